@@ -1,0 +1,22 @@
+# Helpers that keep folder CMakeLists short: a folder's sources are globbed, so adding a
+# class to a folder needs no build-file edit.
+
+# zo_add_folder_library(<target> [SUBDIRS dir...] [LIBS lib...] [PRIVATE_LIBS lib...])
+# Builds one static library from every .cpp/.h/.ui/.qrc in the calling folder (and the
+# named sub-folders). The repository root is on the include path, so headers are
+# included as "app/zosettings.h".
+function(zo_add_folder_library target)
+    cmake_parse_arguments(ARG "" "" "SUBDIRS;LIBS;PRIVATE_LIBS" ${ARGN})
+    set(patterns)
+    foreach(dir . ${ARG_SUBDIRS})
+        foreach(ext cpp c h ui qrc)
+            list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.${ext})
+        endforeach()
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+    # The program's entry point is linked by the program target, never into a library.
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+endfunction()

@@ -1,0 +1,50 @@
+// Helpers shared by the test suites.
+#include "tests/support/zotestsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace ZoTest {
+
+QString dataPath(const QString &p_relative)
+{
+    return QDir(QStringLiteral(ZO_TEST_DATA_DIR)).filePath(p_relative);
+}
+
+bool writeFile(const QString &p_path, const QByteArray &p_bytes)
+{
+    QDir().mkpath(QFileInfo(p_path).absolutePath());
+    QFile file(p_path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(p_bytes) == p_bytes.size();
+}
+
+QByteArray readFile(const QString &p_path)
+{
+    QFile file(p_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+int runProgram(const QString &p_program, const QStringList &p_arguments, QByteArray *p_output, int p_timeoutMs)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(p_program, p_arguments);
+    if (!process.waitForStarted(p_timeoutMs))
+        return -1;
+    if (!process.waitForFinished(p_timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    if (p_output)
+        *p_output = process.readAllStandardOutput();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+} // namespace ZoTest

@@ -1,0 +1,39 @@
+// Helpers shared by the test suites: files in temporary folders, bounded waits and the
+// locations of checked-in data.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QSignalSpy>
+#include <QString>
+#include <QStringList>
+
+namespace ZoTest {
+
+// Path of a checked-in file under tests/data.
+QString dataPath(const QString &p_relative);
+
+// Writes p_bytes to p_path (creating parent folders); false on any failure.
+bool writeFile(const QString &p_path, const QByteArray &p_bytes);
+
+// The whole content of p_path, or an empty array when it cannot be read.
+QByteArray readFile(const QString &p_path);
+
+// Waits until p_sender emits p_signal (a SIGNAL() string or a pointer to member), at most
+// p_timeoutMs; true when it was emitted, also when it already was during p_trigger.
+template <typename Func, typename Trigger>
+bool waitForSignal(const typename QtPrivate::FunctionPointer<Func>::Object *p_sender, Func p_signal,
+                   Trigger p_trigger, int p_timeoutMs = 5000)
+{
+    QSignalSpy spy(p_sender, p_signal);
+    p_trigger();
+    return !spy.isEmpty() || spy.wait(p_timeoutMs);
+}
+
+// Runs a program with arguments (never through a shell) and returns its exit code, or -1
+// when it cannot start or does not finish within p_timeoutMs. Its standard output goes
+// to p_output when given.
+int runProgram(const QString &p_program, const QStringList &p_arguments, QByteArray *p_output = nullptr,
+               int p_timeoutMs = 60000);
+
+} // namespace ZoTest
