@@ -1,0 +1,459 @@
+// Page layout of a single view: grid shapes of the view modes, placement of pages on the
+// canvas, canvas size, and the page-cell lookup.
+#include "pdf/zopdfpagegeometry.h"
+#include "view/zopdfpagelayout.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+const double kA4Width = 595.0;
+const double kA4Height = 842.0;
+// What offscreen and Xvfb report (100 DPI), as a factor over points.
+const double kDpiFactor = 100.0 / 72.0;
+
+ZoPDFPageGeometry page(double p_width, double p_height)
+{
+    ZoPDFPageGeometry geometry;
+    geometry.size = QSizeF(p_width, p_height);
+    geometry.box = QRectF(0.0, 0.0, p_width, p_height);
+    return geometry;
+}
+
+ZoPDFPageGeometryTable pages(int p_count, double p_width = kA4Width, double p_height = kA4Height)
+{
+    return ZoPDFPageGeometryTable(p_count, page(p_width, p_height));
+}
+
+// The grid as text: rows split by '|', positions by ',', '-' for an empty position.
+QString gridText(const ZoPDFPageLayout &p_layout)
+{
+    QStringList rows;
+    for (const QVector<int> &row : p_layout.grid) {
+        QStringList positions;
+        for (int index : row)
+            positions << (index < 0 ? QStringLiteral("-") : QString::number(index));
+        rows << positions.join(',');
+    }
+    return rows.join('|');
+}
+
+bool contains(const QRectF &p_outer, const QRectF &p_inner, double p_tolerance = 1e-9)
+{
+    return p_inner.left() >= p_outer.left() - p_tolerance && p_inner.top() >= p_outer.top() - p_tolerance
+           && p_inner.right() <= p_outer.right() + p_tolerance
+           && p_inner.bottom() <= p_outer.bottom() + p_tolerance;
+}
+
+} // namespace
+
+class TestZoPDFPageLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pageBoxFromEdges_data();
+    void pageBoxFromEdges();
+    void emptyLayout_data();
+    void emptyLayout();
+    void gridShape_data();
+    void gridShape();
+    void viewRotationTransposesCells_data();
+    void viewRotationTransposesCells();
+    void nonContinuousRowsAreCentred();
+    void singleColumnContinuousAlignsRight();
+    void facingPagesMeetAtTheGutter();
+    void canvasWithoutFullRowEndsAtRightmostPage();
+    void columnHeightCountsOnlyItsRows();
+    void rowsCentrePagesVertically();
+    void canvasHoldsEveryPage_data();
+    void canvasHoldsEveryPage();
+    void nearestPageInLayout_data();
+    void nearestPageInLayout();
+    void pageAtLayoutPoint_data();
+    void pageAtLayoutPoint();
+};
+
+void TestZoPDFPageLayout::pageBoxFromEdges_data()
+{
+    QTest::addColumn<QRectF>("edges"); // left, top, right, bottom packed as x, y, width, height
+    QTest::addColumn<QRectF>("box");
+
+    QTest::newRow("top above bottom") << QRectF(10, 20, 110, 220) << QRectF(10, 20, 100, 200);
+    QTest::newRow("y-up edges") << QRectF(0, 792, 612, 0) << QRectF(0, 0, 612, 792);
+    QTest::newRow("right before left") << QRectF(110, 20, 10, 220) << QRectF(10, 20, 100, 200);
+    QTest::newRow("negative origin") << QRectF(-50, 300, 250, -100) << QRectF(-50, -100, 300, 400);
+    QTest::newRow("empty") << QRectF(0, 0, 0, 0) << QRectF(0, 0, 0, 0);
+}
+
+void TestZoPDFPageLayout::pageBoxFromEdges()
+{
+    QFETCH(QRectF, edges);
+    QFETCH(QRectF, box);
+    QCOMPARE(ZoPDFPageGeometry::boxFromEdges(edges.x(), edges.y(), edges.width(), edges.height()), box);
+}
+
+void TestZoPDFPageLayout::emptyLayout_data()
+{
+    QTest::addColumn<int>("viewMode");
+    QTest::addColumn<QString>("grid");
+
+    QTest::newRow("single page") << 0 << "";
+    QTest::newRow("floating") << 1 << "";
+    QTest::newRow("multi page") << 2 << "";
+    QTest::newRow("floating multi page") << 3 << "";
+    QTest::newRow("multi page & cover") << 4 << "-,-,-";
+    QTest::newRow("floating multi page & cover") << 5 << "-,-,-";
+}
+
+void TestZoPDFPageLayout::emptyLayout()
+{
+    QFETCH(int, viewMode);
+    QFETCH(QString, grid);
+
+    const ZoPDFPageLayout fresh;
+    QCOMPARE(fresh.pageCount, 0);
+    QCOMPARE(fresh.rowCount, 0);
+    QCOMPARE(fresh.columnCount, 0);
+    QCOMPARE(fresh.tallestRowHeight, 0.0);
+    QCOMPARE(fresh.totalSize, QSizeF(0, 0));
+    QVERIFY(fresh.cells.isEmpty() && fresh.grid.isEmpty() && fresh.rows.isEmpty() && fresh.columns.isEmpty());
+
+    // No table at all is the empty layout, also over a layout that had pages.
+    ZoPDFPageLayout layout;
+    const ZoPDFPageGeometryTable three = pages(3);
+    layout.compute(&three, viewMode, 0, 1.0, 3, 10.0);
+    layout.compute(nullptr, viewMode, 0, 1.0, 3, 10.0);
+    QCOMPARE(layout.totalSize, QSizeF(0, 0));
+    QCOMPARE(layout.columnCount, 0);
+    QVERIFY(layout.cells.isEmpty() && layout.grid.isEmpty());
+
+    // A document without pages keeps its margins, and the cover modes their cover row.
+    const ZoPDFPageGeometryTable none;
+    layout.compute(&none, viewMode, 0, 1.0, 3, 10.0);
+    QCOMPARE(layout.pageCount, 0);
+    QVERIFY(layout.cells.isEmpty());
+    QCOMPARE(gridText(layout), grid);
+    QCOMPARE(layout.rowCount, layout.grid.size());
+    QCOMPARE(layout.totalSize, QSizeF(20, 20));
+    QCOMPARE(layout.tallestRowHeight, 0.0);
+    QCOMPARE(layout.nearestPageInLayout(QPointF(5, 5), 0.0), -1);
+    QCOMPARE(layout.pageAtLayoutPoint(QPointF(5, 5), 0.0), -1);
+}
+
+void TestZoPDFPageLayout::gridShape_data()
+{
+    QTest::addColumn<int>("viewMode");
+    QTest::addColumn<int>("pageCount");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QString>("grid");
+
+    QTest::newRow("cover, 5 pages, 2 columns") << 4 << 5 << 2 << "-,0|1,2|3,4";
+    QTest::newRow("floating cover, 5 pages, 2 columns") << 5 << 5 << 2 << "-,0|1,2|3,4";
+    QTest::newRow("cover, 1 page") << 4 << 1 << 2 << "-,0";
+    QTest::newRow("cover, 2 pages, 3 columns") << 4 << 2 << 3 << "-,0,1";
+    QTest::newRow("cover, 4 pages, 2 columns") << 5 << 4 << 2 << "-,0|1,2|3,-";
+    QTest::newRow("multi page, 3 pages, 2 columns") << 2 << 3 << 2 << "0,1|2,-";
+    QTest::newRow("floating multi page, 7 pages, 3 columns") << 3 << 7 << 3 << "0,1,2|3,4,5|6,-,-";
+    QTest::newRow("multi page, fewer pages than columns") << 2 << 2 << 4 << "0,1,-,-";
+    QTest::newRow("single page ignores the column setting") << 0 << 3 << 4 << "0|1|2";
+    QTest::newRow("floating ignores the column setting") << 1 << 2 << 3 << "0|1";
+}
+
+void TestZoPDFPageLayout::gridShape()
+{
+    QFETCH(int, viewMode);
+    QFETCH(int, pageCount);
+    QFETCH(int, columns);
+    QFETCH(QString, grid);
+
+    const ZoPDFPageGeometryTable table = pages(pageCount);
+    ZoPDFPageLayout layout;
+    layout.compute(&table, viewMode, 0, kDpiFactor, columns, 10.0);
+
+    QCOMPARE(gridText(layout), grid);
+    QCOMPARE(layout.pageCount, pageCount);
+    QCOMPARE(layout.rowCount, layout.grid.size());
+    QCOMPARE(layout.rows.size(), layout.rowCount);
+    QCOMPARE(layout.columns.size(), layout.columnCount);
+    QCOMPARE(layout.columnCount, layout.grid.value(0).size());
+
+    // Cells know their position, and rows and columns count the pages they hold.
+    QVector<int> columnPages(layout.columnCount, 0);
+    for (int r = 0; r < layout.rowCount; ++r) {
+        int rowPages = 0;
+        for (int c = 0; c < layout.columnCount; ++c) {
+            const ZoPDFPageLayoutCell *cell = layout.cellAt(r, c);
+            QCOMPARE(cell != nullptr, layout.grid[r][c] >= 0);
+            if (!cell)
+                continue;
+            QCOMPARE(cell->pageIndex, layout.grid[r][c]);
+            QCOMPARE(cell->row, r);
+            QCOMPARE(cell->column, c);
+            ++rowPages;
+            ++columnPages[c];
+        }
+        QCOMPARE(layout.rows[r].pageCount, rowPages);
+    }
+    for (int c = 0; c < layout.columnCount; ++c)
+        QCOMPARE(layout.columns[c].pageCount, columnPages[c]);
+    QVERIFY(!layout.cellAt(-1, 0));
+    QVERIFY(!layout.cellAt(0, layout.columnCount));
+    QVERIFY(!layout.cellAt(layout.rowCount, 0));
+}
+
+void TestZoPDFPageLayout::viewRotationTransposesCells_data()
+{
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<bool>("transposed");
+
+    QTest::newRow("0") << 0 << false;
+    QTest::newRow("1") << 1 << true;
+    QTest::newRow("2") << 2 << false;
+    QTest::newRow("3") << 3 << true;
+}
+
+void TestZoPDFPageLayout::viewRotationTransposesCells()
+{
+    QFETCH(int, rotation);
+    QFETCH(bool, transposed);
+
+    const double scale = kDpiFactor * 1.5;
+    const ZoPDFPageGeometryTable table = pages(2);
+    ZoPDFPageLayout layout;
+    layout.compute(&table, 3, rotation, scale, 2, 10.0);
+
+    const QSizeF portrait(kA4Width * scale, kA4Height * scale);
+    const QSizeF expected = transposed ? portrait.transposed() : portrait;
+    for (const ZoPDFPageLayoutCell &cell : layout.cells) {
+        QCOMPARE(cell.rect.width(), expected.width());
+        QCOMPARE(cell.rect.height(), expected.height());
+    }
+    // The gap is in layout pixels and does not scale with the pages.
+    QCOMPARE(layout.totalSize, QSizeF(2 * expected.width() + 30.0, expected.height() + 20.0));
+    QCOMPARE(layout.tallestRowHeight, expected.height());
+}
+
+void TestZoPDFPageLayout::nonContinuousRowsAreCentred()
+{
+    // Three pages in two columns, the last one alone in its row.
+    ZoPDFPageGeometryTable table;
+    table << page(300, 400) << page(500, 400) << page(200, 300);
+    ZoPDFPageLayout layout;
+    layout.compute(&table, 2, 0, 1.0, 2, 10.0);
+
+    QCOMPARE(gridText(layout), QStringLiteral("0,1|2,-"));
+    QCOMPARE(layout.totalSize, QSizeF(300 + 500 + 10 + 20, 400 + 300 + 10 + 20));
+
+    // The full row: both pages side by side, one gap apart, the pair centred.
+    const QRectF first = layout.cells[0].rect;
+    const QRectF second = layout.cells[1].rect;
+    QCOMPARE(second.left() - first.right(), 10.0);
+    QCOMPARE(layout.rows[0].contentRect, QRectF(10, 10, 810, 400));
+    QCOMPARE(first.left(), 10.0);
+
+    // The lone page is centred on the canvas by its row's content rectangle.
+    const QRectF lone = layout.cells[2].rect;
+    QCOMPARE(layout.rows[1].contentRect.width(), 200.0);
+    QCOMPARE(layout.rows[1].contentRect.center().x(), layout.totalSize.width() / 2);
+    QCOMPARE(lone, QRectF(layout.totalSize.width() / 2 - 100, 420, 200, 300));
+    // The row band still spans all columns.
+    QCOMPARE(layout.rows[1].rowRect, QRectF(10, 420, 800, 300));
+}
+
+void TestZoPDFPageLayout::singleColumnContinuousAlignsRight()
+{
+    ZoPDFPageGeometryTable table;
+    table << page(kA4Width, kA4Height) << page(kA4Height, kA4Width);
+    ZoPDFPageLayout layout;
+    layout.compute(&table, 1, 0, kDpiFactor, 2, 10.0);
+
+    const QRectF a4 = layout.cells[0].rect;
+    const QRectF wide = layout.cells[1].rect;
+    QCOMPARE(a4.right(), wide.right());
+    QVERIFY(a4.left() > wide.left());
+    QCOMPARE(wide.left(), 10.0);
+    QCOMPARE(layout.columns[0].rect.width(), wide.width());
+    QCOMPARE(a4.top(), 10.0);
+    QCOMPARE(wide.top(), a4.bottom() + 10.0);
+}
+
+void TestZoPDFPageLayout::facingPagesMeetAtTheGutter()
+{
+    // Narrow and wide pages alternate, so the columns are as wide as their widest page.
+    ZoPDFPageGeometryTable table;
+    table << page(200, 300) << page(400, 300) << page(300, 300) << page(250, 300);
+    ZoPDFPageLayout layout;
+    layout.compute(&table, 3, 0, 1.0, 2, 10.0);
+
+    const QRectF left = layout.columns[0].rect;
+    const QRectF right = layout.columns[1].rect;
+    QCOMPARE(left, QRectF(10, 10, 300, 610));
+    QCOMPARE(right, QRectF(320, 10, 400, 610));
+    for (int index : {0, 2})
+        QCOMPARE(layout.cells[index].rect.right(), left.right());
+    for (int index : {1, 3})
+        QCOMPARE(layout.cells[index].rect.left(), right.left());
+    QCOMPARE(layout.totalSize, QSizeF(730, 630));
+}
+
+void TestZoPDFPageLayout::canvasWithoutFullRowEndsAtRightmostPage()
+{
+    // Two pages behind a cover: (empty, 0), (1, empty). No row holds two pages, so no gap
+    // is counted between the columns and the page in the right column ends on the edge.
+    ZoPDFPageGeometryTable table;
+    table << page(300, 400) << page(200, 400);
+    ZoPDFPageLayout layout;
+    layout.compute(&table, 5, 0, 1.0, 2, 10.0);
+
+    QCOMPARE(gridText(layout), QStringLiteral("-,0|1,-"));
+    QCOMPARE(layout.totalSize.width(), 200.0 + 300.0 + 20.0);
+    QCOMPARE(layout.cells[0].rect.right(), layout.totalSize.width());
+    QCOMPARE(layout.cells[1].rect.right(), layout.columns[0].rect.right());
+    // Neither column holds a page in both rows, yet the canvas holds both rows.
+    QCOMPARE(layout.totalSize.height(), 400.0 + 400.0 + 10.0 + 20.0);
+    QCOMPARE(layout.cells[1].rect.bottom(), layout.totalSize.height() - 10.0);
+}
+
+void TestZoPDFPageLayout::columnHeightCountsOnlyItsRows()
+{
+    ZoPDFPageGeometryTable table;
+    table << page(100, 300) << page(100, 200) << page(100, 500);
+    ZoPDFPageLayout layout;
+    layout.compute(&table, 3, 0, 1.0, 2, 10.0);
+
+    QCOMPARE(layout.rows[0].rowRect.height(), 300.0);
+    QCOMPARE(layout.rows[1].rowRect.height(), 500.0);
+    QCOMPARE(layout.columns[0].rect.height(), 300.0 + 500.0 + 10.0);
+    QCOMPARE(layout.columns[1].rect.height(), 300.0);
+    QCOMPARE(layout.columns[1].pageCount, 1);
+    QCOMPARE(layout.totalSize.height(), 810.0 + 20.0);
+}
+
+void TestZoPDFPageLayout::rowsCentrePagesVertically()
+{
+    ZoPDFPageGeometryTable table;
+    table << page(100, 300) << page(100, 200) << page(100, 150);
+    ZoPDFPageLayout layout;
+    layout.compute(&table, 2, 0, 2.0, 2, 5.0);
+
+    QCOMPARE(layout.tallestRowHeight, 600.0);
+    QCOMPARE(layout.cells[0].rect.top(), 5.0);
+    QCOMPARE(layout.cells[1].rect.top(), 5.0 + (600.0 - 400.0) / 2);
+    QCOMPARE(layout.cells[2].rect.top(), 5.0 + 600.0 + 5.0);
+    QCOMPARE(layout.rows[1].rowRect.height(), 300.0);
+}
+
+void TestZoPDFPageLayout::canvasHoldsEveryPage_data()
+{
+    QTest::addColumn<int>("viewMode");
+    for (int mode = 0; mode <= 5; ++mode)
+        QTest::addRow("mode %d", mode) << mode;
+}
+
+void TestZoPDFPageLayout::canvasHoldsEveryPage()
+{
+    // Whatever the mode, page count and columns, every page and row must lie on the
+    // canvas with the gap as margin below the last row, or it cannot be scrolled to.
+    QFETCH(int, viewMode);
+    const double gap = 10.0;
+    for (int count = 0; count <= 7; ++count) {
+        for (int columns = 2; columns <= 4; ++columns) {
+            for (int rotation = 0; rotation <= 1; ++rotation) {
+                ZoPDFPageGeometryTable table;
+                for (int i = 0; i < count; ++i)
+                    table << page(300 + 50 * (i % 3), 400 + 70 * (i % 2));
+                ZoPDFPageLayout layout;
+                layout.compute(&table, viewMode, rotation, kDpiFactor, columns, gap);
+
+                const QString where = QStringLiteral("%1 pages, %2 columns, rotation %3")
+                                          .arg(count)
+                                          .arg(columns)
+                                          .arg(rotation);
+                const QRectF canvas(QPointF(0, 0), layout.totalSize);
+                // Without a full row the rightmost page may end on the canvas edge.
+                const QRectF inner = canvas.adjusted(gap, gap, 0, -gap);
+                for (const ZoPDFPageLayoutCell &cell : layout.cells)
+                    QVERIFY2(contains(inner, cell.rect), qPrintable(where));
+                if (layout.rowCount > 0) {
+                    QVERIFY2(qAbs(layout.rows.last().rowRect.bottom() + gap - canvas.bottom()) < 1e-9,
+                             qPrintable(where));
+                }
+            }
+        }
+    }
+}
+
+void TestZoPDFPageLayout::nearestPageInLayout_data()
+{
+    QTest::addColumn<double>("gap");
+    QTest::addColumn<QPointF>("point");
+    QTest::addColumn<double>("scrollY");
+    QTest::addColumn<int>("page");
+
+    // Three 100 x 100 pages one below the other. With a gap of 10 the cells start at
+    // y = 10, 120 and 230 and the canvas is 340 high; the vertical scroll position picks
+    // the cell where the search starts (0 -> 0, 120 -> 1, 300 -> 2).
+    QTest::newRow("inside") << 10.0 << QPointF(50, 150) << 0.0 << 1;
+    QTest::newRow("inside, search starts elsewhere") << 10.0 << QPointF(50, 260) << 0.0 << 2;
+    QTest::newRow("gap, nearer the upper page") << 10.0 << QPointF(50, 112) << 120.0 << 0;
+    QTest::newRow("gap, nearer the lower page") << 10.0 << QPointF(50, 118) << 0.0 << 1;
+    QTest::newRow("gap tie, search from the top") << 10.0 << QPointF(50, 115) << 0.0 << 0;
+    QTest::newRow("gap tie, search from the middle") << 10.0 << QPointF(50, 115) << 120.0 << 1;
+    QTest::newRow("gap tie, search from the bottom") << 10.0 << QPointF(50, 115) << 300.0 << 1;
+    QTest::newRow("on a border, found after a nearer start") << 10.0 << QPointF(50, 110) << 120.0 << 0;
+    QTest::newRow("left of the canvas") << 10.0 << QPointF(-100, 150) << 0.0 << 1;
+    QTest::newRow("below every page") << 10.0 << QPointF(50, 1000) << 0.0 << 2;
+    QTest::newRow("huge scroll position") << 10.0 << QPointF(50, 150) << 1e300 << 1;
+    QTest::newRow("huge negative scroll position") << 10.0 << QPointF(50, 150) << -1e300 << 1;
+    // Without a gap two cells share a border; the point lies in both, and the one visited
+    // first is taken at once.
+    QTest::newRow("shared border, search from the top") << 0.0 << QPointF(50, 100) << 0.0 << 0;
+    QTest::newRow("shared border, search from the middle") << 0.0 << QPointF(50, 100) << 100.0 << 1;
+}
+
+void TestZoPDFPageLayout::nearestPageInLayout()
+{
+    QFETCH(double, gap);
+    QFETCH(QPointF, point);
+    QFETCH(double, scrollY);
+    QFETCH(int, page);
+
+    const ZoPDFPageGeometryTable table = pages(3, 100, 100);
+    ZoPDFPageLayout layout;
+    layout.compute(&table, 1, 0, 1.0, 2, gap);
+    QCOMPARE(layout.nearestPageInLayout(point, scrollY), page);
+}
+
+void TestZoPDFPageLayout::pageAtLayoutPoint_data()
+{
+    QTest::addColumn<QPointF>("point");
+    QTest::addColumn<double>("scrollY");
+    QTest::addColumn<int>("page");
+
+    // The same three pages (gap 10). A point hits a page when the pixel square whose
+    // top-left corner it is overlaps the page.
+    QTest::newRow("inside") << QPointF(50, 150) << 0.0 << 1;
+    QTest::newRow("inside, search starts elsewhere") << QPointF(50, 260) << 0.0 << 2;
+    QTest::newRow("in the gap") << QPointF(50, 115) << 120.0 << -1;
+    QTest::newRow("half a pixel above a page") << QPointF(50, 119.5) << 0.0 << 1;
+    QTest::newRow("on the bottom edge of a page") << QPointF(50, 110) << 0.0 << -1;
+    QTest::newRow("left of the canvas") << QPointF(-50, 50) << 0.0 << -1;
+}
+
+void TestZoPDFPageLayout::pageAtLayoutPoint()
+{
+    QFETCH(QPointF, point);
+    QFETCH(double, scrollY);
+    QFETCH(int, page);
+
+    const ZoPDFPageGeometryTable table = pages(3, 100, 100);
+    ZoPDFPageLayout layout;
+    layout.compute(&table, 1, 0, 1.0, 2, 10.0);
+    QCOMPARE(layout.pageAtLayoutPoint(point, scrollY), page);
+}
+
+QTEST_GUILESS_MAIN(TestZoPDFPageLayout)
+#include "tst_zopdfpagelayout.moc"
