@@ -1,0 +1,4 @@
+// Out-of-line destructor: one home for the type information the commands' casts use.
+#include "app/commands/zocommandarguments.h"
+
+ZoCommandArguments::~ZoCommandArguments() = default;

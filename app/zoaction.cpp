@@ -1,0 +1,9 @@
+// The action base of the widget kit.
+#include "app/zoaction.h"
+
+ZoAction::ZoAction(const QIcon &p_icon, const QString &p_text, QObject *p_parent)
+    : QAction(p_icon, p_text, p_parent)
+{
+}
+
+ZoAction::~ZoAction() = default;
