@@ -67,42 +67,53 @@ void ZoCommandAction::triggerCommand(bool p_checked, TriggerChain &p_chain)
     p_chain.visited.insert(this);
 
     QPointer<ZoCommandAction> self(this);
+    // A chosen entry that activates its tool button with this same command would run it
+    // twice: once as the entry, not yet checked, and once more as the button. Only the
+    // button's run, which leaves the command in its final state, takes place.
+    QPointer<ZoCommand> deferred;
     if (ZoCommand *command = owner->findCommandFromRoot(id)) {
         if (isCheckable())
             command->setChecked(p_checked);
-        // A chosen entry that activates its tool button with this same command would
-        // otherwise run it twice, the first time not yet checked. It runs once, here,
-        // already in the state the activation gives it.
         if (activatesSameCommand(command))
-            command->setChecked(true);
-        if (!p_chain.ran.contains(command)) {
-            p_chain.ran.insert(command);
-            command->setCustomData(data);
-            command->run(nullptr, nullptr);
-        }
+            deferred = command;
+        else
+            runOnce(command, p_chain);
     }
     // The run may close what held this action (a document view and its actions).
-    if (!self || flags == 0)
+    if (!self)
         return;
 
-    QPointer<ZoCommandAction> target(syncTarget());
-    if (!target)
-        return;
-    if (flags & SyncIcon)
-        target->setIcon(icon());
-    if (flags & SyncText)
-        target->setText(text());
-    if (flags & SyncCommandId)
-        target->id = id;
-    if (flags & SyncCustomData)
-        target->data = data;
-    if (flags & SyncToolTip)
-        target->setToolTip(toolTip());
-    if ((flags & SyncActivate) && target->isCheckable()) {
-        target->setChecked(true);
-        if (target)
-            target->triggerCommand(true, p_chain);
+    QPointer<ZoCommandAction> target(flags ? syncTarget() : nullptr);
+    if (target) {
+        if (flags & SyncIcon)
+            target->setIcon(icon());
+        if (flags & SyncText)
+            target->setText(text());
+        if (flags & SyncCommandId)
+            target->id = id;
+        if (flags & SyncCustomData)
+            target->data = data;
+        if (flags & SyncToolTip)
+            target->setToolTip(toolTip());
+        if ((flags & SyncActivate) && target->isCheckable()) {
+            target->setChecked(true);
+            if (target)
+                target->triggerCommand(true, p_chain);
+        }
     }
+    // Should a receiver of the button's change signals have removed the button, the
+    // entry's command still runs.
+    if (self && deferred && !p_chain.ran.contains(deferred))
+        runOnce(deferred, p_chain);
+}
+
+void ZoCommandAction::runOnce(ZoCommand *p_command, TriggerChain &p_chain)
+{
+    if (p_chain.ran.contains(p_command))
+        return;
+    p_chain.ran.insert(p_command);
+    p_command->setCustomData(data);
+    p_command->run(nullptr, nullptr);
 }
 
 ZoCommandAction *ZoCommandAction::syncTarget() const

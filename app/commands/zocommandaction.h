@@ -75,6 +75,7 @@ private:
 
     void setManager(ZoCommandManager *p_manager) { owner = p_manager; }
     void triggerCommand(bool p_checked, TriggerChain &p_chain);
+    void runOnce(ZoCommand *p_command, TriggerChain &p_chain);
     ZoCommandAction *syncTarget() const;
     bool activatesSameCommand(const ZoCommand *p_command) const;
 

@@ -97,7 +97,7 @@ ZoCommand *ZoCommandManager::findCommandFromRoot(ZoCommandId p_id) const
 }
 
 int ZoCommandManager::executeCommand(ZoCommandId p_id, ZoCommandArguments *p_arguments,
-                                     ZoCommandResults *p_results) const
+                                     ZoCommandResults *p_results)
 {
     ZoCommand *command = findCommandFromRoot(p_id);
     if (!command)

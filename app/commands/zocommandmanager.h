@@ -51,7 +51,7 @@ public:
     ZoCommand *findCommand(ZoCommandId p_id) const;
     ZoCommand *findCommandFromRoot(ZoCommandId p_id) const;
     int executeCommand(ZoCommandId p_id, ZoCommandArguments *p_arguments = nullptr,
-                       ZoCommandResults *p_results = nullptr) const;
+                       ZoCommandResults *p_results = nullptr);
 
     // These act on this manager's own command with the id only.
     bool isCommandEnabled(ZoCommandId p_id) const;

@@ -137,27 +137,37 @@ private slots:
         QTest::addColumn<bool>("copiesToolTip");
         QTest::addColumn<bool>("defaultChecked");
         QTest::addColumn<bool>("entrySeenChecked");
+        QTest::addColumn<QString>("entrySeenColor");
         QTest::addColumn<int>("defaultCommandRuns");
 
-        QTest::newRow("no flags") << 0 << true << false << false << false << false << false << false << false << 0;
-        QTest::newRow("text") << 0x01 << true << true << false << false << false << false << false << false << 0;
-        QTest::newRow("icon") << 0x02 << true << false << true << false << false << false << false << false << 0;
-        QTest::newRow("id") << 0x04 << true << false << false << true << false << false << false << false << 0;
-        QTest::newRow("data") << 0x08 << true << false << false << false << true << false << false << false << 0;
-        QTest::newRow("tooltip") << 0x10 << true << false << false << false << false << true << false << false << 0;
+        QTest::newRow("no flags") << 0 << true << false << false << false << false << false << false << false
+                                  << "green" << 0;
+        QTest::newRow("text") << 0x01 << true << true << false << false << false << false << false << false << "green"
+                              << 0;
+        QTest::newRow("icon") << 0x02 << true << false << true << false << false << false << false << false << "green"
+                              << 0;
+        QTest::newRow("id") << 0x04 << true << false << false << true << false << false << false << false << "green"
+                            << 0;
+        QTest::newRow("data") << 0x08 << true << false << false << false << true << false << false << false << "green"
+                              << 0;
+        QTest::newRow("tooltip") << 0x10 << true << false << false << false << false << true << false << false
+                                 << "green" << 0;
         QTest::newRow("repeat last entry") << 0x16 << true << false << true << true << false << true << false
-                                           << false << 0;
-        // Activation without taking over the id runs the button's own command.
+                                           << false << "green" << 0;
+        // Activation without taking over the id runs the button's own command as well.
         QTest::newRow("activate only") << 0x20 << true << false << false << false << false << false << true << false
-                                       << 1;
+                                       << "green" << 1;
         QTest::newRow("activate, button not checkable") << 0x20 << false << false << false << false << false << false
-                                                        << false << false << 0;
-        // Split buttons: the button becomes the entry and activates it; the entry's
-        // command runs once, already checked.
-        QTest::newRow("split button") << 0x36 << true << false << true << true << false << true << true << true << 0;
+                                                        << false << false << "green" << 0;
+        // Split buttons: the button becomes the entry and activates it. The entry's
+        // command runs once, as the button's: checked, with the button's custom data
+        // unless that was taken over from the entry too.
+        QTest::newRow("split button") << 0x36 << true << false << true << true << false << true << true << true
+                                      << "yellow" << 0;
         QTest::newRow("split button with text") << 0x37 << true << true << true << true << false << true << true
-                                                << true << 0;
-        QTest::newRow("everything") << 0x3f << true << true << true << true << true << true << true << true << 0;
+                                                << true << "yellow" << 0;
+        QTest::newRow("everything") << 0x3f << true << true << true << true << true << true << true << true << "green"
+                                    << 0;
     }
 
     void menuEntryPassesOnToButton()
@@ -192,7 +202,7 @@ private slots:
 
         QCOMPARE(entryCommand->runs.size(), 1);
         QTEST(entryCommand->runs.first().checked, "entrySeenChecked");
-        QCOMPARE(entryCommand->runs.first().customData.value("color").toString(), QString("green"));
+        QTEST(entryCommand->runs.first().customData.value("color").toString(), "entrySeenColor");
         QTEST(int(defaultCommand->runs.size()), "defaultCommandRuns");
         for (const ZoRecordingCommand::Run &run : qAsConst(defaultCommand->runs))
             QVERIFY(run.checked);
@@ -205,8 +215,7 @@ private slots:
         QCOMPARE(defaultAction->text(), QString(copiesText ? "Underline" : "Highlight"));
         QCOMPARE(defaultAction->icon().cacheKey(), (copiesIcon ? entryIcon : defaultIcon).cacheKey());
         QCOMPARE(defaultAction->commandId(), copiesId ? 31 : 30);
-        QCOMPARE(defaultAction->customData().value("color").toString(),
-                 QString(copiesData ? "green" : "yellow"));
+        QCOMPARE(defaultAction->customData().value("color").toString(), QString(copiesData ? "green" : "yellow"));
         QCOMPARE(defaultAction->toolTip(), QString(copiesToolTip ? "Underline text" : "Highlight text"));
         QTEST(defaultAction->isChecked(), "defaultChecked");
     }
@@ -246,8 +255,21 @@ private slots:
     }
 
     // A command may close what holds the entry (a document view's menu) while it runs.
+    void entryDeletedByItsCommand_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QString>("buttonText");
+        QTest::addColumn<bool>("buttonChecked");
+
+        // The entry runs first and is gone before it could pass anything on.
+        QTest::newRow("entry runs itself") << 0x17 << "Default" << false;
+        // The command runs as the button's, after the entry passed everything on.
+        QTest::newRow("entry runs through the button") << 0x37 << "Close" << true;
+    }
+
     void entryDeletedByItsCommand()
     {
+        QFETCH(int, flags);
         ZoCommandManager root(nullptr);
         ZoTestContext context;
         auto *command = new ZoRecordingCommand(51, &context);
@@ -258,16 +280,15 @@ private slots:
         defaultAction->setParent(&button);
         button.setDefaultAction(defaultAction);
         QPointer<QMenu> menu = new QMenu(&button);
-        QPointer<ZoCommandAction> entry = root.createCommandAction(51, QIcon(), "Close", false, 0x37);
+        QPointer<ZoCommandAction> entry = root.createCommandAction(51, QIcon(), "Close", false, flags);
         entry->setParent(menu);
         command->work = [&](ZoRecordingCommand *) { delete menu; };
 
         entry->trigger();
         QVERIFY(!entry);
         QCOMPARE(command->runs.size(), 1);
-        QCOMPARE(defaultAction->text(), QString("Default"));
-        QCOMPARE(defaultAction->commandId(), 50);
-        QVERIFY(!defaultAction->isChecked());
+        QTEST(defaultAction->text(), "buttonText");
+        QTEST(defaultAction->isChecked(), "buttonChecked");
     }
 
     void quickPinLabel_data()
