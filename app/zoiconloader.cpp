@@ -1,0 +1,87 @@
+// Icons of the compiled-in resources.
+#include "app/zoiconloader.h"
+
+#include "app/zofilepath.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QPixmap>
+#include <QRegularExpression>
+
+bool parseIconFileSuffix(const QString &p_prefix, const QString &p_filePath, int &p_width, int &p_height,
+                         QIcon::Mode &p_mode, QIcon::State &p_state)
+{
+    if (!p_filePath.startsWith(p_prefix))
+        return false;
+    static const QRegularExpression pattern(
+        QStringLiteral("^(?:_([0-9]+)x([0-9]+))?(?:_([ndasNDAS])([01])?)?\\.[pP][nN][gG]$"));
+    const QRegularExpressionMatch match = pattern.match(p_filePath.mid(p_prefix.size()));
+    if (!match.hasMatch())
+        return false;
+
+    int width = -1, height = -1;
+    if (match.capturedLength(1) > 0) {
+        bool widthOk = false, heightOk = false;
+        width = match.captured(1).toInt(&widthOk);
+        height = match.captured(2).toInt(&heightOk);
+        if (!widthOk || !heightOk)
+            return false;
+    }
+    QIcon::Mode mode = QIcon::Normal;
+    const QString modeLetter = match.captured(3).toLower();
+    switch (modeLetter.isEmpty() ? 'n' : modeLetter.at(0).unicode()) {
+    case 'd':
+        mode = QIcon::Disabled;
+        break;
+    case 'a':
+        mode = QIcon::Active;
+        break;
+    case 's':
+        mode = QIcon::Selected;
+        break;
+    default:
+        break;
+    }
+    p_width = width;
+    p_height = height;
+    p_mode = mode;
+    p_state = match.captured(4) == QLatin1String("1") ? QIcon::On : QIcon::Off;
+    return true;
+}
+
+QIcon loadIcon(const QString &p_path)
+{
+    if (p_path.isEmpty())
+        return QIcon();
+
+    QString folder, baseName, extension;
+    splitFilePath(p_path, folder, baseName, extension);
+    const QDir dir(folder);
+    const QString prefix = dir.filePath(baseName);
+    const QStringList files = dir.entryList({baseName + QStringLiteral("*.png"), baseName + QStringLiteral("*.PNG")},
+                                            QDir::Files | QDir::Readable | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+
+    QIcon icon;
+    bool added = false;
+    for (const QString &file : files) {
+        const QString filePath = dir.filePath(file);
+        int width = -1, height = -1;
+        QIcon::Mode mode = QIcon::Normal;
+        QIcon::State state = QIcon::Off;
+        if (!parseIconFileSuffix(prefix, filePath, width, height, mode, state))
+            continue;
+        const QPixmap pixmap(filePath);
+        if (width >= 0 && pixmap.size() != QSize(width, height)) {
+            qDebug().noquote().nospace()
+                << "Warning: Icon size does not match filename ending. Loaded icon size: " << pixmap.width() << "x"
+                << pixmap.height() << "  File ending size: " << width << "x" << height << "  File: " << filePath;
+        }
+        icon.addPixmap(pixmap, mode, state);
+        added = true;
+    }
+    if (added)
+        return icon;
+    // Without a folder the name stays relative instead of turning into "/name.svg".
+    const QString svgName = baseName + QStringLiteral(".svg");
+    return QIcon(folder.isEmpty() ? svgName : QDir::cleanPath(folder + QDir::separator() + svgName));
+}
