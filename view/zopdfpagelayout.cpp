@@ -1,41 +1,11 @@
 // Page layout of a single view and the page-cell lookup on it.
 #include "view/zopdfpagelayout.h"
 
+#include "app/zogeometry.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-namespace {
-
-// Euclidean distance from a point to a rectangle, 0 inside or on the border. A point with
-// a coordinate that is not a number is as far away as anything can be.
-double distanceToRect(const QPointF &p_point, const QRectF &p_rect)
-{
-    const double x = p_point.x();
-    const double y = p_point.y();
-    const bool withinX = x >= p_rect.left() && x <= p_rect.right();
-    const bool withinY = y >= p_rect.top() && y <= p_rect.bottom();
-    if (withinX && withinY)
-        return 0.0;
-    if (withinX) {
-        if (y < p_rect.top())
-            return p_rect.top() - y;
-        if (y > p_rect.bottom())
-            return y - p_rect.bottom();
-    } else if (withinY) {
-        if (x < p_rect.left())
-            return p_rect.left() - x;
-        if (x > p_rect.right())
-            return x - p_rect.right();
-    } else if ((x < p_rect.left() || x > p_rect.right()) && (y < p_rect.top() || y > p_rect.bottom())) {
-        const double cornerX = x < p_rect.left() ? p_rect.left() : p_rect.right();
-        const double cornerY = y < p_rect.top() ? p_rect.top() : p_rect.bottom();
-        return std::hypot(x - cornerX, y - cornerY);
-    }
-    return std::numeric_limits<double>::max();
-}
-
-} // namespace
 
 ZoPDFPageLayout::ZoPDFPageLayout()
     : totalSize(0.0, 0.0)
@@ -234,7 +204,7 @@ int ZoPDFPageLayout::nearestPageInLayout(const QPointF &p_layoutPoint, double p_
     int best = -1;
     double bestDistance = 0.0;
     visitFromStart(p_scrollY, [&](int p_index) {
-        const double distance = distanceToRect(p_layoutPoint, cells[p_index].rect);
+        const double distance = pointToRectDistance(p_layoutPoint, cells[p_index].rect);
         if (distance <= 0.0) {
             best = p_index;
             return true;
