@@ -1,0 +1,154 @@
+// What the layer's own handles are made of, the process's one MuPDF context, the last
+// error, and the boundary through which every interface function calls MuPDF. Included only
+// by engine/ and engine_ext/; every addition to the interface is written with these pieces.
+#pragma once
+
+#include "engine/fpdf_view.h"
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+// ---------------------------------------------------------------------------------------
+// Handles
+// ---------------------------------------------------------------------------------------
+
+struct ZoEngineDocument
+{
+    pdf_document *pdf;
+    // 1 for the caller's handle until FPDF_CloseDocument, plus 1 per loaded page, so a page
+    // closed after its document still finds what it points to.
+    int refs;
+    // Raised by zo_document_bump_generation after every edit that changes which page
+    // dictionary sits at an index or what a page's annotation list holds; pages compare it
+    // before they use their MuPDF page.
+    unsigned long generation;
+    // What pdf_authenticate_password granted (bit 2: the owner password).
+    int authentication;
+};
+
+struct ZoEnginePage
+{
+    ZoEngineDocument *document;
+    // The page dictionary (kept): the page's identity. Its index may change under page
+    // inserts and moves; the dictionary does not.
+    pdf_obj *object;
+    // MuPDF's page for `object`. Loaded privately, never through MuPDF's open-page cache,
+    // and replaced when `generation` falls behind the document's. Use it only through
+    // zo_page_current.
+    pdf_page *page;
+    unsigned long generation;
+};
+
+// Borrowed object handles (FPDF_DEST, FPDF_BOOKMARK, ...) are resolved pdf_obj pointers:
+// never an indirect reference, so that one object always gives one handle value.
+template <typename Handle>
+inline pdf_obj *zo_obj(Handle p_handle)
+{
+    return reinterpret_cast<pdf_obj *>(p_handle);
+}
+
+template <typename Handle>
+inline Handle zo_handle(fz_context *p_ctx, pdf_obj *p_obj)
+{
+    return reinterpret_cast<Handle>(pdf_resolve_indirect_chain(p_ctx, p_obj));
+}
+
+// ---------------------------------------------------------------------------------------
+// Library state
+// ---------------------------------------------------------------------------------------
+
+// The process's context; null before FPDF_InitLibrary and after FPDF_DestroyLibrary.
+// Callers hold the engine lock, so one context serves every thread in turn.
+fz_context *zo_engine_context();
+
+// The context for releasing objects made while the library ran; it outlives
+// FPDF_DestroyLibrary until the last document is gone.
+fz_context *zo_engine_release_context();
+
+void zo_engine_set_last_error(unsigned long p_code);
+
+// Sets the last error for the MuPDF error just caught: FPDF_ERR_UNKNOWN when memory ran
+// out, else p_code. MuPDF's error callback has already written the message.
+void zo_engine_caught(fz_context *p_ctx, unsigned long p_code);
+
+// ---------------------------------------------------------------------------------------
+// The boundary
+// ---------------------------------------------------------------------------------------
+
+// Runs p_body(ctx) inside fz_try and returns its result. The body may call MuPDF and
+// `return` anywhere, but it must not keep an object with a destructor alive (a MuPDF throw
+// jumps over it), must not throw C++ exceptions and must not call back into the caller's
+// code (collect such calls and make them after the boundary). On a MuPDF error the last
+// error becomes p_errorCode and p_failValue is returned; without a running library
+// p_failValue is returned at once.
+template <typename T, typename Body>
+T zo_engine_call(T p_failValue, unsigned long p_errorCode, Body &&p_body)
+{
+    fz_context *ctx = zo_engine_context();
+    if (!ctx)
+        return p_failValue;
+    T result = p_failValue;
+    fz_var(result);
+    fz_try(ctx)
+    {
+        result = p_body(ctx);
+    }
+    fz_catch(ctx)
+    {
+        zo_engine_caught(ctx, p_errorCode);
+        result = p_failValue;
+    }
+    return result;
+}
+
+// The same for a body without a result; true when it ran to its end.
+template <typename Body>
+bool zo_engine_run(unsigned long p_errorCode, Body &&p_body)
+{
+    return zo_engine_call(false, p_errorCode, [&](fz_context *p_ctx) {
+        p_body(p_ctx);
+        return true;
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Documents and pages
+// ---------------------------------------------------------------------------------------
+
+// A new document handle for an opened MuPDF document, which it takes over. Throws.
+ZoEngineDocument *zo_document_new(fz_context *p_ctx, pdf_document *p_pdf, int p_authentication);
+void zo_document_keep(ZoEngineDocument *p_document);
+// Drops one reference; the last one closes the MuPDF document. Never throws.
+void zo_document_release(ZoEngineDocument *p_document);
+
+// Call after every edit that inserts, removes or moves page dictionaries in the page tree,
+// and after every change to a page's `Annots` or to an annotation dictionary: MuPDF builds a
+// page's annotation list once, when the page loads, so loaded pages must reload.
+void zo_document_bump_generation(ZoEngineDocument *p_document);
+
+// Loads MuPDF's page at p_index without MuPDF's open-page cache, which is keyed by index
+// and goes stale when pages move. Throws on failure.
+pdf_page *zo_page_load_private(fz_context *p_ctx, pdf_document *p_pdf, int p_index);
+
+// The page's MuPDF page, reloaded first when the document's generation moved on. A page
+// whose dictionary left the page tree keeps its last MuPDF page. Throws on failure.
+pdf_page *zo_page_current(fz_context *p_ctx, ZoEnginePage *p_page);
+
+// The page dictionary's current index in the page tree, -1 when it is not in the tree.
+int zo_page_index_of(fz_context *p_ctx, pdf_document *p_pdf, pdf_obj *p_pageObject);
+
+// ---------------------------------------------------------------------------------------
+// Unsupported features
+// ---------------------------------------------------------------------------------------
+
+// Codes found during one call, each once, reported after the boundary.
+struct ZoUnsupportedFeatures
+{
+    int codes[16];
+    int count;
+};
+
+void zo_unsupported_add(ZoUnsupportedFeatures *p_features, int p_code);
+// Calls the installed handler for each code. Only outside fz_try: the handler is the
+// caller's code.
+void zo_unsupported_report(const ZoUnsupportedFeatures *p_features);

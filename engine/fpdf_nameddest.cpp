@@ -1,0 +1,200 @@
+// Named destinations: the `Dests` name tree of the catalog's `Names`, then the older `Dests`
+// dictionary of the catalog. Indexes count the name tree's pairs first, in tree order, then
+// the dictionary's keys in byte order.
+#include "engine/engine_conventions.h"
+#include "engine/engine_internal.h"
+#include "engine/engine_objects.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+pdf_obj *nameTreeRoot(fz_context *p_ctx, pdf_obj *p_catalog)
+{
+    pdf_obj *names = pdf_dict_get(p_ctx, p_catalog, PDF_NAME(Names));
+    pdf_obj *root = pdf_dict_get(p_ctx, names, PDF_NAME(Dests));
+    return pdf_is_dict(p_ctx, root) ? root : nullptr;
+}
+
+pdf_obj *oldStyleDests(fz_context *p_ctx, pdf_obj *p_catalog)
+{
+    pdf_obj *dests = pdf_dict_get(p_ctx, p_catalog, PDF_NAME(Dests));
+    return pdf_is_dict(p_ctx, dests) ? pdf_resolve_indirect_chain(p_ctx, dests) : nullptr;
+}
+
+// A destination value is an explicit destination array, or a dictionary whose `D` is one.
+pdf_obj *destinationArray(fz_context *p_ctx, pdf_obj *p_value)
+{
+    pdf_obj *value = pdf_resolve_indirect_chain(p_ctx, p_value);
+    if (pdf_is_dict(p_ctx, value))
+        value = pdf_resolve_indirect_chain(p_ctx, pdf_dict_get(p_ctx, value, PDF_NAME(D)));
+    return pdf_is_array(p_ctx, value) ? value : nullptr;
+}
+
+struct IndexSearch
+{
+    int remaining;
+    int count;
+    pdf_obj *key;
+    pdf_obj *value;
+};
+
+int visitForIndex(fz_context *, pdf_obj *p_key, pdf_obj *p_value, void *p_user)
+{
+    auto *search = static_cast<IndexSearch *>(p_user);
+    ++search->count;
+    if (search->remaining-- == 0) {
+        search->key = p_key;
+        search->value = p_value;
+        return 1;
+    }
+    return 0;
+}
+
+struct NameSearch
+{
+    const unsigned char *name;
+    size_t length;
+    pdf_obj *value;
+};
+
+int visitForName(fz_context *p_ctx, pdf_obj *p_key, pdf_obj *p_value, void *p_user)
+{
+    auto *search = static_cast<NameSearch *>(p_user);
+    size_t keyLength = 0;
+    const unsigned char *key = zo_string_bytes(p_ctx, p_key, &keyLength);
+    if (key && zo_text_equal(key, keyLength, search->name, search->length)) {
+        search->value = p_value;
+        return 1;
+    }
+    return 0;
+}
+
+int countNameTree(fz_context *p_ctx, pdf_obj *p_root)
+{
+    IndexSearch search = {-1, 0, nullptr, nullptr};
+    if (p_root)
+        zo_walk_name_tree(p_ctx, p_root, visitForIndex, &search);
+    return search.count;
+}
+
+struct KeyOrder
+{
+    const char *name;
+    int position;
+};
+
+int compareKeys(const void *p_a, const void *p_b)
+{
+    const auto *a = static_cast<const KeyOrder *>(p_a);
+    const auto *b = static_cast<const KeyOrder *>(p_b);
+    const int order = std::strcmp(a->name, b->name);
+    return order ? order : a->position - b->position;
+}
+
+// The position of the dictionary's p_index-th key in byte order of the key names, -1 when
+// there is none. MuPDF keeps keys in file order, which would make indexes depend on how the
+// file was written.
+int oldStyleKeyAt(fz_context *p_ctx, pdf_obj *p_dests, int p_index)
+{
+    const int length = pdf_dict_len(p_ctx, p_dests);
+    if (p_index < 0 || p_index >= length)
+        return -1;
+    auto *keys = static_cast<KeyOrder *>(fz_malloc(p_ctx, sizeof(KeyOrder) * length));
+    int position = -1;
+    fz_var(position);
+    fz_try(p_ctx)
+    {
+        for (int i = 0; i < length; ++i)
+            keys[i] = {pdf_to_name(p_ctx, pdf_dict_get_key(p_ctx, p_dests, i)), i};
+        std::qsort(keys, length, sizeof(KeyOrder), compareKeys);
+        position = keys[p_index].position;
+    }
+    fz_always(p_ctx)
+    {
+        fz_free(p_ctx, keys);
+    }
+    fz_catch(p_ctx)
+    {
+        fz_rethrow(p_ctx);
+    }
+    return position;
+}
+
+} // namespace
+
+extern "C" {
+
+FPDF_DWORD FPDF_CountNamedDests(FPDF_DOCUMENT p_document)
+{
+    if (!p_document)
+        return 0;
+    return zo_engine_call<FPDF_DWORD>(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_DWORD {
+        pdf_obj *catalog = zo_catalog(ctx, p_document->pdf);
+        const int treeCount = countNameTree(ctx, nameTreeRoot(ctx, catalog));
+        pdf_obj *dests = oldStyleDests(ctx, catalog);
+        return static_cast<FPDF_DWORD>(treeCount) + static_cast<FPDF_DWORD>(dests ? pdf_dict_len(ctx, dests) : 0);
+    });
+}
+
+FPDF_DEST FPDF_GetNamedDestByName(FPDF_DOCUMENT p_document, FPDF_BYTESTRING p_name)
+{
+    if (!p_document || !p_name)
+        return nullptr;
+    return zo_engine_call<FPDF_DEST>(nullptr, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_DEST {
+        pdf_obj *catalog = zo_catalog(ctx, p_document->pdf);
+        NameSearch search = {reinterpret_cast<const unsigned char *>(p_name), std::strlen(p_name), nullptr};
+        pdf_obj *root = nameTreeRoot(ctx, catalog);
+        if (root)
+            zo_walk_name_tree(ctx, root, visitForName, &search);
+        pdf_obj *value = search.value;
+        if (!value)
+            value = pdf_dict_gets(ctx, oldStyleDests(ctx, catalog), p_name);
+        return reinterpret_cast<FPDF_DEST>(destinationArray(ctx, value));
+    });
+}
+
+FPDF_DEST FPDF_GetNamedDest(FPDF_DOCUMENT p_document, int p_index, void *p_buffer, long *p_length)
+{
+    if (!p_document || !p_length || p_index < 0)
+        return nullptr;
+    return zo_engine_call<FPDF_DEST>(nullptr, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_DEST {
+        pdf_obj *catalog = zo_catalog(ctx, p_document->pdf);
+        IndexSearch search = {p_index, 0, nullptr, nullptr};
+        pdf_obj *root = nameTreeRoot(ctx, catalog);
+        if (root)
+            zo_walk_name_tree(ctx, root, visitForIndex, &search);
+        pdf_obj *key = search.key;
+        pdf_obj *value = search.value;
+        if (!key) {
+            pdf_obj *dests = oldStyleDests(ctx, catalog);
+            const int at = dests ? oldStyleKeyAt(ctx, dests, p_index - search.count) : -1;
+            if (at < 0)
+                return nullptr;
+            key = pdf_dict_get_key(ctx, dests, at);
+            value = pdf_dict_get_val(ctx, dests, at);
+        }
+        pdf_obj *destination = destinationArray(ctx, value);
+        if (!destination)
+            return nullptr;
+        // The caller's length is signed; a buffer of any size it can state is compared as such.
+        const long bufferLength = *p_length;
+        const unsigned long needed = zo_text_out(ctx, key, nullptr, 0);
+        const unsigned long nameBytes = needed ? needed : zo_empty_text_out(nullptr, 0);
+        if (!p_buffer) {
+            *p_length = static_cast<long>(nameBytes);
+        } else if (bufferLength >= 0 && static_cast<unsigned long>(bufferLength) >= nameBytes) {
+            if (needed)
+                zo_text_out(ctx, key, p_buffer, nameBytes);
+            else
+                zo_empty_text_out(p_buffer, nameBytes);
+            *p_length = static_cast<long>(nameBytes);
+        } else {
+            *p_length = -1;
+        }
+        return reinterpret_cast<FPDF_DEST>(destination);
+    });
+}
+
+} // extern "C"

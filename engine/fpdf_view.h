@@ -1,0 +1,106 @@
+// The engine interface's base: handle types, error codes, library start and stop,
+// documents, named destinations and pages. Every caller holds the document model's engine
+// lock; nothing here locks.
+#pragma once
+
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef int FPDF_BOOL;
+typedef int FPDF_RESULT;
+typedef unsigned long FPDF_DWORD;
+// 8-bit text: UTF-8 unless a function says otherwise.
+typedef const char *FPDF_BYTESTRING;
+typedef const char *FPDF_STRING;
+// UTF-16LE code units; always passed together with a length in bytes.
+typedef const unsigned short *FPDF_WIDESTRING;
+
+// Objects the layer owns; each is closed or destroyed by the function named for it.
+typedef struct ZoEngineDocument *FPDF_DOCUMENT;
+typedef struct ZoEnginePage *FPDF_PAGE;
+typedef struct ZoEngineBitmap *FPDF_BITMAP;
+typedef struct ZoEngineTextPage *FPDF_TEXTPAGE;
+typedef struct ZoEngineFormHandle *FPDF_FORMHANDLE;
+typedef struct ZoEnginePageObject *FPDF_PAGEOBJECT;
+
+// Borrowed dictionaries and arrays of a document's object tree: valid while the document is
+// open and the object is part of it, never closed by the caller. The same object always
+// comes back as the same handle.
+typedef struct ZoEngineDestObject *FPDF_DEST;
+typedef struct ZoEngineBookmarkObject *FPDF_BOOKMARK;
+typedef struct ZoEngineActionObject *FPDF_ACTION;
+typedef struct ZoEngineLinkObject *FPDF_LINK;
+
+// FPDF_GetLastError
+#define FPDF_ERR_SUCCESS 0
+#define FPDF_ERR_UNKNOWN 1
+#define FPDF_ERR_FILE 2
+#define FPDF_ERR_FORMAT 3
+#define FPDF_ERR_PASSWORD 4
+#define FPDF_ERR_SECURITY 5
+#define FPDF_ERR_PAGE 6
+
+// Render flags
+#define FPDF_ANNOT 0x01
+#define FPDF_GRAYSCALE 0x08
+#define FPDF_PRINTING 0x800
+
+typedef struct FPDF_LIBRARY_CONFIG_
+{
+    // 2 or 3; version 3 adds m_pPlatform.
+    int version;
+    const char **m_pUserFontPaths;
+    // Script-engine fields: accepted and ignored, form scripts run on the engine's own
+    // interpreter.
+    void *m_pIsolate;
+    unsigned int m_v8EmbedderSlot;
+    void *m_pPlatform;
+} FPDF_LIBRARY_CONFIG;
+
+// Starts the engine once per process; a second call while it runs does nothing.
+void FPDF_InitLibrary(void);
+void FPDF_InitLibraryWithConfig(const FPDF_LIBRARY_CONFIG *p_config);
+// Stops the engine. Documents still open stay usable until they are closed.
+void FPDF_DestroyLibrary(void);
+
+// The error of the last failed load on this thread (FPDF_ERR_*); loads that succeed set
+// FPDF_ERR_SUCCESS.
+unsigned long FPDF_GetLastError(void);
+
+// p_path and p_password are UTF-8.
+FPDF_DOCUMENT FPDF_LoadDocument(FPDF_STRING p_path, FPDF_BYTESTRING p_password);
+// The bytes are not copied: the caller keeps them unchanged until FPDF_CloseDocument.
+FPDF_DOCUMENT FPDF_LoadMemDocument(const void *p_data, int p_size, FPDF_BYTESTRING p_password);
+FPDF_DOCUMENT FPDF_LoadMemDocument64(const void *p_data, size_t p_size, FPDF_BYTESTRING p_password);
+// Pages still loaded keep what they need alive until they are closed.
+void FPDF_CloseDocument(FPDF_DOCUMENT p_document);
+
+// 0 when the cross-reference table had to be rebuilt while loading.
+FPDF_BOOL FPDF_DocumentHasValidCrossReferenceTable(FPDF_DOCUMENT p_document);
+// The permission bits of the encryption dictionary (0xFFFFFFFF when not encrypted, all
+// bits when opened with the owner password); 0 for a null document.
+unsigned long FPDF_GetDocPermissions(FPDF_DOCUMENT p_document);
+int FPDF_GetPageCount(FPDF_DOCUMENT p_document);
+
+// Named destinations: the catalog's `Names`/`Dests` name tree first, then the older
+// catalog `Dests` dictionary (in key order).
+FPDF_DWORD FPDF_CountNamedDests(FPDF_DOCUMENT p_document);
+FPDF_DEST FPDF_GetNamedDestByName(FPDF_DOCUMENT p_document, FPDF_BYTESTRING p_name);
+// *p_length: the buffer's size in bytes on input; on output the name's UTF-16LE bytes
+// including the terminator, or -1 when the buffer is too small (nothing is copied then).
+FPDF_DEST FPDF_GetNamedDest(FPDF_DOCUMENT p_document, int p_index, void *p_buffer, long *p_length);
+
+FPDF_PAGE FPDF_LoadPage(FPDF_DOCUMENT p_document, int p_pageIndex);
+void FPDF_ClosePage(FPDF_PAGE p_page);
+// Size of the page's visible box in points, swapped for a quarter or three-quarter turn.
+double FPDF_GetPageWidth(FPDF_PAGE p_page);
+double FPDF_GetPageHeight(FPDF_PAGE p_page);
+float FPDF_GetPageWidthF(FPDF_PAGE p_page);
+float FPDF_GetPageHeightF(FPDF_PAGE p_page);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,170 @@
+// PDF fixture builder for the test suites.
+#include "tests/support/zotestpdfbuilder.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr int CatalogNumber = 1;
+constexpr int PageTreeRootNumber = 2;
+
+} // namespace
+
+ZoTestPdfBuilder::ZoTestPdfBuilder() = default;
+
+int ZoTestPdfBuilder::reserveObject()
+{
+    return nextNumber++;
+}
+
+int ZoTestPdfBuilder::addObject(const QByteArray &p_body)
+{
+    const int number = reserveObject();
+    objects.insert(number, p_body);
+    return number;
+}
+
+void ZoTestPdfBuilder::setObject(int p_number, const QByteArray &p_body)
+{
+    objects.insert(p_number, p_body);
+    if (p_number >= nextNumber)
+        nextNumber = p_number + 1;
+}
+
+int ZoTestPdfBuilder::addStream(const QByteArray &p_dictEntries, const QByteArray &p_data)
+{
+    return addObject("<< " + p_dictEntries + " /Length " + QByteArray::number(p_data.size()) + " >>\nstream\n" +
+                     p_data + "\nendstream");
+}
+
+int ZoTestPdfBuilder::addPageTreeNode(const QByteArray &p_entries, int p_parent)
+{
+    const int number = reserveObject();
+    treeNodes.append({number, p_parent ? p_parent : PageTreeRootNumber, false, p_entries});
+    return number;
+}
+
+int ZoTestPdfBuilder::addPage(const QByteArray &p_entries, const QByteArray &p_content, int p_parent)
+{
+    QByteArray entries = p_entries;
+    if (!p_content.isEmpty())
+        entries += " /Contents " + ref(addStream(QByteArray(), p_content));
+    const int number = reserveObject();
+    treeNodes.append({number, p_parent ? p_parent : PageTreeRootNumber, true, entries});
+    return number;
+}
+
+void ZoTestPdfBuilder::setCatalogEntries(const QByteArray &p_entries)
+{
+    catalogEntries = p_entries;
+}
+
+void ZoTestPdfBuilder::setPageTreeRootEntries(const QByteArray &p_entries)
+{
+    pageTreeRootEntries = p_entries;
+}
+
+void ZoTestPdfBuilder::setTrailerEntries(const QByteArray &p_entries)
+{
+    trailerEntries = p_entries;
+}
+
+int ZoTestPdfBuilder::setInfo(const QByteArray &p_entries)
+{
+    infoNumber = addObject("<< " + p_entries + " >>");
+    return infoNumber;
+}
+
+int ZoTestPdfBuilder::pageCountUnder(int p_number) const
+{
+    int count = 0;
+    for (const TreeNode &node : treeNodes) {
+        if (node.parent == p_number)
+            count += node.isPage ? 1 : pageCountUnder(node.number);
+    }
+    return count;
+}
+
+QByteArray ZoTestPdfBuilder::build() const
+{
+    QMap<int, QByteArray> all = objects;
+    auto kidsOf = [this](int p_number) {
+        QByteArray kids;
+        for (const TreeNode &node : treeNodes) {
+            if (node.parent == p_number)
+                kids += (kids.isEmpty() ? "" : " ") + ref(node.number);
+        }
+        return kids;
+    };
+    if (!all.contains(CatalogNumber))
+        all.insert(CatalogNumber, "<< /Type /Catalog /Pages " + ref(PageTreeRootNumber) + " " + catalogEntries + " >>");
+    if (!all.contains(PageTreeRootNumber)) {
+        all.insert(PageTreeRootNumber, "<< /Type /Pages /Kids [" + kidsOf(PageTreeRootNumber) + "] /Count " +
+                                           QByteArray::number(pageCountUnder(PageTreeRootNumber)) + " " +
+                                           pageTreeRootEntries + " >>");
+    }
+    for (const TreeNode &node : treeNodes) {
+        if (all.contains(node.number))
+            continue;
+        if (node.isPage) {
+            all.insert(node.number, "<< /Type /Page /Parent " + ref(node.parent) + " " + node.entries + " >>");
+        } else {
+            all.insert(node.number, "<< /Type /Pages /Parent " + ref(node.parent) + " /Kids [" + kidsOf(node.number) +
+                                        "] /Count " + QByteArray::number(pageCountUnder(node.number)) + " " +
+                                        node.entries + " >>");
+        }
+    }
+
+    // A binary comment line tells readers the file holds 8-bit data.
+    QByteArray out("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n");
+    const int size = all.isEmpty() ? 1 : all.lastKey() + 1;
+    QVector<qint64> offsets(size, -1);
+    for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
+        offsets[it.key()] = out.size();
+        out += QByteArray::number(it.key()) + " 0 obj\n" + it.value() + "\nendobj\n";
+    }
+    const qint64 xrefOffset = out.size();
+    out += "xref\n0 " + QByteArray::number(size) + "\n";
+    // Every entry is exactly 20 bytes: ten digits, space, five digits, space, type, EOL.
+    out += "0000000000 65535 f\r\n";
+    for (int number = 1; number < size; ++number) {
+        if (offsets[number] < 0)
+            out += "0000000000 65535 f\r\n";
+        else
+            out += QByteArray::number(offsets[number]).rightJustified(10, '0') + " 00000 n\r\n";
+    }
+    out += "trailer\n<< /Size " + QByteArray::number(size) + " /Root " + ref(CatalogNumber);
+    if (infoNumber)
+        out += " /Info " + ref(infoNumber);
+    out += " " + trailerEntries + " >>\nstartxref\n" + QByteArray::number(xrefOffset) + "\n%%EOF\n";
+    return out;
+}
+
+bool ZoTestPdfBuilder::writeTo(const QString &p_path) const
+{
+    QFile file(p_path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray bytes = build();
+    return file.write(bytes) == bytes.size();
+}
+
+QByteArray ZoTestPdfBuilder::ref(int p_number)
+{
+    return QByteArray::number(p_number) + " 0 R";
+}
+
+QByteArray ZoTestPdfBuilder::hexString(const QByteArray &p_bytes)
+{
+    return "<" + p_bytes.toHex().toUpper() + ">";
+}
+
+QByteArray ZoTestPdfBuilder::textString(const QString &p_text)
+{
+    QByteArray bytes("\xFE\xFF", 2);
+    for (const QChar character : p_text) {
+        bytes.append(static_cast<char>(character.unicode() >> 8));
+        bytes.append(static_cast<char>(character.unicode() & 0xFF));
+    }
+    return hexString(bytes);
+}
