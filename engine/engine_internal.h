@@ -8,6 +8,19 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+// Rules for every function of the layer:
+// - Callers hold the document model's engine lock; the layer takes no lock.
+// - Every MuPDF call runs inside zo_engine_call / zo_engine_run (or a function called from
+//   one); failures become the function's failure value and the last error.
+// - Text, byte strings and numbers cross the interface through engine_conventions.h;
+//   references and new dictionaries are written through engine_objects.h.
+// - Never call MuPDF's annotation setters (pdf_set_annot_*, pdf_dirty_annot), its
+//   appearance synthesis (pdf_update_annot, pdf_update_appearance), its action and event
+//   runners (pdf_*_event_*), pdf_enable_js, or MuPDF's page loading through its open-page
+//   cache (fz_load_page, pdf_load_page) or page maps (pdf_load_page_tree): they change
+//   appearances and run scripts behind the callers' questions, or go stale under edits.
+//   Pages come from zo_page_load_private and are used through zo_page_current.
+
 // ---------------------------------------------------------------------------------------
 // Handles
 // ---------------------------------------------------------------------------------------

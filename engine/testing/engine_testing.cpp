@@ -151,6 +151,14 @@ FPDF_BOOL ZoEngineTesting_AppendAnnotation(FPDF_DOCUMENT p_document, int p_pageI
     });
 }
 
+int ZoEngineTesting_HasUnsavedChanges(FPDF_DOCUMENT p_document)
+{
+    if (!p_document)
+        return -1;
+    return zo_engine_call(-1, FPDF_ERR_UNKNOWN,
+                          [&](fz_context *ctx) { return pdf_has_unsaved_changes(ctx, p_document->pdf) ? 1 : 0; });
+}
+
 int ZoEngineTesting_LoadedAnnotationCount(FPDF_PAGE p_page)
 {
     if (!p_page)

@@ -32,6 +32,9 @@ FPDF_BOOL ZoEngineTesting_InsertPage(FPDF_DOCUMENT p_document, int p_index, doub
 // Appends a new annotation dictionary of the subtype to the `Annots` of the page at
 // p_pageIndex and raises the document's generation.
 FPDF_BOOL ZoEngineTesting_AppendAnnotation(FPDF_DOCUMENT p_document, int p_pageIndex, const char *p_subtype);
+// Whether anything in the document was changed since it was loaded; -1 on failure.
+int ZoEngineTesting_HasUnsavedChanges(FPDF_DOCUMENT p_document);
+
 // The number of annotations (widgets included) in the MuPDF page behind a loaded page, as
 // rendering would see it now; -1 on failure.
 int ZoEngineTesting_LoadedAnnotationCount(FPDF_PAGE p_page);

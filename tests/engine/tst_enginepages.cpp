@@ -233,6 +233,35 @@ private slots:
         QCOMPARE(ZoEngineTesting_LoadedAnnotationCount(first.get()), 3);
     }
 
+    // Loading a page records no change in the document, also for annotations and fields
+    // without appearance streams (MuPDF makes appearances for those only to show them).
+    void loadingChangesNothing()
+    {
+        ZoTestPdfBuilder builder;
+        QByteArray annots;
+        for (const QByteArray &entries :
+             {QByteArray("/Subtype /Square /C [1 0 0]"), QByteArray("/Subtype /Text /Contents (note)"),
+              QByteArray("/Subtype /Highlight /QuadPoints [0 20 20 20 0 0 20 0]"),
+              QByteArray("/Subtype /FreeText /DA (/Helv 12 Tf 0 g) /Contents (free)"),
+              QByteArray("/Subtype /Widget /FT /Tx /T (name) /V (value) /DA (/Helv 0 Tf 0 g)"),
+              QByteArray("/Subtype /Widget /FT /Sig /T (signature)")}) {
+            annots += ZoTestPdfBuilder::ref(builder.addObject("<< /Type /Annot /Rect [0 0 20 20] " + entries + " >>")) +
+                      " ";
+        }
+        builder.addPage("/MediaBox [0 0 612 792] /Annots [" + annots + "]");
+        builder.setCatalogEntries("/AcroForm << /Fields [] /NeedAppearances true >>");
+        MemoryDocument document = loadMemory(builder.build());
+        QVERIFY(document.get());
+        {
+            PagePtr page(FPDF_LoadPage(document.get(), 0));
+            QVERIFY(page);
+            QCOMPARE(ZoEngineTesting_LoadedAnnotationCount(page.get()), 6);
+        }
+        QCOMPARE(ZoEngineTesting_HasUnsavedChanges(document.get()), 0);
+        QVERIFY(ZoEngineTesting_AppendAnnotation(document.get(), 0, "Circle"));
+        QCOMPARE(ZoEngineTesting_HasUnsavedChanges(document.get()), 1);
+    }
+
     // A page may be closed after its document; what it points to stays alive until then.
     void pageOutlivesDocument()
     {
