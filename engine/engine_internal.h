@@ -1,6 +1,6 @@
 // What the layer's own handles are made of, the process's one MuPDF context, the last
 // error, and the boundary through which every interface function calls MuPDF. Included only
-// by engine/ and engine_ext/; every addition to the interface is written with these pieces.
+// by engine/ and engine_ext/; every addition to the interface is built on them.
 #pragma once
 
 #include "engine/fpdf_view.h"
