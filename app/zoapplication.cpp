@@ -1,0 +1,487 @@
+// The one application object: start-up, shut-down and the core services.
+#include "app/zoapplication.h"
+
+#include "app/zoenginelifecycleinterface.h"
+#include "app/zofilepath.h"
+#include "app/zolanguageentry.h"
+#include "app/zomainwidgetinterface.h"
+#include "app/zosettings.h"
+#include "app/zoshortcuts.h"
+#include "app/zosplashinterface.h"
+#include "app/zotitlebarwindowinterface.h"
+#include "app/zousagecounters.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPixmap>
+#include <QPrinter>
+#include <QScreen>
+#include <QSharedMemory>
+#include <QSoundEffect>
+#include <QStandardPaths>
+#include <QStyleFactory>
+#include <QUrl>
+#include <QWidget>
+#include <QWindow>
+
+#include <cmath>
+#include <limits>
+
+#ifndef ZO_INSTALL_DATA_DIR
+#define ZO_INSTALL_DATA_DIR ""
+#endif
+
+namespace {
+
+const char *const soundResources[ZoApplication::SoundCount] = {
+    ":sound/beeps/default.wav", ":sound/beeps/error.wav", ":sound/beeps/warning.wav",
+    ":sound/beeps/info.wav",    ":sound/beeps/question.wav", ":sound/snapshot.wav",
+};
+
+constexpr int runTimeTickMs = 60000;
+constexpr int handOverPollMs = 100;
+constexpr int maxRecentFiles = 20;
+
+QStringList splitRecentFiles(const QString &p_list)
+{
+    return p_list.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+ZoApplication::ZoApplication(int &p_argc, char **p_argv) : QApplication(p_argc, p_argv)
+{
+    startTime = QDateTime::currentDateTime();
+    runClock.start();
+    // Sees the events of every object of the GUI thread: the route of the main window's
+    // shortcuts into the command framework.
+    installEventFilter(this);
+}
+
+ZoApplication::~ZoApplication()
+{
+    removeEventFilter(this);
+    qDeleteAll(languageEntries);
+    languageEntries.clear();
+    // Only after a failed start-up is the store still here; it has seen no change worth
+    // keeping but its own seeding, and deleting it just writes that back.
+    delete settingsStore;
+    settingsStore = nullptr;
+}
+
+ZoApplication *ZoApplication::instance()
+{
+    return qobject_cast<ZoApplication *>(QCoreApplication::instance());
+}
+
+bool ZoApplication::initialize(ZoSplashInterface *p_splash)
+{
+    if (platform.isAnotherInstanceRunning()) {
+        handOverToRunningInstance();
+        return false;
+    }
+    if (p_splash) {
+        p_splash->showSplash();
+        processEvents();
+    }
+
+    setUpHandOverBlock();
+    if (sharedMemory) {
+        pollTimer = new QTimer(this);
+        pollTimer->setInterval(handOverPollMs);
+        pollTimer->setSingleShot(false);
+        pollTimer->setTimerType(Qt::CoarseTimer);
+        connect(pollTimer, &QTimer::timeout, this, &ZoApplication::pollInstanceMessages);
+    }
+
+    // The platform's native styles differ between desktops; one look everywhere.
+    if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
+        setStyle(style);
+
+    createFolders();
+    settingsStore = new ZoSettings(QDir::cleanPath(dataFolder + QDir::separator() + QStringLiteral("settings.json")));
+    loadTextsDictionary(textsObject.dictionary(), QStringLiteral("texts.json"));
+    loadTranslations();
+    if (p_splash)
+        p_splash->retranslate();
+    loadCursors();
+    readScreenFactors();
+    for (int i = 0; i < SoundCount; ++i)
+        sounds[i] = QString::fromLatin1(soundResources[i]);
+
+    if (p_splash) {
+        p_splash->showLoadingInfo(tr("Loading libraries ..."));
+        processEvents();
+    }
+    if (engine && !engine->initialize())
+        return false;
+
+    runTimeAtStart = storedRunTime();
+    runTimeTimer.setInterval(runTimeTickMs);
+    runTimeTimer.setSingleShot(false);
+    runTimeTimer.setTimerType(Qt::CoarseTimer);
+    connect(&runTimeTimer, &QTimer::timeout, this, &ZoApplication::onAppRuntimeUpdateTimerTimeout,
+            Qt::UniqueConnection);
+    runTimeTimer.start();
+
+    writeUsageCounter(settingsStore, QLatin1String(startCountCounterKey), qint64(startCount()) + 1);
+
+    if (sharedMemory && pollTimer)
+        pollTimer->start();
+    initialized = true;
+    return true;
+}
+
+void ZoApplication::shutdown()
+{
+    if (!initialized)
+        return;
+    initialized = false;
+    runTimeTimer.stop();
+    // The main window is gone by now, so this last tick stores the run time and opens
+    // no advert window.
+    onAppRuntimeUpdateTimerTimeout();
+    if (engine)
+        engine->shutdown();
+    delete settingsStore;
+    settingsStore = nullptr;
+    delete pollTimer;
+    pollTimer = nullptr;
+    if (sharedMemory) {
+        sharedMemory->detach();
+        delete sharedMemory;
+        sharedMemory = nullptr;
+    }
+    delete advertisingObject;
+    advertisingObject = nullptr;
+}
+
+void ZoApplication::setUpHandOverBlock()
+{
+    // No hand-over block yet: without it there is no poll timer, and every start runs
+    // as the only instance (see ZoPlatformHelper::isAnotherInstanceRunning).
+}
+
+void ZoApplication::handOverToRunningInstance()
+{
+}
+
+void ZoApplication::pollInstanceMessages()
+{
+}
+
+void ZoApplication::createFolders()
+{
+    dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString lastElement = QFileInfo(dataFolder).fileName();
+    const int dot = lastElement.lastIndexOf(QLatin1Char('.'));
+    docsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QDir::separator()
+                 + (dot < 0 ? lastElement : lastElement.left(dot));
+
+    // The data folder with all its parents: on a fresh account ~/.local/share itself may
+    // be missing, and without the folder the settings could never be saved.
+    if (!QFileInfo(dataFolder).isDir())
+        QDir().mkpath(dataFolder);
+    const QFileInfo docs(docsFolder);
+    if (!docs.isDir())
+        QDir(docs.absolutePath()).mkdir(docs.fileName());
+}
+
+void ZoApplication::loadCursors()
+{
+    const QDir folder(QStringLiteral(":img/cursors/"));
+    const QFileInfoList files =
+        folder.entryInfoList({QStringLiteral("*.svg"), QStringLiteral("*.SVG")},
+                             QDir::Files | QDir::Readable | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    for (const QFileInfo &file : files) {
+        QString folderPart, baseName, extension;
+        splitFilePath(file.filePath(), folderPart, baseName, extension);
+        if (extension.compare(QLatin1String("svg"), Qt::CaseInsensitive) != 0)
+            continue;
+        QString name;
+        int hotX = -1, hotY = -1;
+        parseCursorFileName(baseName, name, hotX, hotY);
+        const QPixmap pixmap = QIcon(file.filePath()).pixmap(QSize(32, 32), QIcon::Normal, QIcon::Off);
+        cursors.insert(name, QCursor(pixmap, hotX, hotY));
+    }
+}
+
+void ZoApplication::parseCursorFileName(const QString &p_baseName, QString &p_name, int &p_hotX, int &p_hotY)
+{
+    p_name = p_baseName;
+    p_hotX = -1;
+    p_hotY = -1;
+    const int first = p_baseName.indexOf(QLatin1Char('_'));
+    if (first < 0)
+        return;
+    const QString rest = p_baseName.mid(first + 1);
+    const int second = rest.indexOf(QLatin1Char('_'));
+    if (second < 0)
+        return;
+    p_name = p_baseName.left(first);
+    bool okX = false, okY = false;
+    const int x = rest.left(second).toInt(&okX, 10);
+    const int y = rest.mid(second + 1).toInt(&okY, 10);
+    if (okX && okY) {
+        p_hotX = x;
+        p_hotY = y;
+    }
+}
+
+void ZoApplication::readScreenFactors()
+{
+    double dpi = 72.0;
+    if (const QScreen *screen = primaryScreen())
+        dpi = screen->physicalDotsPerInch();
+    // A screen that reports nonsense (no size, NaN) is treated as the lowest bound.
+    if (!(dpi >= 72.0))
+        dpi = 72.0;
+    dpi = std::min(dpi, 500.0);
+    dpiFactor = dpi / 72.0;
+    inverseDpiFactor = 72.0 / dpi;
+}
+
+QCursor ZoApplication::cursor(const QString &p_name) const
+{
+    return cursors.value(p_name, QCursor());
+}
+
+QString ZoApplication::soundPath(int p_index) const
+{
+    return (p_index >= 0 && p_index < SoundCount) ? sounds[p_index] : QString();
+}
+
+void ZoApplication::playSound(int p_index)
+{
+    const QString path = soundPath(p_index);
+    if (path.isEmpty())
+        return;
+    // Without an audio device the effect stays silent; that is all.
+    QSoundEffect *&effect = soundEffects[p_index];
+    if (!effect) {
+        effect = new QSoundEffect(this);
+        effect->setSource(QUrl(QStringLiteral("qrc:/") + path.mid(1)));
+    }
+    effect->play();
+}
+
+QString ZoApplication::userName() const
+{
+    if (!settingsStore)
+        return tr("unknown");
+    QString name;
+    if (settingsStore->value(QStringLiteral("user/username_type")).toInt() != 0) {
+        name = settingsStore->value(QStringLiteral("user/custom_username")).toString();
+    } else {
+        name = qEnvironmentVariable("USER");
+        if (name.isEmpty())
+            name = qEnvironmentVariable("USERNAME");
+    }
+    return name.isEmpty() ? tr("unknown") : name;
+}
+
+QIcon ZoApplication::applicationFileIcon() const
+{
+    return QIcon(QStringLiteral(":img/app/paperlynxviewer.svg"));
+}
+
+QObject *ZoApplication::advertising()
+{
+    if (!advertisingObject && advertisingFactory)
+        advertisingObject = advertisingFactory();
+    return advertisingObject;
+}
+
+QPair<QWidget *, QWidget *> ZoApplication::findMainWindow() const
+{
+    const QWidgetList windows = topLevelWidgets();
+    for (QWidget *window : windows) {
+        const auto *titled = dynamic_cast<ZoTitlebarWindowInterface *>(window);
+        if (!titled)
+            continue;
+        QWidget *content = titled->contentWidget();
+        if (content && dynamic_cast<ZoMainWidgetInterface *>(content))
+            return qMakePair(content, window);
+    }
+    return qMakePair<QWidget *, QWidget *>(nullptr, nullptr);
+}
+
+bool ZoApplication::eventFilter(QObject *p_watched, QEvent *p_event)
+{
+    if (p_event->type() != QEvent::ShortcutOverride)
+        return false;
+    auto *keyEvent = dynamic_cast<QKeyEvent *>(p_event);
+    // A held key repeats; only the first press may run a command.
+    if (!keyEvent || keyEvent->isAutoRepeat())
+        return false;
+    const QPair<QWidget *, QWidget *> main = findMainWindow();
+    if (!main.second || p_watched != main.second->windowHandle())
+        return false;
+    auto *mainWidget = dynamic_cast<ZoMainWidgetInterface *>(main.first);
+    const QList<QKeySequence> sequences = keyEventToShortcuts(keyEvent);
+    for (const QKeySequence &sequence : sequences) {
+        if (sequence.isEmpty() || sequence.toString(QKeySequence::PortableText).isEmpty())
+            continue;
+        if (mainWidget->triggerShortcut(sequence)) {
+            keyEvent->accept();
+            return true;
+        }
+    }
+    return false;
+}
+
+QString ZoApplication::currentLanguageCode() const
+{
+    if (currentLanguage < 0 || currentLanguage >= languageEntries.size())
+        return QString();
+    return languageEntries.at(currentLanguage)->code;
+}
+
+QString ZoApplication::programDataFolder(const QString &p_name, const QString &p_lastResort)
+{
+    QStringList candidates;
+    candidates << QCoreApplication::applicationDirPath() + QDir::separator() + p_name;
+    const QString installed = QStringLiteral(ZO_INSTALL_DATA_DIR);
+    if (!installed.isEmpty())
+        candidates << installed + QDir::separator() + p_name;
+    if (!p_lastResort.isEmpty())
+        candidates << p_lastResort;
+    for (const QString &candidate : qAsConst(candidates)) {
+        const QString cleaned = QDir::cleanPath(candidate);
+        if (QFileInfo(cleaned).isDir())
+            return cleaned;
+    }
+    return QString();
+}
+
+void ZoApplication::loadTranslations()
+{
+    loadLanguages(programDataFolder(QStringLiteral("language")),
+                  programDataFolder(QStringLiteral("translations"),
+                                    QLibraryInfo::location(QLibraryInfo::TranslationsPath)),
+                  QLocale::system().name());
+}
+
+void ZoApplication::loadLanguages(const QString &p_languageFolder, const QString &p_translationsFolder,
+                                  const QString &p_systemLocaleName)
+{
+    // Deleting an entry's translators also uninstalls them.
+    qDeleteAll(languageEntries);
+    languageEntries.clear();
+    currentLanguage = -1;
+    if (p_languageFolder.isEmpty())
+        return;
+
+    const QDir languageDir(p_languageFolder);
+    const QString languagePath = languageDir.canonicalPath();
+    const QString translationsPath =
+        p_translationsFolder.isEmpty() ? QString() : QDir(p_translationsFolder).canonicalPath();
+    const QStringList files =
+        languageDir.entryList({QStringLiteral("texts_*.qm")}, QDir::Files, QDir::Unsorted);
+    QStringList codes;
+    for (const QString &fileName : files) {
+        auto *entry = new ZoLanguageEntry;
+        entry->code = ZoLanguageEntry::codeFromFileName(fileName);
+        const QLocale locale(entry->code);
+        entry->languageName = QLocale::languageToString(locale.language());
+        entry->nativeLanguageName = locale.nativeLanguageName();
+        entry->textsLoaded = !languagePath.isEmpty() && entry->textsTranslator.load(fileName, languagePath);
+        entry->qtLoaded = !translationsPath.isEmpty()
+                          && entry->qtTranslator.load(QStringLiteral("qt_%1.qm").arg(entry->code), translationsPath);
+        languageEntries.append(entry);
+        codes.append(entry->code);
+    }
+
+    const QString stored =
+        settingsStore ? settingsStore->value(QStringLiteral("language/code")).toString() : QString();
+    currentLanguage = ZoLanguageEntry::choose(codes, stored, p_systemLocaleName);
+    if (currentLanguage < 0)
+        return;
+    ZoLanguageEntry *chosen = languageEntries.at(currentLanguage);
+    if (chosen->textsLoaded)
+        installTranslator(&chosen->textsTranslator);
+    if (chosen->qtLoaded)
+        installTranslator(&chosen->qtTranslator);
+    QLocale::setDefault(QLocale(chosen->code));
+    textsObject.setLanguageCode(chosen->code);
+    if (settingsStore)
+        settingsStore->setValue(QStringLiteral("language/code"), chosen->code);
+}
+
+QStringList ZoApplication::recentFiles() const
+{
+    if (!settingsStore)
+        return QStringList();
+    return splitRecentFiles(settingsStore->value(QStringLiteral("doc_history/list")).toString());
+}
+
+void ZoApplication::addRecentFile(const QString &p_path)
+{
+    if (!settingsStore)
+        return;
+    QStringList list = recentFiles();
+    list.removeAll(p_path);
+    list.prepend(p_path);
+    list.removeDuplicates();
+    // One entry only: a hand-edited longer list keeps its length.
+    if (list.size() > maxRecentFiles)
+        list.removeLast();
+    settingsStore->setValue(QStringLiteral("doc_history/list"), list.join(QLatin1Char('|')));
+}
+
+void ZoApplication::removeRecentFile(const QString &p_path)
+{
+    if (!settingsStore)
+        return;
+    QStringList list = recentFiles();
+    list.removeDuplicates();
+    list.removeAll(p_path);
+    settingsStore->setValue(QStringLiteral("doc_history/list"), list.join(QLatin1Char('|')));
+}
+
+void ZoApplication::clearRecentFiles()
+{
+    if (settingsStore)
+        settingsStore->setValue(QStringLiteral("doc_history/list"), QString());
+}
+
+qint64 ZoApplication::storedRunTime() const
+{
+    return readUsageCounter(settingsStore, QLatin1String(runTimeCounterKey));
+}
+
+int ZoApplication::startCount() const
+{
+    const qint64 count = readUsageCounter(settingsStore, QLatin1String(startCountCounterKey));
+    if (count < std::numeric_limits<int>::min() || count > std::numeric_limits<int>::max())
+        return 0;
+    return int(count);
+}
+
+void ZoApplication::setRunClockForTesting(qint64 p_runTimeAtStart, std::function<qint64()> p_elapsedSeconds)
+{
+    runTimeAtStart = p_runTimeAtStart;
+    elapsedSecondsOverride = std::move(p_elapsedSeconds);
+}
+
+qint64 ZoApplication::elapsedSeconds() const
+{
+    if (elapsedSecondsOverride)
+        return elapsedSecondsOverride();
+    return runClock.elapsed() / 1000;
+}
+
+void ZoApplication::onAppRuntimeUpdateTimerTimeout()
+{
+    if (!settingsStore)
+        return;
+    const qint64 previous = storedRunTime();
+    const qint64 total = runTimeAtStart + elapsedSeconds();
+    writeUsageCounter(settingsStore, QLatin1String(runTimeCounterKey), total);
+    if (runTimeCrossesAdvertBoundary(previous, total) && findMainWindow().first && advertWindowOpener)
+        advertWindowOpener();
+}

@@ -1,0 +1,166 @@
+// The one application object: start-up and shut-down of the core services, and the
+// place every part of the program takes the settings, cursors, sounds, screen factor,
+// author name, printer, style-sheet loader, languages and recent files from.
+#pragma once
+
+#include "app/zoplatformhelper.h"
+#include "app/zostylesheetloader.h"
+#include "app/zotexts.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QSharedPointer>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+class QPrinter;
+class QSharedMemory;
+class QSoundEffect;
+class ZoEngineLifecycleInterface;
+class ZoLanguageEntry;
+class ZoSettings;
+class ZoSplashInterface;
+
+class ZoApplication : public QApplication
+{
+    Q_OBJECT
+
+public:
+    enum Sound
+    {
+        SoundDefault = 0,
+        SoundError = 1,
+        SoundWarning = 2,
+        SoundInformation = 3,
+        SoundQuestion = 4,
+        SoundSnapshot = 5,
+        SoundCount = 6
+    };
+
+    ZoApplication(int &p_argc, char **p_argv);
+    ~ZoApplication() override;
+
+    // Null while no ZoApplication exists (or the application object is another class).
+    static ZoApplication *instance();
+
+    // Wiring done by the program's entry point before initialize: the layers above the
+    // core provide the engine, the advert scheduler and the advert window. Without an
+    // engine there is nothing to start or stop.
+    void setEngine(ZoEngineLifecycleInterface *p_engine) { engine = p_engine; }
+    void setAdvertisingFactory(std::function<QObject *()> p_factory) { advertisingFactory = std::move(p_factory); }
+    void setAdvertWindowOpener(std::function<void()> p_opener) { advertWindowOpener = std::move(p_opener); }
+
+    bool initialize(ZoSplashInterface *p_splash);
+    void shutdown();
+
+    ZoSettings *settings() const { return settingsStore; }
+    QString applicationDataFolder() const { return dataFolder; }
+    QString documentsFolder() const { return docsFolder; }
+
+    QCursor cursor(const QString &p_name) const;
+    double dpiScaleFactor() const { return dpiFactor; }
+    double inverseDpiScaleFactor() const { return inverseDpiFactor; }
+    void playSound(int p_index);
+    QString soundPath(int p_index) const;
+    QString userName() const;
+
+    QSharedPointer<QPrinter> printer() const { return lastPrinter; }
+    void setPrinter(const QSharedPointer<QPrinter> &p_printer) { lastPrinter = p_printer; }
+
+    // The program's own icon: on this platform an executable carries none.
+    QIcon applicationFileIcon() const;
+
+    // The advert scheduler, created on first use and deleted by shutdown.
+    QObject *advertising();
+
+    // (main widget, its window), or two nulls while no main window exists.
+    QPair<QWidget *, QWidget *> findMainWindow() const;
+    QWidget *mainWidget() const { return findMainWindow().first; }
+
+    const ZoStyleSheetLoader *styleSheetLoader() const { return &sheetLoader; }
+    const ZoPlatformHelper *platformHelper() const { return &platform; }
+
+    ZoTexts &texts() { return textsObject; }
+    const QList<ZoLanguageEntry *> &languages() const { return languageEntries; }
+    QString currentLanguageCode() const;
+    void loadTranslations();
+    // The language search and choice on the given folders; loadTranslations passes the
+    // program's own folders and the system locale. Replaces languages found before.
+    void loadLanguages(const QString &p_languageFolder, const QString &p_translationsFolder,
+                       const QString &p_systemLocaleName);
+
+    // The folder p_name next to the program, else in the installed data folder, else
+    // (only when given) p_lastResort; "" when none exists. Never the working folder:
+    // translations decide every text the user reads, security questions included.
+    static QString programDataFolder(const QString &p_name, const QString &p_lastResort = QString());
+
+    void addRecentFile(const QString &p_path);
+    void removeRecentFile(const QString &p_path);
+    void clearRecentFiles();
+    QStringList recentFiles() const;
+
+    qint64 storedRunTime() const;
+    int startCount() const;
+
+    // Lets tests stand in for the monotonic clock of the run-time counter.
+    void setRunClockForTesting(qint64 p_runTimeAtStart, std::function<qint64()> p_elapsedSeconds);
+
+    // The cursor name and hot spot encoded in a cursor file's base name: name_x_y, or
+    // just name for a centred hot spot (-1, -1).
+    static void parseCursorFileName(const QString &p_baseName, QString &p_name, int &p_hotX, int &p_hotY);
+
+    // Single-instance hand-over: the block set-up, the writer of a second start and the
+    // reader of the running instance.
+    void handOverToRunningInstance();
+    void pollInstanceMessages();
+
+    // The route of the main window's shortcuts into the command framework.
+    bool eventFilter(QObject *p_watched, QEvent *p_event) override;
+
+private slots:
+    void onAppRuntimeUpdateTimerTimeout();
+
+private:
+    void setUpHandOverBlock();
+    void createFolders();
+    void loadCursors();
+    void readScreenFactors();
+    qint64 elapsedSeconds() const;
+
+    QString dataFolder;
+    QString docsFolder;
+    ZoTexts textsObject;
+    ZoPlatformHelper platform;
+    ZoStyleSheetLoader sheetLoader;
+    ZoSettings *settingsStore = nullptr;
+    QList<ZoLanguageEntry *> languageEntries;
+    int currentLanguage = -1;
+    QHash<QString, QCursor> cursors;
+    double dpiFactor = 1.0;
+    double inverseDpiFactor = 1.0;
+    QSharedMemory *sharedMemory = nullptr;
+    QTimer *pollTimer = nullptr;
+    QSharedPointer<QPrinter> lastPrinter;
+    QString sounds[SoundCount];
+    QSoundEffect *soundEffects[SoundCount] = {};
+    QObject *advertisingObject = nullptr;
+    QDateTime startTime;
+    // The wall clock jumps with clock changes and time zones; run time is measured on
+    // this instead, started together with startTime.
+    QElapsedTimer runClock;
+    std::function<qint64()> elapsedSecondsOverride;
+    qint64 runTimeAtStart = 0;
+    QTimer runTimeTimer;
+
+    ZoEngineLifecycleInterface *engine = nullptr;
+    std::function<QObject *()> advertisingFactory;
+    std::function<void()> advertWindowOpener;
+    bool initialized = false;
+};

@@ -1,0 +1,32 @@
+// Turns SIGTERM and SIGINT into a Qt signal on the GUI thread, so that a session logout,
+// a service manager or Ctrl+C close the program the same orderly way as closing its
+// window: settings, recent files and counters are stored.
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+class ZoTerminationSignalWatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Installs the handlers. One watcher at a time: a second one fails to install and
+    // never signals.
+    explicit ZoTerminationSignalWatcher(QObject *p_parent = nullptr);
+    ~ZoTerminationSignalWatcher() override;
+
+    bool isInstalled() const { return notifier != nullptr; }
+    // Set once a signal arrived, so a request made before the event loop runs is not lost.
+    bool wasRequested() const { return requested; }
+
+signals:
+    void sTerminationRequested(int p_signal);
+
+private:
+    void onReadable();
+
+    QSocketNotifier *notifier = nullptr;
+    bool requested = false;
+};

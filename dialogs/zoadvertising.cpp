@@ -1,0 +1,8 @@
+// The advert scheduler.
+#include "dialogs/zoadvertising.h"
+
+ZoAdvertising::ZoAdvertising() : QObject(nullptr)
+{
+}
+
+ZoAdvertising::~ZoAdvertising() = default;
