@@ -9,6 +9,7 @@
 #include "widgets/window/zocustomtitlebarwindow.h"
 
 #include <QCommandLineParser>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -45,15 +46,19 @@ void ZoMainWidget::addTitlebarQuickButtons()
     const struct
     {
         ZoCommandId id;
+        QStyle::StandardPixmap icon;
         const char *text;
-    } buttons[] = {{openWithDialogCommandId, QT_TR_NOOP("Open")},
-                   {saveCommandId, QT_TR_NOOP("Save")},
-                   {printCommandId, QT_TR_NOOP("Print")}};
+    } buttons[] = {{openWithDialogCommandId, QStyle::SP_DialogOpenButton, QT_TR_NOOP("Open")},
+                   {saveCommandId, QStyle::SP_DialogSaveButton, QT_TR_NOOP("Save")},
+                   {printCommandId, QStyle::SP_FileIcon, QT_TR_NOOP("Print")}};
     for (const auto &entry : buttons) {
-        ZoCommandAction *action = rootManager.createCommandAction(entry.id, QIcon(), tr(entry.text), false, 0);
+        ZoCommandAction *action =
+            rootManager.createCommandAction(entry.id, style()->standardIcon(entry.icon), tr(entry.text), false, 0);
         auto *button = new QToolButton;
         button->setDefaultAction(action);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setAutoRaise(true);
+        button->setFixedSize(24, 24);
         window->titleBar()->addCustomToolbarWidget(button);
     }
     rootManager.refreshCommandActions(false);

@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 
 namespace ZoTest {
 
@@ -45,6 +47,28 @@ int runProgram(const QString &p_program, const QStringList &p_arguments, QByteAr
     if (p_output)
         *p_output = process.readAllStandardOutput();
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+bool waitForSignalHandler(qint64 p_pid, int p_signal, int p_timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const quint64 bit = quint64(1) << (p_signal - 1);
+    do {
+        QFile status(QStringLiteral("/proc/%1/status").arg(p_pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("SigCgt:")) {
+                bool ok = false;
+                const quint64 caught = line.mid(7).trimmed().toULongLong(&ok, 16);
+                if (ok && (caught & bit))
+                    return true;
+            }
+        }
+        QThread::msleep(20);
+    } while (timer.elapsed() < p_timeoutMs);
+    return false;
 }
 
 } // namespace ZoTest

@@ -39,6 +39,9 @@ ZoCustomTitlebar::ZoCustomTitlebar(QWidget *p_parent) : QWidget(p_parent)
     titleLabel->setObjectName(QStringLiteral("titleLabel"));
     titleLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     titleLabel->setAlignment(Qt::AlignCenter);
+    // A long title must not hold the window wider than the user makes it.
+    titleLabel->setMinimumWidth(0);
+    titleLabel->setMinimumSize(1, 1);
     layout->addWidget(titleLabel);
 
     QStyle *s = style();
