@@ -9,6 +9,7 @@
 #include "widgets/window/zocustomtitlebarwindow.h"
 
 #include <QCommandLineParser>
+#include <QPalette>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -25,7 +26,11 @@ constexpr ZoCommandId printCommandId = 700;
 
 ZoMainWidget::ZoMainWidget(QWidget *p_parent) : QWidget(p_parent), rootManager(nullptr)
 {
-    setAttribute(Qt::WA_StyledBackground);
+    // The document area's own background, not the window frame's showing through.
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(0xfd, 0xfd, 0xfd));
+    setPalette(background);
+    setAutoFillBackground(true);
     for (bool withDialog : {true, false}) {
         auto *command = new ZoOpenPDFDocumentsCommand(this, withDialog);
         if (!rootManager.registerCommand(command))

@@ -10,7 +10,7 @@ packages=(
     libmupdf-dev libmujs-dev libgumbo-dev libopenjp2-7-dev libjbig2dec0-dev libharfbuzz-dev
     libfreetype-dev libjpeg-dev zlib1g-dev libbrotli-dev libpng-dev
     libbenchmark-dev
-    xvfb xauth poppler-utils mupdf-tools qpdf
+    xvfb xauth x11-utils poppler-utils mupdf-tools qpdf
 )
 
 missing=()

@@ -46,8 +46,8 @@ ZoCustomTitlebar::ZoCustomTitlebar(QWidget *p_parent) : QWidget(p_parent)
 
     QStyle *s = style();
     fullscreenRestoreButton = addButton(QStringLiteral("fullscreenRestoreButton"), 24,
-                                        s->standardIcon(QStyle::SP_TitleBarNormalButton));
-    fullscreenButton = addButton(QStringLiteral("fullscreenButton"), 24, s->standardIcon(QStyle::SP_TitleBarMaxButton));
+                                        s->standardIcon(QStyle::SP_TitleBarUnshadeButton));
+    fullscreenButton = addButton(QStringLiteral("fullscreenButton"), 24, s->standardIcon(QStyle::SP_TitleBarShadeButton));
     space = new QWidget(this);
     space->setObjectName(QStringLiteral("space"));
     space->setFixedWidth(10);

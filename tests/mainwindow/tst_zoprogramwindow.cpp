@@ -1,0 +1,143 @@
+// The real program on a real X server: its main window is frameless, titled
+// "Paperlynx Viewer", of the configured size relative to the screen and centred, as a
+// screenshot shows it.
+#include "app/zosettings.h"
+#include "app/zousagecounters.h"
+#include "tests/support/zotestsupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+// Every field of `xwininfo -name` as text, keyed by its label; empty while no such
+// window exists.
+QMap<QString, QString> windowInfo(const QString &p_name)
+{
+    QByteArray output;
+    QMap<QString, QString> info;
+    if (ZoTest::runProgram(QStringLiteral("xwininfo"), {QStringLiteral("-name"), p_name}, &output, 10000) != 0)
+        return info;
+    for (const QByteArray &line : output.split('\n')) {
+        const QString text = QString::fromUtf8(line).trimmed();
+        const int colon = text.indexOf(QLatin1Char(':'));
+        if (colon > 0)
+            info.insert(text.left(colon), text.mid(colon + 1).trimmed());
+    }
+    return info;
+}
+
+// The bounding box of the pixels in the frame colour: the window's frame and title bar
+// are drawn in it, the X server's background never is.
+QRect frameColourBounds(const QImage &p_image)
+{
+    const QRgb frame = qRgb(0xd0, 0xd0, 0xd0);
+    QRect bounds;
+    for (int y = 0; y < p_image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(p_image.constScanLine(y));
+        for (int x = 0; x < p_image.width(); ++x) {
+            if ((line[x] & 0xffffff) == (frame & 0xffffff))
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+} // namespace
+
+class TstZoProgramWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void mainWindowOnScreen()
+    {
+        QTemporaryDir dir;
+        const QString dataHome = dir.filePath(QStringLiteral("share"));
+        const QString settingsPath = dataHome + QStringLiteral("/PaperlynxViewer/settings.json");
+        QVERIFY(QDir().mkpath(dataHome + QStringLiteral("/PaperlynxViewer")));
+        const double relWidth = 0.5, relHeight = 0.4;
+        {
+            ZoSettings seed(settingsPath);
+            seed.setValue(QStringLiteral("window/maximized"), false);
+            seed.setValue(QStringLiteral("window/rel_width"), relWidth);
+            seed.setValue(QStringLiteral("window/rel_height"), relHeight);
+            // Not a start that opens the advert window over the main window.
+            writeUsageCounter(&seed, startCountCounterKey, 4);
+        }
+
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), dir.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(ZO_PROGRAM_PATH), QStringList());
+        QVERIFY(program.waitForStarted(30000));
+
+        const QString title = QStringLiteral("Paperlynx Viewer");
+        QMap<QString, QString> info;
+        QElapsedTimer timer;
+        timer.start();
+        while (info.value(QStringLiteral("Map State")) != QLatin1String("IsViewable") && timer.elapsed() < 30000) {
+            QThread::msleep(50);
+            info = windowInfo(title);
+        }
+        QCOMPARE(info.value(QStringLiteral("Map State")), QStringLiteral("IsViewable"));
+
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize size(int(area.width() * relWidth), int(area.height() * relHeight));
+        const QRect reported(info.value(QStringLiteral("Absolute upper-left X")).toInt(),
+                             info.value(QStringLiteral("Absolute upper-left Y")).toInt(),
+                             info.value(QStringLiteral("Width")).toInt(), info.value(QStringLiteral("Height")).toInt());
+        QCOMPARE(reported.size(), size);
+        // Centred, give or take the halving of odd sizes.
+        QVERIFY(qAbs(reported.left() - area.left() - (area.right() - reported.right())) <= 2);
+        QVERIFY(qAbs(reported.top() - area.top() - (area.bottom() - reported.bottom())) <= 2);
+
+        // Frameless: the window asks the window manager for no decorations (the Motif
+        // hints' flags hold the decorations bit, and the decorations field is 0).
+        // xwininfo's first line: "xwininfo: Window id: 0x... "title"".
+        const QString windowId = info.value(QStringLiteral("xwininfo")).section(' ', 2, 2);
+        QVERIFY(windowId.startsWith(QLatin1String("0x")));
+        QByteArray hints;
+        QCOMPARE(ZoTest::runProgram(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId, QStringLiteral("_MOTIF_WM_HINTS")},
+                                    &hints, 10000),
+                 0);
+        const QStringList fields = QString::fromUtf8(hints).section('=', 1).split(',');
+        QCOMPARE(fields.size(), 5);
+        QVERIFY(fields.at(0).trimmed().toUInt(nullptr, 16) & 2);
+        QCOMPARE(fields.at(2).trimmed().toUInt(nullptr, 16), 0u);
+
+        // What is on the screen: the window's frame and title bar where it says it is.
+        QRect drawn;
+        timer.restart();
+        while (drawn != reported && timer.elapsed() < 10000) {
+            QThread::msleep(100);
+            const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+                QImage::Format_RGB32);
+            drawn = frameColourBounds(shot);
+            if (!qEnvironmentVariableIsEmpty("ZO_SCREENSHOT"))
+                shot.save(qEnvironmentVariable("ZO_SCREENSHOT"));
+        }
+        QCOMPARE(drawn, reported);
+
+        program.terminate();
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+};
+
+QTEST_MAIN(TstZoProgramWindow)
+#include "tst_zoprogramwindow.moc"
