@@ -67,3 +67,27 @@ void zo_page_geometry(fz_context *p_ctx, pdf_obj *p_pageObject, ZoPageGeometry *
     p_geometry->width = rotation % 2 ? height : width;
     p_geometry->height = rotation % 2 ? width : height;
 }
+
+fz_matrix zo_page_user_to_shown(const ZoPageGeometry *p_geometry)
+{
+    const ZoBox &box = p_geometry->cropBox;
+    const float width = static_cast<float>(box.right - box.left);
+    const float height = static_cast<float>(box.top - box.bottom);
+    // Flip y about the box's top edge, then turn the upright page clockwise.
+    const fz_matrix upright = fz_make_matrix(1, 0, 0, -1, static_cast<float>(-box.left), static_cast<float>(box.top));
+    fz_matrix turn = fz_identity;
+    switch (p_geometry->rotation) {
+    case 1:
+        turn = fz_make_matrix(0, 1, -1, 0, height, 0);
+        break;
+    case 2:
+        turn = fz_make_matrix(-1, 0, 0, -1, width, height);
+        break;
+    case 3:
+        turn = fz_make_matrix(0, -1, 1, 0, 0, width);
+        break;
+    default:
+        break;
+    }
+    return fz_concat(upright, turn);
+}

@@ -33,3 +33,9 @@ void zo_page_geometry(fz_context *p_ctx, pdf_obj *p_pageObject, ZoPageGeometry *
 
 // Quarter turns of a `Rotate` value by the rule above.
 int zo_rotation_quarters(int p_rotate);
+
+// The transform from the page's user space (y up) to the page as it is shown, one unit per
+// point: y down, the visible box's top-left corner at the origin and the page's quarter
+// turns applied clockwise. Its inverse brings positions found on the shown page back into
+// user space.
+fz_matrix zo_page_user_to_shown(const ZoPageGeometry *p_geometry);

@@ -34,6 +34,21 @@ typedef struct ZoEngineBookmarkObject *FPDF_BOOKMARK;
 typedef struct ZoEngineActionObject *FPDF_ACTION;
 typedef struct ZoEngineLinkObject *FPDF_LINK;
 
+// Points and rectangles in PDF user space (y up). A rectangle's top is its larger y.
+typedef struct FS_POINTF_
+{
+    float x;
+    float y;
+} FS_POINTF;
+
+typedef struct FS_RECTF_
+{
+    float left;
+    float top;
+    float right;
+    float bottom;
+} FS_RECTF;
+
 // FPDF_GetLastError
 #define FPDF_ERR_SUCCESS 0
 #define FPDF_ERR_UNKNOWN 1

@@ -1,0 +1,45 @@
+// What a text page is made of, for the text functions of engine/ and engine_ext/.
+#pragma once
+
+#include "engine/fpdf_text.h"
+
+#include <mupdf/fitz.h>
+
+// Character types (FPDFText_GetCharType).
+enum ZoTextCharType
+{
+    ZoTextCharNormal = 0,
+    // A space or line break the layer generated; no glyph.
+    ZoTextCharGenerated = 1,
+    // A glyph without a Unicode mapping; its code is U+FFFD.
+    ZoTextCharNotUnicode = 2,
+    // A hyphen that ends a line in the middle of a word.
+    ZoTextCharHyphen = 3,
+};
+
+struct ZoTextChar
+{
+    // One UTF-16 code unit.
+    unsigned short unicode;
+    unsigned char type;
+    float angle;
+    // User space. The baseline runs from origin in the text's direction.
+    fz_point origin;
+    // User space, as its names say for upright text: ll to lr runs along the text's
+    // direction on the descent side, ul to ur on the ascent side.
+    fz_quad quad;
+};
+
+struct ZoEngineTextPage
+{
+    ZoTextChar *chars;
+    int count;
+    int capacity;
+};
+
+// The character at p_index, or null for a null page or a bad index.
+const ZoTextChar *zo_text_char(FPDF_TEXTPAGE p_textPage, int p_index);
+
+// Letters, marks and digits: what whole words and hyphenated words are made of. UTF-16
+// surrogates count as letters.
+bool zo_text_is_word_char(unsigned int p_unit);

@@ -1,0 +1,442 @@
+// The text page: one array of characters per page, built from MuPDF's structured text of the
+// page's content (annotations are not part of a page's text), which the text layer, the caret
+// and search all index. The array follows these rules:
+// - Order: MuPDF's blocks, lines and characters, in the order the content draws them, read on
+//   the page as it is shown (its rotation applied).
+// - Every character the content draws is type 0 with its Unicode value, whitespace read as a
+//   space (32). A glyph without a Unicode mapping is U+FFFD of type 2. A character outside the
+//   Basic Multilingual Plane takes two entries, its surrogates, with the same geometry.
+//   Characters that share one glyph (a ligature, a glyph mapped to several code points) share
+//   its advance evenly. Glyphs entirely outside the visible box are left out.
+// - A generated space (32, type 1) stands between two characters of one line when neither is a
+//   space and the gap between them along the line is at least 0.15 of the larger font size.
+//   Runs on the same baseline that MuPDF keeps apart because of a wide gap form one line with a
+//   generated space between them. Vertical lines get no generated spaces.
+// - Generated CR and LF (13 and 10, both type 1) stand between two lines; none after the last.
+// - A hyphen (U+002D, U+00AD, U+2010) that ends a line right after a letter or digit, with
+//   another line after it, is type 3.
+// - A generated space covers the gap it stands for; CR and LF sit at the end of the line they
+//   end, zero wide. Generated characters take their line's angle.
+// - Positions are in user space (y up). A character's angle is that of its line's baseline,
+//   counter-clockwise in [0, 2π), exact at quarter turns.
+#include "engine/engine_geometry.h"
+#include "engine/engine_internal.h"
+#include "engine/engine_text.h"
+
+#include <mupdf/ucdn.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// MuPDF's own threshold for a gap that reads as a word space, in units of the font size.
+constexpr float SpaceGap = 0.15f;
+// How far off the baseline a run may start and still continue the line (MuPDF's line rule).
+constexpr float BaselineTolerance = 0.8f;
+// Directions closer than this (cosine) are the same line direction (MuPDF's rule).
+constexpr float SameDirection = 0.999f;
+// Angles this close to a quarter turn are taken as the quarter turn.
+constexpr double AngleSnap = 1e-4;
+
+constexpr double Pi = 3.14159265358979323846;
+
+struct Builder
+{
+    ZoEngineTextPage *page;
+    fz_matrix toUser;
+    // The line being built. Geometry is kept in the shown page's space until it is emitted.
+    bool lineOpen;
+    int lineFirst;
+    int lineWmode;
+    fz_point lineDir;
+    float lineAngle;
+    // The last character drawn on the open line.
+    bool lineHasChar;
+    int lastUnicode;
+    float lastSize;
+    fz_point lastEnd;
+    fz_quad lastQuad;
+};
+
+fz_point add(fz_point p_a, fz_point p_b)
+{
+    return fz_make_point(p_a.x + p_b.x, p_a.y + p_b.y);
+}
+
+fz_point subtract(fz_point p_a, fz_point p_b)
+{
+    return fz_make_point(p_a.x - p_b.x, p_a.y - p_b.y);
+}
+
+fz_point scale(fz_point p_a, float p_factor)
+{
+    return fz_make_point(p_a.x * p_factor, p_a.y * p_factor);
+}
+
+float dot(fz_point p_a, fz_point p_b)
+{
+    return p_a.x * p_b.x + p_a.y * p_b.y;
+}
+
+float length(fz_point p_a)
+{
+    return std::sqrt(dot(p_a, p_a));
+}
+
+float userAngle(fz_point p_shownDirection, fz_matrix p_toUser)
+{
+    const fz_point direction = fz_transform_vector(p_shownDirection, p_toUser);
+    double angle = std::atan2(static_cast<double>(direction.y), static_cast<double>(direction.x));
+    const double quarter = Pi / 2;
+    const double quarters = std::round(angle / quarter);
+    if (std::fabs(angle - quarters * quarter) < AngleSnap)
+        angle = quarters * quarter;
+    if (angle < 0)
+        angle += 2 * Pi;
+    // A tiny negative angle must not come out as a full turn once rounded to float.
+    const float result = static_cast<float>(angle);
+    return result >= static_cast<float>(2 * Pi) ? 0.0f : result;
+}
+
+void append(fz_context *p_ctx, ZoEngineTextPage *p_page, const ZoTextChar &p_char)
+{
+    if (p_page->count == p_page->capacity) {
+        const int capacity = p_page->capacity ? p_page->capacity * 2 : 256;
+        p_page->chars = fz_realloc_array(p_ctx, p_page->chars, capacity, ZoTextChar);
+        p_page->capacity = capacity;
+    }
+    p_page->chars[p_page->count++] = p_char;
+}
+
+void emit(fz_context *p_ctx, Builder *p_builder, unsigned short p_unicode, ZoTextCharType p_type,
+          fz_point p_shownOrigin, const fz_quad &p_shownQuad)
+{
+    ZoTextChar character;
+    character.unicode = p_unicode;
+    character.type = static_cast<unsigned char>(p_type);
+    character.angle = p_builder->lineAngle;
+    character.origin = fz_transform_point(p_shownOrigin, p_builder->toUser);
+    character.quad = fz_transform_quad(p_shownQuad, p_builder->toUser);
+    append(p_ctx, p_builder->page, character);
+}
+
+bool isLineEndHyphen(unsigned short p_unicode)
+{
+    return p_unicode == 0x2D || p_unicode == 0xAD || p_unicode == 0x2010;
+}
+
+// Ends the open line; p_more when another line follows.
+void endLine(fz_context *p_ctx, Builder *p_builder, bool p_more)
+{
+    if (!p_builder->lineOpen)
+        return;
+    p_builder->lineOpen = false;
+    if (!p_more || !p_builder->lineHasChar)
+        return;
+    ZoEngineTextPage *page = p_builder->page;
+    const int last = page->count - 1;
+    if (last - 1 >= p_builder->lineFirst) {
+        ZoTextChar &hyphen = page->chars[last];
+        const ZoTextChar &before = page->chars[last - 1];
+        if (hyphen.type == ZoTextCharNormal && isLineEndHyphen(hyphen.unicode) && before.type == ZoTextCharNormal &&
+            zo_text_is_word_char(before.unicode))
+            hyphen.type = ZoTextCharHyphen;
+    }
+    fz_quad atEnd;
+    atEnd.ll = atEnd.lr = p_builder->lastQuad.lr;
+    atEnd.ul = atEnd.ur = p_builder->lastQuad.ur;
+    emit(p_ctx, p_builder, 13, ZoTextCharGenerated, p_builder->lastEnd, atEnd);
+    emit(p_ctx, p_builder, 10, ZoTextCharGenerated, p_builder->lastEnd, atEnd);
+}
+
+void openLine(Builder *p_builder, int p_wmode, fz_point p_direction)
+{
+    p_builder->lineOpen = true;
+    p_builder->lineFirst = p_builder->page->count;
+    p_builder->lineWmode = p_wmode;
+    p_builder->lineDir = p_direction;
+    p_builder->lineAngle = userAngle(p_direction, p_builder->toUser);
+    p_builder->lineHasChar = false;
+}
+
+// One character the content drew, in the shown page's space.
+void addDrawn(fz_context *p_ctx, Builder *p_builder, int p_unicode, float p_size, fz_point p_origin,
+              const fz_quad &p_quad)
+{
+    const bool isSpace = p_unicode == ' ';
+    if (p_builder->lineHasChar && p_builder->lineWmode == 0 && !isSpace && p_builder->lastUnicode != ' ') {
+        const float gap = dot(subtract(p_origin, p_builder->lastEnd), p_builder->lineDir);
+        if (gap >= SpaceGap * std::max(p_size, p_builder->lastSize)) {
+            fz_quad between;
+            between.ll = p_builder->lastQuad.lr;
+            between.ul = p_builder->lastQuad.ur;
+            between.lr = p_quad.ll;
+            between.ur = p_quad.ul;
+            emit(p_ctx, p_builder, ' ', ZoTextCharGenerated, p_builder->lastEnd, between);
+        }
+    }
+
+    if (p_unicode > 0xFFFF && p_unicode <= 0x10FFFF) {
+        const int offset = p_unicode - 0x10000;
+        emit(p_ctx, p_builder, static_cast<unsigned short>(0xD800 + (offset >> 10)), ZoTextCharNormal, p_origin, p_quad);
+        emit(p_ctx, p_builder, static_cast<unsigned short>(0xDC00 + (offset & 0x3FF)), ZoTextCharNormal, p_origin,
+             p_quad);
+    } else if (p_unicode <= 0 || p_unicode > 0xFFFF || p_unicode == FZ_REPLACEMENT_CHARACTER ||
+               (p_unicode >= 0xD800 && p_unicode <= 0xDFFF)) {
+        emit(p_ctx, p_builder, FZ_REPLACEMENT_CHARACTER, ZoTextCharNotUnicode, p_origin, p_quad);
+    } else {
+        emit(p_ctx, p_builder, static_cast<unsigned short>(p_unicode), ZoTextCharNormal, p_origin, p_quad);
+    }
+
+    p_builder->lineHasChar = true;
+    p_builder->lastUnicode = p_unicode;
+    p_builder->lastSize = p_size;
+    p_builder->lastEnd = add(p_origin, subtract(p_quad.lr, p_quad.ll));
+    p_builder->lastQuad = p_quad;
+}
+
+fz_point along(fz_point p_from, fz_point p_to, float p_fraction)
+{
+    return add(p_from, scale(subtract(p_to, p_from), p_fraction));
+}
+
+// The part p_index of p_parts of a glyph's quad and origin, cut along the text direction.
+void slice(const fz_stext_char *p_char, int p_index, int p_parts, fz_point *p_origin, fz_quad *p_quad)
+{
+    const fz_quad &quad = p_char->quad;
+    const float from = static_cast<float>(p_index) / p_parts;
+    const float to = static_cast<float>(p_index + 1) / p_parts;
+    const fz_point advance = subtract(quad.lr, quad.ll);
+    *p_origin = add(p_char->origin, scale(advance, from));
+    p_quad->ll = along(quad.ll, quad.lr, from);
+    p_quad->lr = along(quad.ll, quad.lr, to);
+    p_quad->ul = along(quad.ul, quad.ur, from);
+    p_quad->ur = along(quad.ul, quad.ur, to);
+}
+
+bool isZeroWidth(const fz_stext_char *p_char)
+{
+    return length(subtract(p_char->quad.lr, p_char->quad.ll)) < 1e-4f;
+}
+
+void addLine(fz_context *p_ctx, Builder *p_builder, const fz_stext_line *p_line)
+{
+    const fz_stext_char *first = p_line->first_char;
+    if (!first)
+        return;
+    const fz_point direction = fz_normalize_vector(p_line->dir);
+
+    bool continues = false;
+    if (p_builder->lineOpen && p_builder->lineHasChar && p_line->wmode == 0 && p_builder->lineWmode == 0 &&
+        dot(direction, p_builder->lineDir) >= SameDirection) {
+        const fz_point delta = subtract(first->origin, p_builder->lastEnd);
+        const fz_point dir = p_builder->lineDir;
+        const float forward = dot(delta, dir);
+        const float offBaseline = -dir.y * delta.x + dir.x * delta.y;
+        const float size = std::max(first->size, p_builder->lastSize);
+        continues = forward >= 0 && std::fabs(offBaseline) < BaselineTolerance * size;
+    }
+    if (!continues) {
+        endLine(p_ctx, p_builder, true);
+        openLine(p_builder, p_line->wmode, direction);
+    }
+
+    for (const fz_stext_char *character = first; character;) {
+        // A glyph's advance is given to its first character; the characters after it that
+        // MuPDF puts zero wide at its end belong to the same glyph.
+        int parts = 1;
+        const fz_stext_char *next = character->next;
+        if (!isZeroWidth(character)) {
+            const fz_point end = add(character->origin, subtract(character->quad.lr, character->quad.ll));
+            const float near = 1e-3f + 0.01f * character->size;
+            while (next && isZeroWidth(next) && length(subtract(next->origin, end)) < near) {
+                ++parts;
+                next = next->next;
+            }
+        }
+        const fz_stext_char *member = character;
+        for (int part = 0; part < parts; ++part, member = member->next) {
+            fz_point origin;
+            fz_quad quad;
+            slice(character, part, parts, &origin, &quad);
+            addDrawn(p_ctx, p_builder, member->c, character->size, origin, quad);
+        }
+        character = next;
+    }
+}
+
+void buildChars(fz_context *p_ctx, const fz_stext_page *p_stext, fz_matrix p_toUser, ZoEngineTextPage *p_page)
+{
+    Builder builder = {};
+    builder.page = p_page;
+    builder.toUser = p_toUser;
+    for (const fz_stext_block *block = p_stext->first_block; block; block = block->next) {
+        if (block->type != FZ_STEXT_BLOCK_TEXT)
+            continue;
+        for (const fz_stext_line *line = block->u.t.first_line; line; line = line->next)
+            addLine(p_ctx, &builder, line);
+    }
+    endLine(p_ctx, &builder, false);
+}
+
+// Fills p_textPage from the page's content as it is now. Throws.
+void loadText(fz_context *p_ctx, FPDF_PAGE p_page, ZoEngineTextPage *p_textPage)
+{
+    pdf_page *page = zo_page_current(p_ctx, p_page);
+    ZoPageGeometry geometry;
+    zo_page_geometry(p_ctx, p_page->object, &geometry);
+    const fz_matrix userToShown = zo_page_user_to_shown(&geometry);
+
+    // MuPDF's page runner applies its own page transform first; undo it so that the content
+    // lands on the page as this layer shows it.
+    fz_rect mupdfBox;
+    fz_matrix mupdfTransform;
+    pdf_page_transform(p_ctx, page, &mupdfBox, &mupdfTransform);
+    const fz_matrix run = fz_concat(fz_invert_matrix(mupdfTransform), userToShown);
+
+    fz_stext_options options = {};
+    options.flags = FZ_STEXT_INHIBIT_SPACES | FZ_STEXT_MEDIABOX_CLIP;
+    fz_stext_page *stext = fz_new_stext_page(
+        p_ctx, fz_make_rect(0, 0, static_cast<float>(geometry.width), static_cast<float>(geometry.height)));
+    fz_device *device = nullptr;
+    fz_var(device);
+    fz_try(p_ctx)
+    {
+        device = fz_new_stext_device(p_ctx, stext, &options);
+        pdf_run_page_contents(p_ctx, page, device, run, nullptr);
+        fz_close_device(p_ctx, device);
+        buildChars(p_ctx, stext, fz_invert_matrix(userToShown), p_textPage);
+    }
+    fz_always(p_ctx)
+    {
+        fz_drop_device(p_ctx, device);
+        fz_drop_stext_page(p_ctx, stext);
+    }
+    fz_catch(p_ctx)
+    {
+        fz_rethrow(p_ctx);
+    }
+}
+
+void freeTextPage(fz_context *p_ctx, ZoEngineTextPage *p_textPage)
+{
+    fz_free(p_ctx, p_textPage->chars);
+    fz_free(p_ctx, p_textPage);
+}
+
+} // namespace
+
+const ZoTextChar *zo_text_char(FPDF_TEXTPAGE p_textPage, int p_index)
+{
+    if (!p_textPage || p_index < 0 || p_index >= p_textPage->count)
+        return nullptr;
+    return &p_textPage->chars[p_index];
+}
+
+bool zo_text_is_word_char(unsigned int p_unit)
+{
+    if (p_unit >= 0xD800 && p_unit <= 0xDFFF)
+        return true;
+    switch (ucdn_get_general_category(p_unit)) {
+    case UCDN_GENERAL_CATEGORY_LL:
+    case UCDN_GENERAL_CATEGORY_LM:
+    case UCDN_GENERAL_CATEGORY_LO:
+    case UCDN_GENERAL_CATEGORY_LT:
+    case UCDN_GENERAL_CATEGORY_LU:
+    case UCDN_GENERAL_CATEGORY_MC:
+    case UCDN_GENERAL_CATEGORY_ME:
+    case UCDN_GENERAL_CATEGORY_MN:
+    case UCDN_GENERAL_CATEGORY_ND:
+    case UCDN_GENERAL_CATEGORY_NL:
+    case UCDN_GENERAL_CATEGORY_NO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+extern "C" {
+
+FPDF_TEXTPAGE FPDFText_LoadPage(FPDF_PAGE p_page)
+{
+    if (!p_page)
+        return nullptr;
+    return zo_engine_call<FPDF_TEXTPAGE>(nullptr, FPDF_ERR_PAGE, [&](fz_context *ctx) -> FPDF_TEXTPAGE {
+        auto *textPage = static_cast<ZoEngineTextPage *>(fz_calloc(ctx, 1, sizeof(ZoEngineTextPage)));
+        fz_try(ctx)
+        {
+            loadText(ctx, p_page, textPage);
+        }
+        fz_catch(ctx)
+        {
+            freeTextPage(ctx, textPage);
+            fz_rethrow(ctx);
+        }
+        return textPage;
+    });
+}
+
+void FPDFText_ClosePage(FPDF_TEXTPAGE p_textPage)
+{
+    if (!p_textPage)
+        return;
+    // Freeing cannot fail; the release context outlives a stopped library.
+    freeTextPage(zo_engine_release_context(), p_textPage);
+}
+
+int FPDFText_CountChars(FPDF_TEXTPAGE p_textPage)
+{
+    if (!p_textPage)
+        return -1;
+    return zo_engine_call(-1, FPDF_ERR_UNKNOWN, [&](fz_context *) { return p_textPage->count; });
+}
+
+unsigned int FPDFText_GetUnicode(FPDF_TEXTPAGE p_textPage, int p_index)
+{
+    return zo_engine_call(0u, FPDF_ERR_UNKNOWN, [&](fz_context *) -> unsigned int {
+        const ZoTextChar *character = zo_text_char(p_textPage, p_index);
+        return character ? character->unicode : 0u;
+    });
+}
+
+float FPDFText_GetCharAngle(FPDF_TEXTPAGE p_textPage, int p_index)
+{
+    return zo_engine_call(-1.0f, FPDF_ERR_UNKNOWN, [&](fz_context *) {
+        const ZoTextChar *character = zo_text_char(p_textPage, p_index);
+        return character ? character->angle : -1.0f;
+    });
+}
+
+FPDF_BOOL FPDFText_GetCharOrigin(FPDF_TEXTPAGE p_textPage, int p_index, double *p_x, double *p_y)
+{
+    if (!p_x || !p_y)
+        return 0;
+    return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_UNKNOWN, [&](fz_context *) -> FPDF_BOOL {
+        const ZoTextChar *character = zo_text_char(p_textPage, p_index);
+        if (!character)
+            return 0;
+        *p_x = character->origin.x;
+        *p_y = character->origin.y;
+        return 1;
+    });
+}
+
+FPDF_BOOL FPDFText_GetLooseCharBox(FPDF_TEXTPAGE p_textPage, int p_index, FS_RECTF *p_rect)
+{
+    if (!p_rect)
+        return 0;
+    return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_UNKNOWN, [&](fz_context *) -> FPDF_BOOL {
+        const ZoTextChar *character = zo_text_char(p_textPage, p_index);
+        if (!character)
+            return 0;
+        const fz_rect bounds = fz_rect_from_quad(character->quad);
+        p_rect->left = bounds.x0;
+        p_rect->right = bounds.x1;
+        p_rect->bottom = bounds.y0;
+        p_rect->top = bounds.y1;
+        return 1;
+    });
+}
+
+} // extern "C"
