@@ -7,7 +7,8 @@
 //   space (32). A glyph without a Unicode mapping is U+FFFD of type 2. A character outside the
 //   Basic Multilingual Plane takes two entries, its surrogates, with the same geometry.
 //   Characters that share one glyph (a ligature, a glyph mapped to several code points) share
-//   its advance evenly. Glyphs entirely outside the visible box are left out.
+//   its advance evenly. Characters whose box lies entirely outside the visible box are left
+//   out.
 // - A generated space (32, type 1) stands between two characters of one line when neither is a
 //   space and the gap between them along the line is at least 0.15 of the larger font size.
 //   Runs on the same baseline that MuPDF keeps apart because of a wide gap form one line with a
@@ -45,6 +46,8 @@ struct Builder
 {
     ZoEngineTextPage *page;
     fz_matrix toUser;
+    // The visible box in the shown page's space.
+    fz_rect visible;
     // The line being built. Geometry is kept in the shown page's space until it is emitted.
     bool lineOpen;
     int lineFirst;
@@ -196,6 +199,16 @@ void addDrawn(fz_context *p_ctx, Builder *p_builder, int p_unicode, float p_size
     p_builder->lastQuad = p_quad;
 }
 
+bool isVisible(const Builder *p_builder, const fz_quad &p_quad)
+{
+    const fz_rect &box = p_builder->visible;
+    const float left = std::min(std::min(p_quad.ll.x, p_quad.lr.x), std::min(p_quad.ul.x, p_quad.ur.x));
+    const float right = std::max(std::max(p_quad.ll.x, p_quad.lr.x), std::max(p_quad.ul.x, p_quad.ur.x));
+    const float top = std::min(std::min(p_quad.ll.y, p_quad.lr.y), std::min(p_quad.ul.y, p_quad.ur.y));
+    const float bottom = std::max(std::max(p_quad.ll.y, p_quad.lr.y), std::max(p_quad.ul.y, p_quad.ur.y));
+    return right >= box.x0 && left <= box.x1 && bottom >= box.y0 && top <= box.y1;
+}
+
 fz_point along(fz_point p_from, fz_point p_to, float p_fraction)
 {
     return add(p_from, scale(subtract(p_to, p_from), p_fraction));
@@ -220,29 +233,32 @@ bool isZeroWidth(const fz_stext_char *p_char)
     return length(subtract(p_char->quad.lr, p_char->quad.ll)) < 1e-4f;
 }
 
-void addLine(fz_context *p_ctx, Builder *p_builder, const fz_stext_line *p_line)
+// Continues the open line with MuPDF's line p_line, or ends it and opens one for p_line;
+// p_first is p_line's first character that is kept.
+void placeLine(fz_context *p_ctx, Builder *p_builder, const fz_stext_line *p_line, fz_point p_direction,
+               const fz_stext_char *p_first)
 {
-    const fz_stext_char *first = p_line->first_char;
-    if (!first)
-        return;
-    const fz_point direction = fz_normalize_vector(p_line->dir);
-
     bool continues = false;
     if (p_builder->lineOpen && p_builder->lineHasChar && p_line->wmode == 0 && p_builder->lineWmode == 0 &&
-        dot(direction, p_builder->lineDir) >= SameDirection) {
-        const fz_point delta = subtract(first->origin, p_builder->lastEnd);
+        dot(p_direction, p_builder->lineDir) >= SameDirection) {
+        const fz_point delta = subtract(p_first->origin, p_builder->lastEnd);
         const fz_point dir = p_builder->lineDir;
         const float forward = dot(delta, dir);
         const float offBaseline = -dir.y * delta.x + dir.x * delta.y;
-        const float size = std::max(first->size, p_builder->lastSize);
+        const float size = std::max(p_first->size, p_builder->lastSize);
         continues = forward >= 0 && std::fabs(offBaseline) < BaselineTolerance * size;
     }
     if (!continues) {
         endLine(p_ctx, p_builder, true);
-        openLine(p_builder, p_line->wmode, direction);
+        openLine(p_builder, p_line->wmode, p_direction);
     }
+}
 
-    for (const fz_stext_char *character = first; character;) {
+void addLine(fz_context *p_ctx, Builder *p_builder, const fz_stext_line *p_line)
+{
+    const fz_point direction = fz_normalize_vector(p_line->dir);
+    bool placed = false;
+    for (const fz_stext_char *character = p_line->first_char; character;) {
         // A glyph's advance is given to its first character; the characters after it that
         // MuPDF puts zero wide at its end belong to the same glyph.
         int parts = 1;
@@ -255,22 +271,30 @@ void addLine(fz_context *p_ctx, Builder *p_builder, const fz_stext_line *p_line)
                 next = next->next;
             }
         }
-        const fz_stext_char *member = character;
-        for (int part = 0; part < parts; ++part, member = member->next) {
-            fz_point origin;
-            fz_quad quad;
-            slice(character, part, parts, &origin, &quad);
-            addDrawn(p_ctx, p_builder, member->c, character->size, origin, quad);
+        if (isVisible(p_builder, character->quad)) {
+            if (!placed) {
+                placeLine(p_ctx, p_builder, p_line, direction, character);
+                placed = true;
+            }
+            const fz_stext_char *member = character;
+            for (int part = 0; part < parts; ++part, member = member->next) {
+                fz_point origin;
+                fz_quad quad;
+                slice(character, part, parts, &origin, &quad);
+                addDrawn(p_ctx, p_builder, member->c, character->size, origin, quad);
+            }
         }
         character = next;
     }
 }
 
-void buildChars(fz_context *p_ctx, const fz_stext_page *p_stext, fz_matrix p_toUser, ZoEngineTextPage *p_page)
+void buildChars(fz_context *p_ctx, const fz_stext_page *p_stext, fz_matrix p_toUser, fz_rect p_visible,
+                ZoEngineTextPage *p_page)
 {
     Builder builder = {};
     builder.page = p_page;
     builder.toUser = p_toUser;
+    builder.visible = p_visible;
     for (const fz_stext_block *block = p_stext->first_block; block; block = block->next) {
         if (block->type != FZ_STEXT_BLOCK_TEXT)
             continue;
@@ -295,10 +319,12 @@ void loadText(fz_context *p_ctx, FPDF_PAGE p_page, ZoEngineTextPage *p_textPage)
     pdf_page_transform(p_ctx, page, &mupdfBox, &mupdfTransform);
     const fz_matrix run = fz_concat(fz_invert_matrix(mupdfTransform), userToShown);
 
+    // MuPDF's own clip to the box measures every glyph's outline; the characters' boxes are
+    // tested against it while they are collected instead.
     fz_stext_options options = {};
-    options.flags = FZ_STEXT_INHIBIT_SPACES | FZ_STEXT_MEDIABOX_CLIP;
-    fz_stext_page *stext = fz_new_stext_page(
-        p_ctx, fz_make_rect(0, 0, static_cast<float>(geometry.width), static_cast<float>(geometry.height)));
+    options.flags = FZ_STEXT_INHIBIT_SPACES;
+    const fz_rect visible = fz_make_rect(0, 0, static_cast<float>(geometry.width), static_cast<float>(geometry.height));
+    fz_stext_page *stext = fz_new_stext_page(p_ctx, visible);
     fz_device *device = nullptr;
     fz_var(device);
     fz_try(p_ctx)
@@ -306,7 +332,7 @@ void loadText(fz_context *p_ctx, FPDF_PAGE p_page, ZoEngineTextPage *p_textPage)
         device = fz_new_stext_device(p_ctx, stext, &options);
         pdf_run_page_contents(p_ctx, page, device, run, nullptr);
         fz_close_device(p_ctx, device);
-        buildChars(p_ctx, stext, fz_invert_matrix(userToShown), p_textPage);
+        buildChars(p_ctx, stext, fz_invert_matrix(userToShown), visible, p_textPage);
     }
     fz_always(p_ctx)
     {

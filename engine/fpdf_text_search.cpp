@@ -54,6 +54,9 @@ bool isSpace(unsigned short p_unit)
 
 unsigned short fold(unsigned short p_unit)
 {
+    // Most text is ASCII; MuPDF's Unicode table is a search.
+    if (p_unit < 0x80)
+        return p_unit >= 'A' && p_unit <= 'Z' ? static_cast<unsigned short>(p_unit + ('a' - 'A')) : p_unit;
     if (p_unit >= 0xD800 && p_unit <= 0xDFFF)
         return p_unit;
     const int lower = fz_tolower(p_unit);

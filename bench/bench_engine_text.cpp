@@ -1,0 +1,191 @@
+// The text page and a search for one word over every page of a long generated document,
+// beside MuPDF extracting the text of the same document: `mutool draw -F txt` as a program,
+// and MuPDF's structured text printed as text in this process. Each reports its time per
+// page; the goal is the text page within 1.5 times MuPDF's own extraction.
+#include "engine/fpdf_text.h"
+#include "engine/fpdf_view.h"
+
+#include <benchmark/benchmark.h>
+#include <mupdf/fitz.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+constexpr int PageCount = 200;
+constexpr int LinesPerPage = 55;
+constexpr int WordsPerLine = 12;
+const char *const SearchedWord = "quartz";
+
+const char *const Vocabulary[] = {"lorem", "ipsum", "dolor", "sit", "amet", "consectetur", "adipiscing", "elit",
+                                  "sed", "do", "eiusmod", "tempor", "incididunt", "ut", "labore", "et", "dolore",
+                                  "magna", "aliqua", "quartz", "enim", "ad", "minim", "veniam", "quis", "nostrud"};
+constexpr int VocabularySize = sizeof(Vocabulary) / sizeof(Vocabulary[0]);
+
+// A page of justified-looking text: words in TJ arrays with kerning, lines moved by Td.
+std::string pageContent(int p_page)
+{
+    std::string content = "BT /F1 10 Tf 12 TL 56 780 Td\n";
+    unsigned seed = static_cast<unsigned>(p_page) * 2654435761u + 1;
+    for (int line = 0; line < LinesPerPage; ++line) {
+        content += "[";
+        for (int word = 0; word < WordsPerLine; ++word) {
+            seed = seed * 1103515245u + 12345u;
+            content += "(";
+            content += Vocabulary[(seed >> 16) % VocabularySize];
+            content += word + 1 < WordsPerLine ? ") -250 " : ")";
+        }
+        content += "] TJ T*\n";
+    }
+    content += "ET\n";
+    return content;
+}
+
+std::string writeDocument()
+{
+    std::vector<std::string> objects;
+    objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+    std::string kids;
+    for (int page = 0; page < PageCount; ++page)
+        kids += std::to_string(4 + 2 * page) + " 0 R ";
+    objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(PageCount) + " >>");
+    objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    for (int page = 0; page < PageCount; ++page) {
+        const std::string content = pageContent(page);
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> "
+                          ">> /Contents " +
+                          std::to_string(5 + 2 * page) + " 0 R >>");
+        objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    }
+    std::string file = "%PDF-1.7\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(file.size());
+        file += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = file.size();
+    file += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f\r\n";
+    for (size_t offset : offsets) {
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n\r\n", offset);
+        file += entry;
+    }
+    file += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+            std::to_string(xref) + "\n%%EOF\n";
+
+    const char *folder = std::getenv("TMPDIR");
+    std::string path = std::string(folder && *folder ? folder : "/tmp") + "/bench_engine_text_XXXXXX";
+    const int descriptor = mkstemp(&path[0]);
+    if (descriptor < 0 || write(descriptor, file.data(), file.size()) != static_cast<ssize_t>(file.size()))
+        std::abort();
+    close(descriptor);
+    return path;
+}
+
+// The generated document, removed when the program ends.
+struct DocumentFile
+{
+    std::string path = writeDocument();
+    ~DocumentFile() { unlink(path.c_str()); }
+};
+
+const std::string &documentPath()
+{
+    static const DocumentFile file;
+    return file.path;
+}
+
+void perPage(benchmark::State &p_state)
+{
+    p_state.counters["per_page"] = benchmark::Counter(PageCount, benchmark::Counter::kIsIterationInvariantRate |
+                                                                     benchmark::Counter::kInvert);
+}
+
+void BM_TextPageAndSearch(benchmark::State &p_state)
+{
+    FPDF_InitLibrary();
+    std::vector<unsigned short> query;
+    for (const char *c = SearchedWord; *c; ++c)
+        query.push_back(static_cast<unsigned short>(*c));
+    query.push_back(0);
+    long hits = 0;
+    for (auto _ : p_state) {
+        FPDF_DOCUMENT document = FPDF_LoadDocument(documentPath().c_str(), nullptr);
+        for (int index = 0; index < PageCount; ++index) {
+            FPDF_PAGE page = FPDF_LoadPage(document, index);
+            FPDF_TEXTPAGE text = FPDFText_LoadPage(page);
+            FPDF_SCHHANDLE search = FPDFText_FindStart(text, query.data(), 0, 0);
+            while (FPDFText_FindNext(search))
+                ++hits;
+            FPDFText_FindClose(search);
+            FPDFText_ClosePage(text);
+            FPDF_ClosePage(page);
+        }
+        FPDF_CloseDocument(document);
+    }
+    if (hits == 0)
+        p_state.SkipWithError("the searched word was not found");
+    perPage(p_state);
+    FPDF_DestroyLibrary();
+}
+
+void BM_MutoolDrawText(benchmark::State &p_state)
+{
+    const std::string path = documentPath();
+    char *arguments[] = {const_cast<char *>("mutool"), const_cast<char *>("draw"), const_cast<char *>("-q"),
+                         const_cast<char *>("-F"), const_cast<char *>("txt"), const_cast<char *>("-o"),
+                         const_cast<char *>("/dev/null"), const_cast<char *>(path.c_str()), nullptr};
+    for (auto _ : p_state) {
+        pid_t child = 0;
+        int status = 0;
+        if (posix_spawnp(&child, "mutool", nullptr, nullptr, arguments, environ) != 0 ||
+            waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            p_state.SkipWithError("mutool draw failed");
+            return;
+        }
+    }
+    perPage(p_state);
+}
+
+void BM_MuPdfStructuredText(benchmark::State &p_state)
+{
+    fz_context *ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    fz_register_document_handlers(ctx);
+    fz_stext_options options;
+    fz_parse_stext_options(ctx, &options, "");
+    for (auto _ : p_state) {
+        fz_document *document = fz_open_document(ctx, documentPath().c_str());
+        fz_buffer *buffer = fz_new_buffer(ctx, 1 << 16);
+        fz_output *output = fz_new_output_with_buffer(ctx, buffer);
+        for (int index = 0; index < PageCount; ++index) {
+            fz_page *page = fz_load_page(ctx, document, index);
+            fz_stext_page *text = fz_new_stext_page_from_page(ctx, page, &options);
+            fz_print_stext_page_as_text(ctx, output, text);
+            fz_drop_stext_page(ctx, text);
+            fz_drop_page(ctx, page);
+            fz_clear_buffer(ctx, buffer);
+        }
+        fz_close_output(ctx, output);
+        fz_drop_output(ctx, output);
+        fz_drop_buffer(ctx, buffer);
+        fz_drop_document(ctx, document);
+    }
+    perPage(p_state);
+    fz_drop_context(ctx);
+}
+
+} // namespace
+
+BENCHMARK(BM_TextPageAndSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MutoolDrawText)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MuPdfStructuredText)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
