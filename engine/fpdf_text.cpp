@@ -27,6 +27,7 @@
 #include <mupdf/ucdn.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -105,6 +106,8 @@ float userAngle(fz_point p_shownDirection, fz_matrix p_toUser)
 void append(fz_context *p_ctx, ZoEngineTextPage *p_page, const ZoTextChar &p_char)
 {
     if (p_page->count == p_page->capacity) {
+        if (p_page->capacity > INT_MAX / 2)
+            fz_throw(p_ctx, FZ_ERROR_GENERIC, "too many characters on one page");
         const int capacity = p_page->capacity ? p_page->capacity * 2 : 256;
         p_page->chars = fz_realloc_array(p_ctx, p_page->chars, capacity, ZoTextChar);
         p_page->capacity = capacity;

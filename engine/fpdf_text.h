@@ -39,16 +39,17 @@ FPDF_BOOL FPDFText_GetCharOrigin(FPDF_TEXTPAGE p_textPage, int p_index, double *
 // whatever the glyph's own shape.
 FPDF_BOOL FPDFText_GetLooseCharBox(FPDF_TEXTPAGE p_textPage, int p_index, FS_RECTF *p_rect);
 
-// Starts a search for the NUL-terminated UTF-16LE text. p_startIndex places the search:
-// FindNext finds hits that begin at or after it, FindPrev hits that end at or before it; a
-// negative index stands for the end of the page (FindNext then finds nothing). Null for a
-// null text page or text. Must be closed before its text page.
+// Starts a search for the NUL-terminated UTF-16LE text (what matches what: see
+// engine/fpdf_text_search.cpp). p_startIndex places the search: the first FindNext finds the
+// first hit that begins at or after it, the first FindPrev the last hit that ends at or
+// before it; a negative index stands for the end of the page (FindNext then finds nothing).
+// Null for a null text page or text. Must be closed before its text page.
 FPDF_SCHHANDLE FPDFText_FindStart(FPDF_TEXTPAGE p_textPage, FPDF_WIDESTRING p_findWhat, unsigned long p_flags,
                                   int p_startIndex);
-// The next hit after the current one (the first from the start index); 0 when there is none,
-// and the current hit stays.
+// The next hit after the current one, which it does not overlap unless FPDF_CONSECUTIVE is
+// set; 0 when there is none, and the current hit stays.
 FPDF_BOOL FPDFText_FindNext(FPDF_SCHHANDLE p_search);
-// The hit before the current one (the last up to the start index); 0 when there is none.
+// The hit before the current one, likewise.
 FPDF_BOOL FPDFText_FindPrev(FPDF_SCHHANDLE p_search);
 // Index of the current hit's first character and its number of characters; 0 before the
 // first hit.
