@@ -19,7 +19,9 @@
 // - A generated space covers the gap it stands for; CR and LF sit at the end of the line they
 //   end, zero wide. Generated characters take their line's angle.
 // - Positions are in user space (y up). A character's angle is that of its line's baseline,
-//   counter-clockwise in [0, 2π), exact at quarter turns.
+//   measured clockwise in [0, 2π), exact at quarter turns: rotating a character's points by
+//   its angle (the usual y-up rotation) lays its baseline along +x, which is how the page
+//   text layer builds character and line boxes.
 #include "engine/engine_geometry.h"
 #include "engine/engine_internal.h"
 #include "engine/engine_text.h"
@@ -91,7 +93,7 @@ float length(fz_point p_a)
 float userAngle(fz_point p_shownDirection, fz_matrix p_toUser)
 {
     const fz_point direction = fz_transform_vector(p_shownDirection, p_toUser);
-    double angle = std::atan2(static_cast<double>(direction.y), static_cast<double>(direction.x));
+    double angle = std::atan2(-static_cast<double>(direction.y), static_cast<double>(direction.x));
     const double quarter = Pi / 2;
     const double quarters = std::round(angle / quarter);
     if (std::fabs(angle - quarters * quarter) < AngleSnap)

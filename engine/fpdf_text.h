@@ -2,7 +2,7 @@
 // character index. Selection, copying, caret movement and search all stand on this array;
 // how it is made (which characters the layer generates, their order) is stated at the top
 // of engine/fpdf_text.cpp. Positions are in PDF user space (y up); angles are radians in
-// [0, 2π), counter-clockwise.
+// [0, 2π), clockwise.
 #pragma once
 
 #include "engine/fpdf_view.h"

@@ -192,7 +192,8 @@ private slots:
         QCOMPARE(words(ours), words(QString::fromUtf8(output)));
     }
 
-    // Turned text and turned pages: angles counter-clockwise in user space, quads in user space
+    // Turned text and turned pages: angles clockwise in user space (the text layer turns a
+    // character back upright by rotating it by its angle), quads in user space
     // running along the text from p0 to p1 with the ascent on their left.
     void turned_data()
     {
@@ -205,23 +206,23 @@ private slots:
         const double s30 = std::sin(Pi / 6);
         const QByteArray letter("/MediaBox [0 0 612 792]");
         QTest::newRow("upright") << letter << QByteArray("1 0 0 1 300 200") << 0.0 << QPointF(300, 200);
-        QTest::newRow("text turned a quarter") << letter << QByteArray("0 1 -1 0 300 200") << Pi / 2 << QPointF(300, 200);
+        QTest::newRow("text turned a quarter") << letter << QByteArray("0 1 -1 0 300 200") << 3 * Pi / 2 << QPointF(300, 200);
         QTest::newRow("text turned half") << letter << QByteArray("-1 0 0 -1 300 200") << Pi << QPointF(300, 200);
         QTest::newRow("text turned three quarters")
-            << letter << QByteArray("0 -1 1 0 300 200") << 3 * Pi / 2 << QPointF(300, 200);
+            << letter << QByteArray("0 -1 1 0 300 200") << Pi / 2 << QPointF(300, 200);
         QTest::newRow("text at 30 degrees") << letter
                                             << QByteArray::number(c30) + " " + QByteArray::number(s30) + " " +
                                                    QByteArray::number(-s30) + " " + QByteArray::number(c30) +
                                                    " 300 200"
-                                            << Pi / 6 << QPointF(300, 200);
+                                            << 11 * Pi / 6 << QPointF(300, 200);
         QTest::newRow("page turned a quarter")
             << QByteArray("/MediaBox [0 0 612 792] /Rotate 90") << QByteArray("1 0 0 1 300 200") << 0.0
             << QPointF(300, 200);
         QTest::newRow("page and text turned a quarter")
-            << QByteArray("/MediaBox [0 0 612 792] /Rotate 90") << QByteArray("0 1 -1 0 300 200") << Pi / 2
+            << QByteArray("/MediaBox [0 0 612 792] /Rotate 90") << QByteArray("0 1 -1 0 300 200") << 3 * Pi / 2
             << QPointF(300, 200);
         QTest::newRow("text turned a quarter on a page turned half")
-            << QByteArray("/MediaBox [0 0 612 792] /Rotate 180") << QByteArray("0 1 -1 0 300 200") << Pi / 2
+            << QByteArray("/MediaBox [0 0 612 792] /Rotate 180") << QByteArray("0 1 -1 0 300 200") << 3 * Pi / 2
             << QPointF(300, 200);
         QTest::newRow("cropped page turned three quarters")
             << QByteArray("/MediaBox [0 0 612 792] /CropBox [100 50 500 700] /Rotate 270")
@@ -240,7 +241,7 @@ private slots:
         LoadedText loaded = loadText(textDocument("BT /F1 10 Tf " + textMatrix + " Tm (UH) Tj ET", pageEntries));
         QVERIFY(loaded.get());
         QCOMPARE(pageText(loaded.get()), QStringLiteral("UH"));
-        const QPointF direction(std::cos(angle), std::sin(angle));
+        const QPointF direction(std::cos(angle), -std::sin(angle));
 
         for (int i = 0; i < 2; ++i) {
             QVERIFY(std::fabs(FPDFText_GetCharAngle(loaded.get(), i) - angle) < 1e-5);
