@@ -187,24 +187,47 @@ pdf_obj *zo_new_ascii_string(fz_context *p_ctx, const char *p_bytes, unsigned lo
 {
     if (!p_bytes || p_length == 0)
         return pdf_new_string(p_ctx, "", 0);
-    char *masked = static_cast<char *>(fz_malloc(p_ctx, p_length));
-    for (unsigned long i = 0; i < p_length; ++i)
-        masked[i] = static_cast<char>(p_bytes[i] & 0x7F);
+    const auto *bytes = reinterpret_cast<const unsigned char *>(p_bytes);
+    const size_t needed = zo_encode_uri_bytes(bytes, p_length, nullptr, 0);
+    auto *encoded = static_cast<unsigned char *>(fz_malloc(p_ctx, needed));
+    zo_encode_uri_bytes(bytes, p_length, encoded, needed);
     pdf_obj *string = nullptr;
     fz_var(string);
     fz_try(p_ctx)
     {
-        string = pdf_new_string(p_ctx, masked, p_length);
+        string = pdf_new_string(p_ctx, reinterpret_cast<const char *>(encoded), needed);
     }
     fz_always(p_ctx)
     {
-        fz_free(p_ctx, masked);
+        fz_free(p_ctx, encoded);
     }
     fz_catch(p_ctx)
     {
         fz_rethrow(p_ctx);
     }
     return string;
+}
+
+size_t zo_encode_uri_bytes(const unsigned char *p_bytes, size_t p_length, unsigned char *p_out, size_t p_capacity)
+{
+    static const char hexDigits[] = "0123456789ABCDEF";
+    size_t needed = 0;
+    for (size_t i = 0; i < p_length; ++i)
+        needed += p_bytes[i] > 0x7F ? 3 : 1;
+    if (!p_out || p_capacity < needed)
+        return needed;
+    unsigned char *out = p_out;
+    for (size_t i = 0; i < p_length; ++i) {
+        const unsigned char byte = p_bytes[i];
+        if (byte > 0x7F) {
+            *out++ = '%';
+            *out++ = static_cast<unsigned char>(hexDigits[byte >> 4]);
+            *out++ = static_cast<unsigned char>(hexDigits[byte & 0x0F]);
+        } else {
+            *out++ = byte;
+        }
+    }
+    return needed;
 }
 
 pdf_obj *zo_new_name_from_bytes(fz_context *p_ctx, const char *p_bytes, unsigned long p_length)

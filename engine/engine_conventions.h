@@ -23,8 +23,14 @@ pdf_obj *zo_new_text_string(fz_context *p_ctx, FPDF_WIDESTRING p_text, unsigned 
 // The same for UTF-8 bytes (file names, action names); invalid sequences become U+FFFD.
 pdf_obj *zo_new_text_string_from_utf8(fz_context *p_ctx, const char *p_utf8, unsigned long p_length);
 
-// A byte string of the bytes, each masked to 7 bits (URIs and URLs).
+// A byte string for a URI or URL: ASCII bytes as they are, every byte above 0x7F as "%XX"
+// (upper-case hex), so that a UTF-8 address stays the address the user gave instead of
+// turning into another one when its bytes lose their top bit.
 pdf_obj *zo_new_ascii_string(fz_context *p_ctx, const char *p_bytes, unsigned long p_length);
+
+// The bytes that zo_new_ascii_string stores: returns how many there are and writes them
+// only when p_capacity holds them.
+size_t zo_encode_uri_bytes(const unsigned char *p_bytes, size_t p_length, unsigned char *p_out, size_t p_capacity);
 
 // A name object made of the bytes up to the first zero byte; null for no bytes.
 pdf_obj *zo_new_name_from_bytes(fz_context *p_ctx, const char *p_bytes, unsigned long p_length);

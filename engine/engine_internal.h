@@ -37,6 +37,10 @@ struct ZoEngineDocument
     unsigned long generation;
     // What pdf_authenticate_password granted (bit 2: the owner password).
     int authentication;
+    // The list of open documents, through which functions given only a dictionary find the
+    // document it belongs to (zo_document_of_object).
+    ZoEngineDocument *previousLive;
+    ZoEngineDocument *nextLive;
 };
 
 struct ZoEnginePage
@@ -50,6 +54,13 @@ struct ZoEnginePage
     // zo_page_current.
     pdf_page *page;
     unsigned long generation;
+};
+
+// The form-fill environment of a document. Readers that resolve field names through the
+// interactive form need only the document; the form-fill environment adds its state here.
+struct ZoEngineFormHandle
+{
+    ZoEngineDocument *document;
 };
 
 // Borrowed object handles (FPDF_DEST, FPDF_BOOKMARK, ...) are resolved pdf_obj pointers:
@@ -138,6 +149,10 @@ void zo_document_release(ZoEngineDocument *p_document);
 // and after every change to a page's `Annots` or to an annotation dictionary: MuPDF builds a
 // page's annotation list once, when the page loads, so loaded pages must reload.
 void zo_document_bump_generation(ZoEngineDocument *p_document);
+
+// The open document whose object tree holds p_obj (a dictionary or array, direct or not),
+// for functions that are given an object without its document; null when there is none.
+ZoEngineDocument *zo_document_of_object(fz_context *p_ctx, pdf_obj *p_obj);
 
 // Loads MuPDF's page at p_index without MuPDF's open-page cache, which is keyed by index
 // and goes stale when pages move. Throws on failure.

@@ -12,6 +12,7 @@ fz_context *g_context = nullptr;
 bool g_running = false;
 // Documents (with their pages) not yet released; the context lives until they are.
 int g_liveDocuments = 0;
+ZoEngineDocument *g_firstLiveDocument = nullptr;
 UNSUPPORT_INFO *g_unsupportedHandler = nullptr;
 thread_local unsigned long t_lastError = FPDF_ERR_SUCCESS;
 
@@ -88,6 +89,10 @@ ZoEngineDocument *zo_document_new(fz_context *p_ctx, pdf_document *p_pdf, int p_
     document->refs = 1;
     document->generation = 1;
     document->authentication = p_authentication;
+    document->nextLive = g_firstLiveDocument;
+    if (g_firstLiveDocument)
+        g_firstLiveDocument->previousLive = document;
+    g_firstLiveDocument = document;
     ++g_liveDocuments;
     return document;
 }
@@ -110,6 +115,12 @@ void zo_document_release(ZoEngineDocument *p_document)
     {
         // Nothing left to do for a document that could not be dropped cleanly.
     }
+    if (p_document->previousLive)
+        p_document->previousLive->nextLive = p_document->nextLive;
+    else
+        g_firstLiveDocument = p_document->nextLive;
+    if (p_document->nextLive)
+        p_document->nextLive->previousLive = p_document->previousLive;
     fz_free(ctx, p_document);
     --g_liveDocuments;
     dropContextWhenUnused();
@@ -118,6 +129,18 @@ void zo_document_release(ZoEngineDocument *p_document)
 void zo_document_bump_generation(ZoEngineDocument *p_document)
 {
     ++p_document->generation;
+}
+
+ZoEngineDocument *zo_document_of_object(fz_context *p_ctx, pdf_obj *p_obj)
+{
+    pdf_document *pdf = pdf_get_bound_document(p_ctx, p_obj);
+    if (!pdf)
+        return nullptr;
+    for (ZoEngineDocument *document = g_firstLiveDocument; document; document = document->nextLive) {
+        if (document->pdf == pdf)
+            return document;
+    }
+    return nullptr;
 }
 
 void zo_unsupported_add(ZoUnsupportedFeatures *p_features, int p_code)

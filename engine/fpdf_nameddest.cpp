@@ -2,6 +2,7 @@
 // dictionary of the catalog. Indexes count the name tree's pairs first, in tree order, then
 // the dictionary's keys in byte order.
 #include "engine/engine_conventions.h"
+#include "engine/engine_destinations.h"
 #include "engine/engine_internal.h"
 #include "engine/engine_objects.h"
 
@@ -124,6 +125,40 @@ int oldStyleKeyAt(fz_context *p_ctx, pdf_obj *p_dests, int p_index)
 
 } // namespace
 
+pdf_obj *zo_lookup_named_destination(fz_context *p_ctx, pdf_document *p_document, const unsigned char *p_name,
+                                     size_t p_length)
+{
+    pdf_obj *catalog = zo_catalog(p_ctx, p_document);
+    NameSearch search = {p_name, p_length, nullptr};
+    pdf_obj *root = nameTreeRoot(p_ctx, catalog);
+    if (root)
+        zo_walk_name_tree(p_ctx, root, visitForName, &search);
+    pdf_obj *value = search.value;
+    if (!value) {
+        pdf_obj *dests = oldStyleDests(p_ctx, catalog);
+        const int length = dests ? pdf_dict_len(p_ctx, dests) : 0;
+        for (int i = 0; i < length && !value; ++i) {
+            size_t keyLength = 0;
+            const unsigned char *key = zo_string_bytes(p_ctx, pdf_dict_get_key(p_ctx, dests, i), &keyLength);
+            if (key && zo_text_equal(key, keyLength, p_name, p_length))
+                value = pdf_dict_get_val(p_ctx, dests, i);
+        }
+    }
+    return destinationArray(p_ctx, value);
+}
+
+pdf_obj *zo_destination_array(fz_context *p_ctx, pdf_document *p_document, pdf_obj *p_value)
+{
+    pdf_obj *value = pdf_resolve_indirect_chain(p_ctx, p_value);
+    if (pdf_is_array(p_ctx, value))
+        return value;
+    size_t length = 0;
+    const unsigned char *name = zo_string_bytes(p_ctx, value, &length);
+    if (!name || length == 0)
+        return nullptr;
+    return zo_lookup_named_destination(p_ctx, p_document, name, length);
+}
+
 extern "C" {
 
 FPDF_DWORD FPDF_CountNamedDests(FPDF_DOCUMENT p_document)
@@ -143,15 +178,8 @@ FPDF_DEST FPDF_GetNamedDestByName(FPDF_DOCUMENT p_document, FPDF_BYTESTRING p_na
     if (!p_document || !p_name)
         return nullptr;
     return zo_engine_call<FPDF_DEST>(nullptr, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_DEST {
-        pdf_obj *catalog = zo_catalog(ctx, p_document->pdf);
-        NameSearch search = {reinterpret_cast<const unsigned char *>(p_name), std::strlen(p_name), nullptr};
-        pdf_obj *root = nameTreeRoot(ctx, catalog);
-        if (root)
-            zo_walk_name_tree(ctx, root, visitForName, &search);
-        pdf_obj *value = search.value;
-        if (!value)
-            value = pdf_dict_gets(ctx, oldStyleDests(ctx, catalog), p_name);
-        return reinterpret_cast<FPDF_DEST>(destinationArray(ctx, value));
+        return reinterpret_cast<FPDF_DEST>(zo_lookup_named_destination(
+            ctx, p_document->pdf, reinterpret_cast<const unsigned char *>(p_name), std::strlen(p_name)));
     });
 }
 

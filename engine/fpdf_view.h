@@ -33,6 +33,8 @@ typedef struct ZoEngineDestObject *FPDF_DEST;
 typedef struct ZoEngineBookmarkObject *FPDF_BOOKMARK;
 typedef struct ZoEngineActionObject *FPDF_ACTION;
 typedef struct ZoEngineLinkObject *FPDF_LINK;
+// A widget annotation dictionary of a form field.
+typedef struct ZoEngineFormFieldObject *FPDF_ZOACROFORMFIELD;
 
 // Points and rectangles in PDF user space (y up). A rectangle's top is its larger y.
 typedef struct FS_POINTF_
