@@ -101,18 +101,18 @@ unsigned long utf8Out(fz_context *p_ctx, pdf_obj *p_string, void *p_buffer, unsi
     return needed;
 }
 
-// The file name of a file specification: the string itself, or the first string among the
+// The file name an action's `F` names: the string itself, or the first string among the file
 // dictionary's `UF`, `F`, `Unix`, `Mac` and `DOS`.
-pdf_obj *fileName(fz_context *p_ctx, pdf_obj *p_fileSpec)
+pdf_obj *fileName(fz_context *p_ctx, pdf_obj *p_file)
 {
-    pdf_obj *spec = pdf_resolve_indirect_chain(p_ctx, p_fileSpec);
-    if (pdf_is_string(p_ctx, spec))
-        return spec;
-    if (!pdf_is_dict(p_ctx, spec))
+    pdf_obj *file = pdf_resolve_indirect_chain(p_ctx, p_file);
+    if (pdf_is_string(p_ctx, file))
+        return file;
+    if (!pdf_is_dict(p_ctx, file))
         return nullptr;
     static const char *const keys[] = {"UF", "F", "Unix", "Mac", "DOS"};
     for (const char *key : keys) {
-        pdf_obj *name = pdf_dict_gets(p_ctx, spec, key);
+        pdf_obj *name = pdf_dict_gets(p_ctx, file, key);
         if (pdf_is_string(p_ctx, name))
             return name;
     }
@@ -181,9 +181,9 @@ unsigned long FPDFAction_GetFilePath(FPDF_ACTION p_action, void *p_buffer, unsig
         const int kind = zo_action_raw_kind(ctx, action);
         if (kind != ZoActionLaunch && kind != ZoActionGoToR)
             return 0;
-        pdf_obj *spec = pdf_dict_get(ctx, action, PDF_NAME(F));
-        pdf_obj *name = fileName(ctx, spec);
-        if (!spec && kind == ZoActionLaunch) {
+        pdf_obj *file = pdf_dict_get(ctx, action, PDF_NAME(F));
+        pdf_obj *name = fileName(ctx, file);
+        if (!file && kind == ZoActionLaunch) {
             pdf_obj *windows = pdf_dict_gets(ctx, action, "Win");
             if (pdf_is_dict(ctx, windows)) {
                 // The Windows launch parameters name the file as a plain byte string.

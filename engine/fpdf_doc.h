@@ -44,7 +44,7 @@ FPDF_ACTION FPDFBookmark_GetAction(FPDF_BOOKMARK p_bookmark);
 // for any other action and for a null document.
 FPDF_DEST FPDFAction_GetDest(FPDF_DOCUMENT p_document, FPDF_ACTION p_action);
 // The file of a `Launch` or `GoToR` action as UTF-8 with a terminating zero byte (from the
-// file specification's `UF`, `F`, `Unix`, `Mac` or `DOS`, or a launch action's `Win`
+// file dictionary's `UF`, `F`, `Unix`, `Mac` or `DOS`, or a launch action's `Win`
 // dictionary); returns the bytes needed, copies only when they fit. 0 for other actions.
 unsigned long FPDFAction_GetFilePath(FPDF_ACTION p_action, void *p_buffer, unsigned long p_bufferLength);
 // The address of a `URI` action as its bytes with a terminating zero byte, with the

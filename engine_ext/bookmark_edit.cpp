@@ -219,8 +219,8 @@ bool isSelfOrDescendant(fz_context *p_ctx, pdf_obj *p_candidate, pdf_obj *p_item
     return found;
 }
 
-// The target setters below also serve link annotations.
-void targetEdited(fz_context *p_ctx, pdf_obj *p_dict)
+// The setters below are also handed link annotation dictionaries.
+void dictionaryEdited(fz_context *p_ctx, pdf_obj *p_dict)
 {
     zo_note_dictionary_edit(p_ctx, p_dict);
 }
@@ -357,6 +357,7 @@ void FPDFBookmark_SetTitle(FPDF_BOOKMARK p_bookmark, FPDF_WIDESTRING p_title, un
         return;
     zo_engine_run(FPDF_ERR_UNKNOWN, [&](fz_context *ctx) {
         pdf_dict_put_drop(ctx, zo_obj(p_bookmark), PDF_NAME(Title), zo_new_text_string(ctx, p_title, p_titleLength));
+        dictionaryEdited(ctx, zo_obj(p_bookmark));
     });
 }
 
@@ -387,6 +388,7 @@ void FPDFBookmark_SetColor(FPDF_BOOKMARK p_bookmark, float p_red, float p_green,
         pdf_array_push_real(ctx, color, p_red);
         pdf_array_push_real(ctx, color, p_green);
         pdf_array_push_real(ctx, color, p_blue);
+        dictionaryEdited(ctx, zo_obj(p_bookmark));
     });
 }
 
@@ -402,8 +404,10 @@ void FPDFBookmark_SetStyle(FPDF_BOOKMARK p_bookmark, int p_flags)
 {
     if (!p_bookmark)
         return;
-    zo_engine_run(FPDF_ERR_UNKNOWN,
-                  [&](fz_context *ctx) { pdf_dict_put_int(ctx, zo_obj(p_bookmark), PDF_NAME(F), p_flags & 3); });
+    zo_engine_run(FPDF_ERR_UNKNOWN, [&](fz_context *ctx) {
+        pdf_dict_put_int(ctx, zo_obj(p_bookmark), PDF_NAME(F), p_flags & 3);
+        dictionaryEdited(ctx, zo_obj(p_bookmark));
+    });
 }
 
 int FPDFBookmark_GetTargetType(FPDF_BOOKMARK p_bookmark)
@@ -433,7 +437,7 @@ FPDF_BOOL FPDFBookmark_ClearTarget(FPDF_BOOKMARK p_bookmark)
         pdf_obj *item = zo_obj(p_bookmark);
         pdf_dict_del(ctx, item, PDF_NAME(Dest));
         pdf_dict_del(ctx, item, PDF_NAME(A));
-        targetEdited(ctx, item);
+        dictionaryEdited(ctx, item);
         return 1;
     });
 }
@@ -449,7 +453,7 @@ FPDF_BOOL FPDFBookmark_SetNamedDest(FPDF_BOOKMARK p_bookmark, const char *p_name
         pdf_obj *item = zo_obj(p_bookmark);
         pdf_dict_put_drop(ctx, item, PDF_NAME(Dest), name);
         pdf_dict_del(ctx, item, PDF_NAME(A));
-        targetEdited(ctx, item);
+        dictionaryEdited(ctx, item);
         return 1;
     });
 }
@@ -466,7 +470,7 @@ FPDF_BOOL FPDFBookmark_SetExplicitDest(FPDF_DOCUMENT p_document, FPDF_BOOKMARK p
         pdf_dict_del(ctx, item, PDF_NAME(A));
         const int built = zo_build_explicit_dest(ctx, p_document->pdf, dest, p_pageIndex, p_zoomMode, p_paramCount,
                                                  p_hasValue, p_values);
-        targetEdited(ctx, item);
+        dictionaryEdited(ctx, item);
         return built;
     });
 }
@@ -480,7 +484,7 @@ FPDF_BOOL FPDFBookmark_CreateAction(FPDF_BOOKMARK p_bookmark)
         pdf_dict_del(ctx, item, PDF_NAME(Dest));
         pdf_obj *action = zo_dict_put_new_direct_dict(ctx, item, PDF_NAME(A));
         pdf_dict_put(ctx, action, PDF_NAME(Type), PDF_NAME(Action));
-        targetEdited(ctx, item);
+        dictionaryEdited(ctx, item);
         return 1;
     });
 }
@@ -496,7 +500,7 @@ FPDF_BOOL FPDFBookmark_BackUpAction(FPDF_BOOKMARK p_bookmark)
             return 1;
         pdf_dict_puts(ctx, item, BackupKey, action);
         pdf_dict_del(ctx, item, PDF_NAME(A));
-        targetEdited(ctx, item);
+        dictionaryEdited(ctx, item);
         return 1;
     });
 }
@@ -508,7 +512,7 @@ FPDF_BOOL FPDFBookmark_RemoveActionBackup(FPDF_BOOKMARK p_bookmark)
     return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_BOOL {
         pdf_obj *item = zo_obj(p_bookmark);
         pdf_dict_dels(ctx, item, BackupKey);
-        targetEdited(ctx, item);
+        dictionaryEdited(ctx, item);
         return 1;
     });
 }

@@ -156,10 +156,10 @@ private slots:
         QTest::newRow("remote go-to UTF-16") << QByteArray("<< /S /GoToR /F <FEFF03A9002E007000640066> >>")
                                              << QByteArray("\xce\xa9.pdf");
         QTest::newRow("PDFDocEncoding") << QByteArray("<< /S /GoToR /F (\\344.pdf) >>") << QByteArray("\xc3\xa4.pdf");
-        QTest::newRow("file specification UF first")
+        QTest::newRow("file dictionary: UF first")
             << QByteArray("<< /S /Launch /F << /Type /Filespec /F (old.txt) /UF (new.txt) >> >>") << QByteArray("new.txt");
-        QTest::newRow("file specification F") << QByteArray("<< /S /Launch /F << /F (a/b.txt) >> >>") << QByteArray("a/b.txt");
-        QTest::newRow("file specification Unix") << QByteArray("<< /S /Launch /F << /Unix (u.txt) >> >>") << QByteArray("u.txt");
+        QTest::newRow("file dictionary: F") << QByteArray("<< /S /Launch /F << /F (a/b.txt) >> >>") << QByteArray("a/b.txt");
+        QTest::newRow("file dictionary: Unix") << QByteArray("<< /S /Launch /F << /Unix (u.txt) >> >>") << QByteArray("u.txt");
         QTest::newRow("launch Win parameters") << QByteArray("<< /S /Launch /Win << /F (run.exe) >> >>") << QByteArray("run.exe");
         QTest::newRow("no file") << QByteArray("<< /S /GoToR >>") << QByteArray("");
         QTest::newRow("lone surrogate") << QByteArray("<< /S /Launch /F <FEFFD800> >>") << QByteArray("\xef\xbf\xbd");

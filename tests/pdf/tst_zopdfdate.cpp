@@ -29,7 +29,7 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");
-        // For valid dates: the moment as ISO text and the spec: "local", "utc" or the offset
+        // For valid dates: the moment as ISO text and its zone: "local", "utc" or the offset
         // in seconds.
         QTest::addColumn<QString>("moment");
         QTest::addColumn<QString>("zone");
