@@ -2,6 +2,7 @@
 #include "mainwindow/zomain.h"
 
 #include "app/zoapplication.h"
+#include "app/zopdfgeneralprogressreporter.h"
 #include "app/zosettings.h"
 #include "app/zoterminationsignalwatcher.h"
 #include "dialogs/zoadvertising.h"
@@ -10,6 +11,7 @@
 #include "mainwindow/zoenginestandin.h"
 #include "mainwindow/zomainwidget.h"
 #include "widgets/window/zocustomtitlebarwindow.h"
+#include "widgets/window/zoprogresswindowfactory.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -109,6 +111,8 @@ int ZoMain::run(int p_argc, char *p_argv[])
     qputenv("QT_FONT_DPI", "96");
 
     ZoEngineStandIn ownEngine;
+    ZoProgressWindowFactory progressWindowFactory;
+    ZoPDFGeneralProgressReporter::setWindowFactory(&progressWindowFactory);
     int exitCode = 0;
     auto app = std::make_unique<ZoApplication>(argc, argv.data());
     {
@@ -153,5 +157,6 @@ int ZoMain::run(int p_argc, char *p_argv[])
         splash.reset();
     }
     app.reset();
+    ZoPDFGeneralProgressReporter::setWindowFactory(nullptr);
     return exitCode;
 }
