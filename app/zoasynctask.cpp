@@ -179,6 +179,21 @@ void ZoAsyncTask::onProcessStarted()
     runTimer.start();
     setState(ZoAsyncTaskRunning);
     applyPause();
+    // Output can be announced before the start is (a quick program has written and
+    // ended by then); it is read only while running, and announced only once.
+    catchUpOutput();
+}
+
+void ZoAsyncTask::catchUpOutput()
+{
+    if (!process || taskState != ZoAsyncTaskRunning)
+        return;
+    const QByteArray output = process->readAllStandardOutput();
+    if (!output.isEmpty())
+        appendOutput(capturedOutput, outputDecoder.get(), output, false);
+    const QByteArray error = process->readAllStandardError();
+    if (!error.isEmpty())
+        appendOutput(capturedError, errorDecoder.get(), error, true);
 }
 
 void ZoAsyncTask::onProcessErrorOccured(QProcess::ProcessError p_error)
@@ -225,6 +240,7 @@ void ZoAsyncTask::onProcessFinished(int p_exitCode, QProcess::ExitStatus p_exitS
 {
     if (taskState == ZoAsyncTaskFinished || !process)
         return;
+    catchUpOutput();
     lastExitCode = p_exitCode;
     if (taskState == ZoAsyncTaskRunning && !paused)
         runTimeMs += runTimer.elapsed();

@@ -93,6 +93,8 @@ private:
     void applyPause();
     // The end of a task whose program never ran: QProcess reports the error but no finish.
     void finishUnstarted();
+    // Reads output that QProcess holds but announced while the task was not running.
+    void catchUpOutput();
     void concludeFinish(bool p_success, const QString &p_reason);
     void cleanup();
     void appendOutput(QString &p_captured, QTextDecoder *p_decoder, const QByteArray &p_bytes, bool p_error);
