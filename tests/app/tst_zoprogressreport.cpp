@@ -236,6 +236,21 @@ private slots:
         QVERIFY(window.isNull());
     }
 
+    // The window is a child of the parent's top-level window; when that goes first, the
+    // reporter carries on without a window.
+    void parentGoesFirst()
+    {
+        auto *parent = new QWidget;
+        parent->show();
+        ZoPDFGeneralProgressReporter reporter(parent, QStringLiteral("Saving file ..."), 4, 0.0, 0x84, true,
+                                              QStringLiteral("Please wait"));
+        QVERIFY(reporter.progressWindow());
+        delete parent;
+        QVERIFY(!reporter.progressWindow());
+        reporter.setValue(2);
+        QCOMPARE(reporter.value(), 2);
+    }
+
     void shortOperationNeverShows()
     {
         QWidget parent;
