@@ -26,6 +26,18 @@ function(zo_add_folder_library target)
         return()
     endif()
     add_library(${target} STATIC ${sources})
+    # AUTOMOC does not notice headers that a re-glob adds to an existing build folder (its
+    # scan is keyed to the headers it saw before); when the source list changes, drop its
+    # timestamp so that it scans again.
+    set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+    set(old_list "")
+    if(EXISTS ${list_file})
+        file(READ ${list_file} old_list)
+    endif()
+    if(NOT old_list STREQUAL "${sources}")
+        file(WRITE ${list_file} "${sources}")
+        file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    endif()
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
