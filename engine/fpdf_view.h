@@ -51,6 +51,19 @@ typedef struct FS_RECTF_
     float bottom;
 } FS_RECTF;
 
+// Four corners, in the order a `QuadPoints` array stores them.
+typedef struct FS_QUADPOINTSF_
+{
+    float x1;
+    float y1;
+    float x2;
+    float y2;
+    float x3;
+    float y3;
+    float x4;
+    float y4;
+} FS_QUADPOINTSF;
+
 // FPDF_GetLastError
 #define FPDF_ERR_SUCCESS 0
 #define FPDF_ERR_UNKNOWN 1
