@@ -1,5 +1,5 @@
-// Forms: what kind of form a document carries. The form-fill environment joins this header
-// later.
+// Forms: what kind of form a document carries, the form-fill environment with the host's
+// callback record, and the drawing of form fields over a rendered page.
 #pragma once
 
 #include "engine/fpdf_view.h"
@@ -15,6 +15,123 @@ extern "C" {
 #define FORMTYPE_XFA_FOREGROUND 3
 
 int FPDF_GetFormType(FPDF_DOCUMENT p_document);
+
+// A form field's widget as the environment hands it to FFI_PopupMenu.
+typedef struct ZoEngineWidget *FPDF_WIDGET;
+
+typedef struct FPDF_SYSTEMTIME_
+{
+    unsigned short wYear;
+    unsigned short wMonth;
+    unsigned short wDayOfWeek;
+    unsigned short wDay;
+    unsigned short wHour;
+    unsigned short wMinute;
+    unsigned short wSecond;
+    unsigned short wMilliseconds;
+} FPDF_SYSTEMTIME;
+
+// Bytes the environment allocates for a callback's answer.
+typedef struct FPDF_BSTR_
+{
+    char *str;
+    int len;
+} FPDF_BSTR;
+
+// A file the host opens or fills for the environment (form data to upload or mail).
+typedef struct FPDF_FILEHANDLER_
+{
+    void *clientData;
+    void (*Release)(void *p_clientData);
+    FPDF_DWORD (*GetSize)(void *p_clientData);
+    FPDF_RESULT (*ReadBlock)(void *p_clientData, FPDF_DWORD p_offset, void *p_buffer, FPDF_DWORD p_size);
+    FPDF_RESULT (*WriteBlock)(void *p_clientData, FPDF_DWORD p_offset, const void *p_buffer, FPDF_DWORD p_size);
+    FPDF_RESULT (*Flush)(void *p_clientData);
+    FPDF_RESULT (*Truncate)(void *p_clientData, FPDF_DWORD p_size);
+} FPDF_FILEHANDLER;
+
+// The JavaScript platform record; declared where form scripts are served.
+typedef struct IPDF_JsPlatform_ IPDF_JSPLATFORM;
+
+typedef void (*TimerCallback)(int p_timerId);
+
+// The host's callbacks, in this order (five action and script questions follow
+// FFI_DoGoToAction). Every callback may be null; each receives the record itself first.
+typedef struct FPDF_FORMFILLINFO_
+{
+    // Must be 2.
+    int version;
+    void (*Release)(struct FPDF_FORMFILLINFO_ *p_this);
+    void (*FFI_Invalidate)(struct FPDF_FORMFILLINFO_ *p_this, FPDF_PAGE p_page, double p_left, double p_top,
+                           double p_right, double p_bottom);
+    void (*FFI_OutputSelectedRect)(struct FPDF_FORMFILLINFO_ *p_this, FPDF_PAGE p_page, double p_left, double p_top,
+                                   double p_right, double p_bottom);
+    void (*FFI_SetCursor)(struct FPDF_FORMFILLINFO_ *p_this, int p_cursorType);
+    int (*FFI_SetTimer)(struct FPDF_FORMFILLINFO_ *p_this, int p_elapseMs, TimerCallback p_timerFunction);
+    void (*FFI_KillTimer)(struct FPDF_FORMFILLINFO_ *p_this, int p_timerId);
+    FPDF_SYSTEMTIME (*FFI_GetLocalTime)(struct FPDF_FORMFILLINFO_ *p_this);
+    void (*FFI_OnChange)(struct FPDF_FORMFILLINFO_ *p_this);
+    FPDF_PAGE (*FFI_GetPage)(struct FPDF_FORMFILLINFO_ *p_this, FPDF_DOCUMENT p_document, int p_pageIndex);
+    FPDF_PAGE (*FFI_GetCurrentPage)(struct FPDF_FORMFILLINFO_ *p_this, FPDF_DOCUMENT p_document);
+    int (*FFI_GetRotation)(struct FPDF_FORMFILLINFO_ *p_this, FPDF_PAGE p_page);
+    void (*FFI_ExecuteNamedAction)(struct FPDF_FORMFILLINFO_ *p_this, FPDF_BYTESTRING p_namedAction);
+    void (*FFI_SetTextFieldFocus)(struct FPDF_FORMFILLINFO_ *p_this, FPDF_WIDESTRING p_value, FPDF_DWORD p_valueLength,
+                                  FPDF_BOOL p_isFocus);
+    void (*FFI_DoURIAction)(struct FPDF_FORMFILLINFO_ *p_this, FPDF_BYTESTRING p_uri);
+    void (*FFI_DoGoToAction)(struct FPDF_FORMFILLINFO_ *p_this, int p_pageIndex, int p_zoomMode, float *p_positions,
+                             int p_positionCount);
+    // The host performs these action kinds itself; null means the action is not performed.
+    void (*FFI_ExecuteGoToAction)(struct FPDF_FORMFILLINFO_ *p_this, FPDF_ACTION p_action);
+    void (*FFI_ExecuteRemoteGoToAction)(struct FPDF_FORMFILLINFO_ *p_this, FPDF_ACTION p_action);
+    void (*FFI_ExecuteLaunchAction)(struct FPDF_FORMFILLINFO_ *p_this, FPDF_ACTION p_action);
+    void (*FFI_ExecuteResetFormAction)(struct FPDF_FORMFILLINFO_ *p_this, FPDF_ACTION p_action);
+    // Non-zero allows a script to run; null allows every script.
+    int (*FFI_IsJavaScriptAllowed)(struct FPDF_FORMFILLINFO_ *p_this);
+    // Null: no JavaScript.
+    IPDF_JSPLATFORM *m_pJsPlatform;
+    FPDF_BOOL xfa_disabled;
+    void (*FFI_DisplayCaret)(struct FPDF_FORMFILLINFO_ *p_this, FPDF_PAGE p_page, FPDF_BOOL p_visible, double p_left,
+                             double p_top, double p_right, double p_bottom);
+    int (*FFI_GetCurrentPageIndex)(struct FPDF_FORMFILLINFO_ *p_this, FPDF_DOCUMENT p_document);
+    void (*FFI_SetCurrentPage)(struct FPDF_FORMFILLINFO_ *p_this, FPDF_DOCUMENT p_document, int p_pageIndex);
+    void (*FFI_GotoURL)(struct FPDF_FORMFILLINFO_ *p_this, FPDF_DOCUMENT p_document, FPDF_WIDESTRING p_url);
+    void (*FFI_GetPageViewRect)(struct FPDF_FORMFILLINFO_ *p_this, FPDF_PAGE p_page, double *p_left, double *p_top,
+                                double *p_right, double *p_bottom);
+    void (*FFI_PageEvent)(struct FPDF_FORMFILLINFO_ *p_this, int p_pageCount, FPDF_DWORD p_eventType);
+    FPDF_BOOL (*FFI_PopupMenu)(struct FPDF_FORMFILLINFO_ *p_this, FPDF_PAGE p_page, FPDF_WIDGET p_widget,
+                               int p_menuFlag, float p_x, float p_y);
+    FPDF_FILEHANDLER *(*FFI_OpenFile)(struct FPDF_FORMFILLINFO_ *p_this, int p_fileFlag, FPDF_WIDESTRING p_url,
+                                      const char *p_mode);
+    void (*FFI_EmailTo)(struct FPDF_FORMFILLINFO_ *p_this, FPDF_FILEHANDLER *p_file, FPDF_WIDESTRING p_to,
+                        FPDF_WIDESTRING p_subject, FPDF_WIDESTRING p_cc, FPDF_WIDESTRING p_bcc,
+                        FPDF_WIDESTRING p_message);
+    void (*FFI_UploadTo)(struct FPDF_FORMFILLINFO_ *p_this, FPDF_FILEHANDLER *p_file, int p_fileFlag,
+                         FPDF_WIDESTRING p_uploadTo);
+    int (*FFI_GetPlatform)(struct FPDF_FORMFILLINFO_ *p_this, void *p_platform, int p_length);
+    int (*FFI_GetLanguage)(struct FPDF_FORMFILLINFO_ *p_this, void *p_language, int p_length);
+    FPDF_FILEHANDLER *(*FFI_DownloadFromURL)(struct FPDF_FORMFILLINFO_ *p_this, FPDF_WIDESTRING p_url);
+    FPDF_BOOL (*FFI_PostRequestURL)(struct FPDF_FORMFILLINFO_ *p_this, FPDF_WIDESTRING p_url, FPDF_WIDESTRING p_data,
+                                    FPDF_WIDESTRING p_contentType, FPDF_WIDESTRING p_encoding,
+                                    FPDF_WIDESTRING p_header, FPDF_BSTR *p_response);
+    FPDF_BOOL (*FFI_PutRequestURL)(struct FPDF_FORMFILLINFO_ *p_this, FPDF_WIDESTRING p_url, FPDF_WIDESTRING p_data,
+                                   FPDF_WIDESTRING p_encoding);
+    void (*FFI_OnFocusChange)(struct FPDF_FORMFILLINFO_ *p_this, FPDF_ANNOTATION p_annotation, int p_pageIndex);
+    void (*FFI_DoURIActionWithKeyboardModifier)(struct FPDF_FORMFILLINFO_ *p_this, FPDF_BYTESTRING p_uri,
+                                                int p_modifiers);
+} FPDF_FORMFILLINFO;
+
+// The document's form-fill environment, or null for a null argument or a record whose
+// version is not 2. The record and the document must outlive the environment. Form
+// scripts do not run.
+FPDF_FORMHANDLE FPDFDOC_InitFormFillEnvironment(FPDF_DOCUMENT p_document, FPDF_FORMFILLINFO *p_formInfo);
+// Ends the environment and then calls the record's Release.
+void FPDFDOC_ExitFormFillEnvironment(FPDF_FORMHANDLE p_handle);
+
+// Draws the page's form fields (their normal appearances) over the bitmap, placed as
+// FPDF_RenderPageBitmap places the page; FPDF_ANNOT does not matter here, FPDF_PRINTING
+// and FPDF_GRAYSCALE do. Nothing for a page of another document.
+void FPDF_FFLDraw(FPDF_FORMHANDLE p_handle, FPDF_BITMAP p_bitmap, FPDF_PAGE p_page, int p_startX, int p_startY,
+                  int p_sizeX, int p_sizeY, int p_rotate, int p_flags);
 
 #ifdef __cplusplus
 }

@@ -187,4 +187,19 @@ float FPDF_GetPageHeightF(FPDF_PAGE p_page)
     return static_cast<float>(pageSize(p_page, false));
 }
 
+FPDF_BOOL FPDF_GetPageBoundingBox(FPDF_PAGE p_page, FS_RECTF *p_rect)
+{
+    if (!p_page || !p_rect)
+        return 0;
+    return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_PAGE, [&](fz_context *ctx) -> FPDF_BOOL {
+        ZoPageGeometry geometry;
+        zo_page_geometry(ctx, p_page->object, &geometry);
+        p_rect->left = static_cast<float>(geometry.cropBox.left);
+        p_rect->top = static_cast<float>(geometry.cropBox.top);
+        p_rect->right = static_cast<float>(geometry.cropBox.right);
+        p_rect->bottom = static_cast<float>(geometry.cropBox.bottom);
+        return 1;
+    });
+}
+
 } // extern "C"

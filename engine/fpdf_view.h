@@ -1,5 +1,5 @@
 // The engine interface's base: handle types, error codes, library start and stop,
-// documents, named destinations and pages. Every caller holds the document model's engine
+// documents, named destinations, pages, bitmaps and rendering. Every caller holds the document model's engine
 // lock; nothing here locks.
 #pragma once
 
@@ -25,6 +25,7 @@ typedef struct ZoEngineBitmap *FPDF_BITMAP;
 typedef struct ZoEngineTextPage *FPDF_TEXTPAGE;
 typedef struct ZoEngineFormHandle *FPDF_FORMHANDLE;
 typedef struct ZoEnginePageObject *FPDF_PAGEOBJECT;
+typedef struct ZoEngineAnnotation *FPDF_ANNOTATION;
 
 // Borrowed dictionaries and arrays of a document's object tree: valid while the document is
 // open and the object is part of it, never closed by the caller. The same object always
@@ -74,9 +75,38 @@ typedef struct FS_QUADPOINTSF_
 #define FPDF_ERR_PAGE 6
 
 // Render flags
+// Draws the annotations that are not form fields (FPDF_FFLDraw draws those).
 #define FPDF_ANNOT 0x01
+// Drawn objects come out in grey; what the bitmap held before keeps its colours.
 #define FPDF_GRAYSCALE 0x08
+// R,G,B(,A) byte order instead of B,G,R(,A).
+#define FPDF_REVERSE_BYTE_ORDER 0x10
+// Optional content and annotations as printed: annotations without the print flag are
+// left out, the no-view flag does not apply.
 #define FPDF_PRINTING 0x800
+
+// Bitmap formats
+#define FPDFBitmap_Unknown 0
+// 1 byte per pixel.
+#define FPDFBitmap_Gray 1
+// 3 bytes per pixel: B, G, R.
+#define FPDFBitmap_BGR 2
+// 4 bytes per pixel: B, G, R and a byte that should hold 255 (as in a QImage of
+// Format_RGB32); rendering leaves it at 255.
+#define FPDFBitmap_BGRx 3
+// 4 bytes per pixel: B, G, R, A, not premultiplied (QImage::Format_ARGB32).
+#define FPDFBitmap_BGRA 4
+// 4 bytes per pixel: B, G, R, A, premultiplied (QImage::Format_ARGB32_Premultiplied).
+#define FPDFBitmap_BGRA_Premul 5
+
+// A rectangle in page space; top is the larger y.
+typedef struct FS_RECTF_
+{
+    float left;
+    float top;
+    float right;
+    float bottom;
+} FS_RECTF;
 
 typedef struct FPDF_LIBRARY_CONFIG_
 {
@@ -130,6 +160,38 @@ double FPDF_GetPageWidth(FPDF_PAGE p_page);
 double FPDF_GetPageHeight(FPDF_PAGE p_page);
 float FPDF_GetPageWidthF(FPDF_PAGE p_page);
 float FPDF_GetPageHeightF(FPDF_PAGE p_page);
+// The page's visible box (crop box within the media box) in page space; 0 for null
+// arguments.
+FPDF_BOOL FPDF_GetPageBoundingBox(FPDF_PAGE p_page, FS_RECTF *p_rect);
+
+// Bitmaps are plain memory: they need no running library and may be destroyed after it
+// stopped.
+// A new bitmap of engine-owned memory, zeroed (BGRx: opaque black); p_alpha non-zero
+// gives FPDFBitmap_BGRA, else FPDFBitmap_BGRx. Null for a size that is not positive.
+FPDF_BITMAP FPDFBitmap_Create(int p_width, int p_height, int p_alpha);
+// A bitmap over the caller's memory (not copied; it must outlive the bitmap) when
+// p_firstScan is not null, else over new zeroed memory. p_stride 0 means the tightest
+// stride; a stride smaller than a line is refused. Null for an unknown format or a size
+// that is not positive.
+FPDF_BITMAP FPDFBitmap_CreateEx(int p_width, int p_height, int p_format, void *p_firstScan, int p_stride);
+void FPDFBitmap_Destroy(FPDF_BITMAP p_bitmap);
+int FPDFBitmap_GetFormat(FPDF_BITMAP p_bitmap);
+void *FPDFBitmap_GetBuffer(FPDF_BITMAP p_bitmap);
+int FPDFBitmap_GetWidth(FPDF_BITMAP p_bitmap);
+int FPDFBitmap_GetHeight(FPDF_BITMAP p_bitmap);
+int FPDFBitmap_GetStride(FPDF_BITMAP p_bitmap);
+// Fills the part of the rectangle inside the bitmap with p_color (0xAARRGGBB; formats
+// without alpha take it as opaque, grey takes its luminance). 0 for a null bitmap.
+FPDF_BOOL FPDFBitmap_FillRect(FPDF_BITMAP p_bitmap, int p_left, int p_top, int p_width, int p_height,
+                              FPDF_DWORD p_color);
+
+// Draws the page into the rectangle p_sizeX x p_sizeY at (p_startX, p_startY) of the
+// bitmap (pixels, y down), turned by p_rotate quarter turns clockwise (0..3), over what
+// the bitmap holds; nothing outside that rectangle and the bitmap is touched. The page's
+// visible box fills the rectangle, its own `Rotate` turned by whole quarters (45 counts
+// as 0). p_flags: FPDF_ANNOT, FPDF_GRAYSCALE, FPDF_REVERSE_BYTE_ORDER, FPDF_PRINTING.
+void FPDF_RenderPageBitmap(FPDF_BITMAP p_bitmap, FPDF_PAGE p_page, int p_startX, int p_startY, int p_sizeX,
+                           int p_sizeY, int p_rotate, int p_flags);
 
 #ifdef __cplusplus
 }

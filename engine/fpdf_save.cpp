@@ -1,0 +1,100 @@
+// Saving: MuPDF's writer, fed through an output that hands every block to the caller's
+// FPDF_FILEWRITE and counts the bytes, since MuPDF asks where it is in the file to write
+// the cross-reference table.
+#include "engine/engine_internal.h"
+#include "engine/fpdf_save.h"
+
+namespace {
+
+// Blocks of this size reach the caller's writer (the last one smaller).
+constexpr int WriteBufferSize = 64 * 1024;
+
+struct CountingWriter
+{
+    FPDF_FILEWRITE *writer;
+    int64_t written;
+};
+
+void writeBlock(fz_context *p_ctx, void *p_state, const void *p_data, size_t p_size)
+{
+    auto *state = static_cast<CountingWriter *>(p_state);
+    if (p_size == 0)
+        return;
+    int ok = 0;
+    // The caller's writer is C++ and may throw; nothing may unwind through MuPDF.
+    try {
+        ok = state->writer->WriteBlock(state->writer, p_data, static_cast<unsigned long>(p_size));
+    } catch (...) {
+        ok = 0;
+    }
+    if (!ok)
+        fz_throw(p_ctx, FZ_ERROR_GENERIC, "the caller's writer refused a block");
+    state->written += static_cast<int64_t>(p_size);
+}
+
+int64_t tellWritten(fz_context *, void *p_state)
+{
+    return static_cast<CountingWriter *>(p_state)->written;
+}
+
+} // namespace
+
+extern "C" {
+
+FPDF_BOOL FPDF_SaveAsCopy(FPDF_DOCUMENT p_document, FPDF_FILEWRITE *p_writer, FPDF_DWORD p_flags)
+{
+    if (!p_document || !p_writer || !p_writer->WriteBlock)
+        return 0;
+    CountingWriter state = {p_writer, 0};
+    return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_BOOL {
+        pdf_write_options options = pdf_default_write_options;
+        // Only marking: compacting would renumber the objects of the open document, and
+        // borrowed handles and loaded pages are tied to those numbers.
+        options.do_garbage = 1;
+        // New streams (appearances, generated content) are written compressed; streams
+        // that are compressed already are copied as they are.
+        options.do_compress = 1;
+        options.do_encrypt = p_flags == FPDF_REMOVE_SECURITY ? PDF_ENCRYPT_NONE : PDF_ENCRYPT_KEEP;
+
+        // Writing without encryption removes the trailer's `Encrypt` from the open
+        // document; the document stays encrypted, so it goes back afterwards.
+        pdf_obj *trailer = pdf_trailer(ctx, p_document->pdf);
+        pdf_obj *encrypt = pdf_keep_obj(ctx, pdf_dict_get(ctx, trailer, PDF_NAME(Encrypt)));
+        fz_output *out = nullptr;
+        bool written = false;
+        fz_var(out);
+        fz_var(written);
+        fz_try(ctx)
+        {
+            out = fz_new_output(ctx, WriteBufferSize, &state, writeBlock, nullptr, nullptr);
+            out->tell = tellWritten;
+            pdf_write_document(ctx, p_document->pdf, out, &options);
+            fz_close_output(ctx, out);
+            written = true;
+        }
+        fz_always(ctx)
+        {
+            fz_drop_output(ctx, out);
+        }
+        fz_catch(ctx)
+        {
+            zo_engine_caught(ctx, FPDF_ERR_UNKNOWN);
+        }
+        fz_try(ctx)
+        {
+            if (encrypt && !pdf_dict_get(ctx, trailer, PDF_NAME(Encrypt)))
+                pdf_dict_put(ctx, trailer, PDF_NAME(Encrypt), encrypt);
+        }
+        fz_always(ctx)
+        {
+            pdf_drop_obj(ctx, encrypt);
+        }
+        fz_catch(ctx)
+        {
+            fz_rethrow(ctx);
+        }
+        return written ? 1 : 0;
+    });
+}
+
+} // extern "C"

@@ -1,0 +1,44 @@
+// Page geometry read from the page dictionaries without loading pages, new documents and
+// pages, and page deletion and moves with a result.
+#pragma once
+
+#include "engine/fpdf_view.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// The name new documents carry as `Creator`.
+#define ZOPDF_PRODUCT_NAME "Paperlynx Viewer"
+
+// Size of the page's visible box in points, swapped for a quarter or three-quarter turn,
+// from the page dictionary (inherited attributes walked). 0 for a null argument or an
+// index without a page; the outputs are then left alone.
+FPDF_BOOL FPDF_GetPageSizeByIndex(FPDF_DOCUMENT p_document, int p_pageIndex, double *p_width, double *p_height);
+// The page's rotation in quarter turns 0..3: (inherited `Rotate` / 90, truncated) mod 4.
+FPDF_BOOL FPDFPage_QueryRotation(FPDF_PAGE p_page, int *p_rotation);
+FPDF_BOOL FPDF_GetPageRotationByIndex(FPDF_DOCUMENT p_document, int p_pageIndex, int *p_rotation);
+// The visible box (crop box within the media box) of the page at the index, top > bottom.
+FPDF_BOOL FPDF_GetPageBoundingBoxByIndex(FPDF_DOCUMENT p_document, int p_pageIndex, double *p_left, double *p_top,
+                                         double *p_right, double *p_bottom);
+
+// A new empty document whose information dictionary holds `Creator` ZOPDF_PRODUCT_NAME
+// and `CreationDate` (local time, "D:YYYYMMDDHHmmSS"). Null on failure.
+FPDF_DOCUMENT FPDF_CreateNewDocument(void);
+// A new page of p_width x p_height points at p_pageIndex (clamped to 0..page count),
+// loaded; null on failure.
+FPDF_PAGE FPDFPage_New(FPDF_DOCUMENT p_document, int p_pageIndex, double p_width, double p_height);
+// Removes the page at the index from the page tree; its dictionary stays in the document
+// and a loaded page of it stays usable.
+void FPDFPage_Delete(FPDF_DOCUMENT p_document, int p_pageIndex);
+// The same, 1 when the page was removed.
+FPDF_BOOL FPDF_ZoDeletePage(FPDF_DOCUMENT p_document, int p_pageIndex);
+// Moves the page at p_from before the page now at p_to (p_to = page count puts it last);
+// moving before itself or its successor changes nothing and succeeds. The page first takes
+// its inherited media box, crop box, rotation and resources into its own dictionary, so
+// that it looks the same under its new parent. 0 for indexes out of range.
+FPDF_BOOL FPDF_ZoMovePage(FPDF_DOCUMENT p_document, int p_from, int p_to);
+
+#ifdef __cplusplus
+}
+#endif
