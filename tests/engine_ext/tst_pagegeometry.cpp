@@ -1,0 +1,186 @@
+// Page size, rotation and visible box by page index, read from the page dictionaries
+// without loading pages: defaults, boxes, rotation rules, inheritance and damaged trees.
+#include "engine/fpdf_view.h"
+#include "engine_ext/fpdf_zopages.h"
+#include "tests/engine/enginetesthelpers.h"
+#include "tests/support/zotestpdfbuilder.h"
+
+#include <QRectF>
+#include <QtTest>
+
+using namespace ZoEngineTest;
+
+namespace {
+
+struct Geometry
+{
+    double width = -1;
+    double height = -1;
+    int rotation = -1;
+    // left, top, right, bottom as the interface gives them.
+    QList<double> box;
+};
+
+Geometry geometryAt(FPDF_DOCUMENT p_document, int p_index, bool *p_ok)
+{
+    Geometry geometry;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    *p_ok = FPDF_GetPageSizeByIndex(p_document, p_index, &geometry.width, &geometry.height) &&
+            FPDF_GetPageRotationByIndex(p_document, p_index, &geometry.rotation) &&
+            FPDF_GetPageBoundingBoxByIndex(p_document, p_index, &left, &top, &right, &bottom);
+    geometry.box = {left, top, right, bottom};
+    return geometry;
+}
+
+} // namespace
+
+class TstPageGeometry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { FPDF_InitLibrary(); }
+    void cleanupTestCase() { FPDF_DestroyLibrary(); }
+
+    void byIndex_data()
+    {
+        QTest::addColumn<QByteArray>("rootEntries");
+        QTest::addColumn<QByteArray>("nodeEntries");
+        QTest::addColumn<QByteArray>("pageEntries");
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<int>("rotation");
+        QTest::addColumn<QList<double>>("box");
+
+        const QByteArray none;
+        const QList<double> letter{0, 792, 612, 0};
+        QTest::newRow("no media box anywhere") << none << none << none << QSizeF(612, 792) << 0 << letter;
+        QTest::newRow("inverted media box is normalised")
+            << none << none << QByteArray("/MediaBox [612 792 0 0]") << QSizeF(612, 792) << 0 << letter;
+        QTest::newRow("media box off the origin") << none << none << QByteArray("/MediaBox [-50 100 150 400.5]")
+                                                  << QSizeF(200, 300.5) << 0 << QList<double>{-50, 400.5, 150, 100};
+        QTest::newRow("crop box inside") << none << none << QByteArray("/MediaBox [0 0 612 792] /CropBox [10 20 110 220]")
+                                         << QSizeF(100, 200) << 0 << QList<double>{10, 220, 110, 20};
+        QTest::newRow("crop box larger than media box")
+            << none << none << QByteArray("/MediaBox [0 0 612 792] /CropBox [0 0 1000 1000]") << QSizeF(612, 792) << 0
+            << letter;
+        QTest::newRow("crop box overlapping") << none << none
+                                              << QByteArray("/MediaBox [0 0 612 792] /CropBox [500 -100 700 100]")
+                                              << QSizeF(112, 100) << 0 << QList<double>{500, 100, 612, 0};
+        QTest::newRow("Rotate 90") << none << none << QByteArray("/MediaBox [0 0 612 792] /Rotate 90")
+                                   << QSizeF(792, 612) << 1 << letter;
+        QTest::newRow("Rotate -90") << none << none << QByteArray("/MediaBox [0 0 612 792] /Rotate -90")
+                                    << QSizeF(792, 612) << 3 << letter;
+        QTest::newRow("Rotate 45 truncates to 0") << none << none << QByteArray("/MediaBox [0 0 612 792] /Rotate 45")
+                                                  << QSizeF(612, 792) << 0 << letter;
+        QTest::newRow("Rotate -45 truncates to 0") << none << none
+                                                   << QByteArray("/MediaBox [0 0 612 792] /Rotate -45")
+                                                   << QSizeF(612, 792) << 0 << letter;
+        QTest::newRow("Rotate 450") << none << none << QByteArray("/MediaBox [0 0 612 792] /Rotate 450")
+                                    << QSizeF(792, 612) << 1 << letter;
+        QTest::newRow("Rotate -180") << none << none << QByteArray("/MediaBox [0 0 612 792] /Rotate -180")
+                                     << QSizeF(612, 792) << 2 << letter;
+        QTest::newRow("all inherited from the root")
+            << QByteArray("/MediaBox [0 0 300 500] /CropBox [0 0 300 400] /Rotate 270") << none << none
+            << QSizeF(400, 300) << 3 << QList<double>{0, 400, 300, 0};
+        QTest::newRow("nearest ancestor wins") << QByteArray("/MediaBox [0 0 300 500] /Rotate 180")
+                                               << QByteArray("/MediaBox [0 0 400 600] /Rotate 90") << none
+                                               << QSizeF(600, 400) << 1 << QList<double>{0, 600, 400, 0};
+        QTest::newRow("own Rotate 0 beats an inherited one") << QByteArray("/Rotate 90") << none
+                                                             << QByteArray("/MediaBox [0 0 612 792] /Rotate 0")
+                                                             << QSizeF(612, 792) << 0 << letter;
+        QTest::newRow("inherited crop box within an own media box")
+            << none << QByteArray("/CropBox [100 100 200 300]") << QByteArray("/MediaBox [0 0 150 792]")
+            << QSizeF(50, 200) << 0 << QList<double>{100, 300, 150, 100};
+    }
+
+    void byIndex()
+    {
+        QFETCH(QByteArray, rootEntries);
+        QFETCH(QByteArray, nodeEntries);
+        QFETCH(QByteArray, pageEntries);
+        QFETCH(QSizeF, size);
+        QFETCH(int, rotation);
+        QFETCH(QList<double>, box);
+
+        ZoTestPdfBuilder builder;
+        builder.setPageTreeRootEntries(rootEntries);
+        builder.addPage("/MediaBox [0 0 10 10]");
+        const int node = builder.addPageTreeNode(nodeEntries);
+        builder.addPage(pageEntries, QByteArray(), node);
+        MemoryDocument document = loadMemory(builder.build());
+        QVERIFY(document.get());
+
+        bool ok = false;
+        const Geometry geometry = geometryAt(document.get(), 1, &ok);
+        QVERIFY(ok);
+        QCOMPARE(QSizeF(geometry.width, geometry.height), size);
+        QCOMPARE(geometry.rotation, rotation);
+        QCOMPARE(geometry.box, box);
+
+        // A loaded page agrees.
+        PagePtr page(FPDF_LoadPage(document.get(), 1));
+        QVERIFY(page);
+        int pageRotation = -1;
+        QVERIFY(FPDFPage_QueryRotation(page.get(), &pageRotation));
+        QCOMPARE(pageRotation, rotation);
+        QCOMPARE(QSizeF(FPDF_GetPageWidth(page.get()), FPDF_GetPageHeight(page.get())), size);
+        FS_RECTF rect;
+        QVERIFY(FPDF_GetPageBoundingBox(page.get(), &rect));
+        QCOMPARE((QList<double>{rect.left, rect.top, rect.right, rect.bottom}), box);
+    }
+
+    // A node that names itself as parent: MuPDF cannot load the page below it, but its
+    // geometry is still read, the inheritance walk ending at the loop.
+    void cyclicParentChain()
+    {
+        ZoTestPdfBuilder builder;
+        const int node = builder.addPageTreeNode();
+        const int page = builder.addPage(QByteArray("/MediaBox [0 0 300 400] /Rotate 90"), QByteArray(), node);
+        builder.setObject(node, "<< /Type /Pages /Parent " + ZoTestPdfBuilder::ref(node) + " /Kids [" +
+                                    ZoTestPdfBuilder::ref(page) + "] /Count 1 /CropBox [0 0 100 100] >>");
+        MemoryDocument document = loadMemory(builder.build());
+        QVERIFY(document.get());
+        QVERIFY(!PagePtr(FPDF_LoadPage(document.get(), 0)));
+        bool ok = false;
+        const Geometry geometry = geometryAt(document.get(), 0, &ok);
+        QVERIFY(ok);
+        QCOMPARE(QSizeF(geometry.width, geometry.height), QSizeF(100, 100));
+        QCOMPARE(geometry.rotation, 1);
+    }
+
+    // Failures leave the outputs as they were.
+    void failures()
+    {
+        ZoTestPdfBuilder builder;
+        builder.addPage();
+        builder.addPage();
+        MemoryDocument document = loadMemory(builder.build());
+        double width = -7, height = -7, left = -7, top = -7, right = -7, bottom = -7;
+        int rotation = -7;
+        for (int index : {-1, 2, 1000}) {
+            QCOMPARE(FPDF_GetPageSizeByIndex(document.get(), index, &width, &height), 0);
+            QCOMPARE(FPDF_GetPageRotationByIndex(document.get(), index, &rotation), 0);
+            QCOMPARE(FPDF_GetPageBoundingBoxByIndex(document.get(), index, &left, &top, &right, &bottom), 0);
+        }
+        QCOMPARE(FPDF_GetPageSizeByIndex(nullptr, 0, &width, &height), 0);
+        QCOMPARE(FPDF_GetPageSizeByIndex(document.get(), 0, nullptr, &height), 0);
+        QCOMPARE(FPDF_GetPageRotationByIndex(document.get(), 0, nullptr), 0);
+        QCOMPARE(FPDF_GetPageBoundingBoxByIndex(document.get(), 0, &left, &top, &right, nullptr), 0);
+        QCOMPARE(FPDFPage_QueryRotation(nullptr, &rotation), 0);
+        QCOMPARE((QList<double>{width, height, left, top, right, bottom, double(rotation)}), (QList<double>{-7, -7, -7, -7, -7, -7, -7}));
+        FS_RECTF rect;
+        QCOMPARE(FPDF_GetPageBoundingBox(nullptr, &rect), 0);
+
+        // The page tree promises a page it does not hold.
+        ZoTestPdfBuilder short_;
+        short_.addPage();
+        short_.setObject(2, "<< /Type /Pages /Kids [3 0 R] /Count 2 >>");
+        MemoryDocument promised = loadMemory(short_.build());
+        QVERIFY(promised.get());
+        QCOMPARE(FPDF_GetPageSizeByIndex(promised.get(), 1, &width, &height), 0);
+        QVERIFY(FPDF_GetPageSizeByIndex(promised.get(), 0, &width, &height));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstPageGeometry)
+#include "tst_pagegeometry.moc"
