@@ -7,6 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -74,28 +79,35 @@ unsigned char *pixelAt(FPDF_BITMAP p_bitmap, int p_x, int p_y)
     return p_bitmap->buffer + static_cast<std::ptrdiff_t>(p_y) * p_bitmap->stride + static_cast<std::ptrdiff_t>(p_x) * 4;
 }
 
-// Whether every pixel of the area has alpha 255. One read pass; most callers render over
-// an opaque background and then need no conversion at all.
+// Whether every pixel of the area has alpha 255. One read pass, sixteen bytes at a time
+// where the processor has SSE2; most callers render over an opaque background and then
+// need no conversion at all.
 bool areaOpaque(FPDF_BITMAP p_bitmap, fz_irect p_area)
 {
+    const int width = p_area.x1 - p_area.x0;
     for (int y = p_area.y0; y < p_area.y1; ++y) {
-        const unsigned char *at = pixelAt(p_bitmap, p_area.x0, y) + 3;
-        unsigned int all = 0xFF;
-        for (int x = p_area.x0; x < p_area.x1; ++x, at += 4)
-            all &= *at;
-        if (all != 0xFF)
+        const unsigned char *row = pixelAt(p_bitmap, p_area.x0, y);
+        int x = 0;
+#ifdef __SSE2__
+        const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        __m128i all = _mm_set1_epi32(-1);
+        for (; x + 16 <= width; x += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x * 4));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x * 4 + 16));
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x * 4 + 32));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x * 4 + 48));
+            all = _mm_and_si128(all, _mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d)));
+        }
+        const __m128i alpha = _mm_and_si128(all, alphaBytes);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBytes)) != 0xFFFF)
             return false;
+#endif
+        for (; x < width; ++x) {
+            if (row[x * 4 + 3] != 0xFF)
+                return false;
+        }
     }
     return true;
-}
-
-void setOpaque(FPDF_BITMAP p_bitmap, fz_irect p_area)
-{
-    for (int y = p_area.y0; y < p_area.y1; ++y) {
-        unsigned char *at = pixelAt(p_bitmap, p_area.x0, y) + 3;
-        for (int x = p_area.x0; x < p_area.x1; ++x, at += 4)
-            *at = 0xFF;
-    }
 }
 
 // MuPDF composes premultiplied colour; FPDFBitmap_BGRA holds straight colour.
@@ -236,15 +248,12 @@ void zo_render_page(FPDF_BITMAP p_bitmap, FPDF_PAGE p_page, int p_startX, int p_
         else
             colorspace = (p_flags & FPDF_REVERSE_BYTE_ORDER) ? fz_device_rgb(ctx) : fz_device_bgr(ctx);
 
-        bool straightAlpha = false;
-        if (fourBytes && format != FPDFBitmap_BGRA_Premul && !areaOpaque(p_bitmap, area)) {
-            if (format == FPDFBitmap_BGRx) {
-                setOpaque(p_bitmap, area);
-            } else {
-                premultiply(p_bitmap, area);
-                straightAlpha = true;
-            }
-        }
+        // Straight alpha is premultiplied for MuPDF and back, unless every pixel is opaque,
+        // where both are the same. BGRx holds 255 in its fourth byte (a QImage of
+        // Format_RGB32 always does), which drawing keeps.
+        const bool straightAlpha = format == FPDFBitmap_BGRA && !areaOpaque(p_bitmap, area);
+        if (straightAlpha)
+            premultiply(p_bitmap, area);
 
         fz_pixmap *target = nullptr;
         fz_pixmap *grey = nullptr;
