@@ -61,6 +61,9 @@ struct ZoEnginePage
 struct ZoEngineFormHandle
 {
     ZoEngineDocument *document;
+    // The host's callback record given to FPDFDOC_InitFormFillEnvironment; null for
+    // stand-in handles.
+    struct FPDF_FORMFILLINFO_ *info;
 };
 
 // Borrowed object handles (FPDF_DEST, FPDF_BOOKMARK, ...) are resolved pdf_obj pointers:

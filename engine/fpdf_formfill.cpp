@@ -6,12 +6,6 @@
 
 #include <cstdlib>
 
-struct ZoEngineFormHandle
-{
-    ZoEngineDocument *document;
-    FPDF_FORMFILLINFO *info;
-};
-
 namespace {
 
 constexpr int FormFillInfoVersion = 2;
@@ -42,7 +36,7 @@ void FPDFDOC_ExitFormFillEnvironment(FPDF_FORMHANDLE p_handle)
     FPDF_FORMFILLINFO *info = p_handle->info;
     std::free(p_handle);
     zo_document_release(document);
-    if (info->Release)
+    if (info && info->Release)
         info->Release(info);
 }
 

@@ -99,15 +99,6 @@ typedef struct FS_QUADPOINTSF_
 // 4 bytes per pixel: B, G, R, A, premultiplied (QImage::Format_ARGB32_Premultiplied).
 #define FPDFBitmap_BGRA_Premul 5
 
-// A rectangle in page space; top is the larger y.
-typedef struct FS_RECTF_
-{
-    float left;
-    float top;
-    float right;
-    float bottom;
-} FS_RECTF;
-
 typedef struct FPDF_LIBRARY_CONFIG_
 {
     // 2 or 3; version 3 adds m_pPlatform.
