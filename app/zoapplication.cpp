@@ -3,6 +3,7 @@
 
 #include "app/zoenginelifecycleinterface.h"
 #include "app/zofilepath.h"
+#include "app/zoinstancehandover.h"
 #include "app/zolanguageentry.h"
 #include "app/zomainwidgetinterface.h"
 #include "app/zosettings.h"
@@ -11,6 +12,7 @@
 #include "app/zotitlebarwindowinterface.h"
 #include "app/zousagecounters.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -29,6 +31,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #ifndef ZO_INSTALL_DATA_DIR
@@ -162,16 +165,76 @@ void ZoApplication::shutdown()
 
 void ZoApplication::setUpHandOverBlock()
 {
-    // No hand-over block yet: without it there is no poll timer, and every start runs
-    // as the only instance (see ZoPlatformHelper::isAnotherInstanceRunning).
+    // Without a block this instance still holds the lock: later starts end after trying
+    // to hand over, and say so.
+    sharedMemory = ZoInstanceHandOver::setUpBlock(ZoPlatformHelper::handOverBlockKey(), this);
 }
 
-void ZoApplication::handOverToRunningInstance()
+QStringList ZoApplication::absolutePathArguments(const QStringList &p_arguments, const QString &p_folder)
 {
+    QStringList result = p_arguments;
+    const QDir folder(p_folder);
+    for (int i = 1; i < result.size(); ++i) {
+        const QString &argument = result.at(i);
+        // The running instance works in a folder of its own: a relative path means
+        // something else there.
+        if (!argument.isEmpty() && !argument.startsWith(QLatin1Char('-')))
+            result[i] = QFileInfo(folder, argument).absoluteFilePath();
+    }
+    return result;
+}
+
+int ZoApplication::handOverToRunningInstance()
+{
+    const QStringList arguments = absolutePathArguments(platform.commandLineArguments(), QDir::currentPath());
+    const int result =
+        ZoInstanceHandOver::handOver(ZoPlatformHelper::handOverBlockKey(), arguments, handOverTimeoutMs);
+    if (result != ZoInstanceHandOver::ResultDelivered) {
+        const QString message = tr("Paperlynx Viewer is already running, but it did not take the files: %1")
+                                    .arg(ZoInstanceHandOver::resultText(result));
+        fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        fflush(stderr);
+    }
+    return result;
 }
 
 void ZoApplication::pollInstanceMessages()
 {
+    const QPair<QWidget *, QWidget *> main = findMainWindow();
+    auto *mainWidget = dynamic_cast<ZoMainWidgetInterface *>(main.first);
+    auto *window = dynamic_cast<ZoTitlebarWindowInterface *>(main.second);
+    // Before the main window exists a hand-over stays in the block for a later tick.
+    if (!mainWidget || !window || !sharedMemory)
+        return;
+    QStringList records;
+    // The block is freed at once: its writer waits for that, and the next one with it.
+    if (ZoInstanceHandOver::takePending(sharedMemory, records))
+        handOversToOpen.append(records);
+    if (openingHandOvers)
+        return;
+    openingHandOvers = true;
+    while (!handOversToOpen.isEmpty()) {
+        const QStringList handedOver = handOversToOpen.takeFirst();
+        // The records are the writer's command line: its program path and then paths
+        // only. Whatever looks like an option is dropped, as on the program's own
+        // command line, so the block can never set one.
+        QStringList parsed{handedOver.value(0)};
+        for (int i = 1; i < handedOver.size(); ++i) {
+            if (!handedOver.at(i).startsWith(QLatin1Char('-')))
+                parsed.append(handedOver.at(i));
+        }
+        QCommandLineParser parser;
+        parser.parse(parsed);
+        // Opening a file may have closed the main window, or a modal loop in it may have.
+        const QPair<QWidget *, QWidget *> current = findMainWindow();
+        auto *currentWidget = dynamic_cast<ZoMainWidgetInterface *>(current.first);
+        auto *currentWindow = dynamic_cast<ZoTitlebarWindowInterface *>(current.second);
+        if (!currentWidget || !currentWindow)
+            break;
+        currentWindow->bringToFront();
+        currentWidget->openFilesFromParser(parser, true);
+    }
+    openingHandOvers = false;
 }
 
 void ZoApplication::createFolders()
@@ -310,8 +373,53 @@ QPair<QWidget *, QWidget *> ZoApplication::findMainWindow() const
     return qMakePair<QWidget *, QWidget *>(nullptr, nullptr);
 }
 
+bool ZoApplication::swallowFiredKey(QObject *p_watched, QEvent *p_event)
+{
+    const QEvent::Type type = p_event->type();
+    if (!firedKey.active
+        || (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease))
+        return false;
+    auto *keyEvent = dynamic_cast<QKeyEvent *>(p_event);
+    if (!keyEvent)
+        return false;
+    const bool sameKey = keyEvent->key() == firedKey.key && keyEvent->nativeScanCode() == firedKey.scanCode;
+    if (type == QEvent::KeyRelease) {
+        // Let go: the key is the user's again. Releases themselves go on normally.
+        if (sameKey && !keyEvent->isAutoRepeat())
+            firedKey.active = false;
+        return false;
+    }
+    if (!sameKey) {
+        // Another key: the fired one's press is no longer on its way.
+        if (type == QEvent::KeyPress)
+            firedKey.active = false;
+        return false;
+    }
+    // Only what is on its way to the main window belongs to the command; a dialog the
+    // command opened gets its keys.
+    const QPair<QWidget *, QWidget *> main = findMainWindow();
+    if (!main.second)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(p_watched);
+    const bool toMainWindow =
+        p_watched == main.second->windowHandle() || (widget && widget->window() == main.second);
+    if (!toMainWindow)
+        return false;
+    if (type == QEvent::ShortcutOverride) {
+        // A repeat of the held key: accepted, so that Qt's own shortcuts do not run it
+        // either; its key press is swallowed next.
+        if (!keyEvent->isAutoRepeat())
+            return false;
+        keyEvent->accept();
+        return true;
+    }
+    return true;
+}
+
 bool ZoApplication::eventFilter(QObject *p_watched, QEvent *p_event)
 {
+    if (swallowFiredKey(p_watched, p_event))
+        return true;
     if (p_event->type() != QEvent::ShortcutOverride)
         return false;
     auto *keyEvent = dynamic_cast<QKeyEvent *>(p_event);
@@ -322,14 +430,21 @@ bool ZoApplication::eventFilter(QObject *p_watched, QEvent *p_event)
     if (!main.second || p_watched != main.second->windowHandle())
         return false;
     auto *mainWidget = dynamic_cast<ZoMainWidgetInterface *>(main.first);
-    const QList<QKeySequence> sequences = keyEventToShortcuts(keyEvent);
+    const QList<QKeySequence> sequences = keyEventToShortcuts(keyEvent, platform.unshiftedKeyMapper());
     for (const QKeySequence &sequence : sequences) {
         if (sequence.isEmpty() || sequence.toString(QKeySequence::PortableText).isEmpty())
             continue;
+        // Marked before the command runs: it may open a modal loop in which the key's
+        // own press arrives.
+        firedKey = {true, keyEvent->key(), keyEvent->nativeScanCode()};
         if (mainWidget->triggerShortcut(sequence)) {
+            // Accepting the override keeps Qt's own shortcuts from running the command a
+            // second time, but then Qt delivers the key press to the focused widget:
+            // swallowFiredKey stops it there.
             keyEvent->accept();
             return true;
         }
+        firedKey.active = false;
     }
     return false;
 }

@@ -116,10 +116,21 @@ public:
     // just name for a centred hot spot (-1, -1).
     static void parseCursorFileName(const QString &p_baseName, QString &p_name, int &p_hotX, int &p_hotY);
 
-    // Single-instance hand-over: the block set-up, the writer of a second start and the
-    // reader of the running instance.
-    void handOverToRunningInstance();
+    // Single-instance hand-over. The writer of a later start: hands this process's
+    // command line to the running instance, its relative paths made absolute, and says
+    // on standard error when the running instance did not take it. Returns a
+    // ZoInstanceHandOver result.
+    int handOverToRunningInstance();
+    // The reader of the running instance, run by the poll timer: brings the main window
+    // to the front and opens the handed-over paths.
     void pollInstanceMessages();
+    // How long a later start waits for the running instance in all.
+    void setHandOverTimeout(int p_milliseconds) { handOverTimeoutMs = p_milliseconds; }
+    bool hasHandOverBlock() const { return sharedMemory != nullptr; }
+
+    // The arguments of a command line to hand over, every one that may be a path (not
+    // the program path, not an option) made absolute against p_folder.
+    static QStringList absolutePathArguments(const QStringList &p_arguments, const QString &p_folder);
 
     // The route of the main window's shortcuts into the command framework.
     bool eventFilter(QObject *p_watched, QEvent *p_event) override;
@@ -147,6 +158,20 @@ private:
     double inverseDpiFactor = 1.0;
     QSharedMemory *sharedMemory = nullptr;
     QTimer *pollTimer = nullptr;
+    int handOverTimeoutMs = 10000;
+    // Hand-overs taken from the block and not opened yet: opening one may run a modal
+    // loop, in which the poll timer goes on taking the next.
+    QList<QStringList> handOversToOpen;
+    bool openingHandOvers = false;
+    // The key press whose shortcut ran a command: Qt still delivers it to the focused
+    // widget afterwards, and its repeats while held, unless they are swallowed.
+    struct FiredKey
+    {
+        bool active = false;
+        int key = 0;
+        quint32 scanCode = 0;
+    } firedKey;
+    bool swallowFiredKey(QObject *p_watched, QEvent *p_event);
     QSharedPointer<QPrinter> lastPrinter;
     QString sounds[SoundCount];
     QSoundEffect *soundEffects[SoundCount] = {};

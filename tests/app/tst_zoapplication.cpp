@@ -457,11 +457,18 @@ private slots:
         QCOMPARE(event.isAccepted(), consumed);
         QCOMPARE(mainWidget->offered.contains(QKeySequence("Ctrl+O")), !autoRepeat && toMainWindow);
 
-        // Other event types are never looked at.
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier, "o");
+        // The key's own press follows its override: it is never offered as a shortcut,
+        // and once the override ran a command it is swallowed, so the focused widget
+        // does not act on it as well.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier, "o", autoRepeat);
         mainWidget->offered.clear();
-        QVERIFY(!app()->eventFilter(window->windowHandle(), &press));
+        QCOMPARE(app()->eventFilter(target, &press), consumed);
         QVERIFY(mainWidget->offered.isEmpty());
+        // Its release goes on normally and ends the key's hold.
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_O, Qt::ControlModifier, "o");
+        QVERIFY(!app()->eventFilter(target, &release));
+        QKeyEvent again(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier, "o");
+        QVERIFY(!app()->eventFilter(target, &again));
     }
 
     void advertisingIsOneObject()

@@ -2,6 +2,7 @@
 #include "widgets/window/zocustomtitlebar.h"
 
 #include "app/zoapplication.h"
+#include "app/zoplatformhelper.h"
 #include "widgets/window/zocustomtitlebarwindow.h"
 
 #include <QEvent>
@@ -202,7 +203,8 @@ void ZoCustomTitlebar::on_fullscreenRestoreButton_clicked()
 
 void ZoCustomTitlebar::on_iconMenuButton_clicked()
 {
-    // This platform offers no system menu of a window to show here.
+    if (window)
+        ZoPlatformHelper::showSystemMenu(window, iconMenuButton->mapToGlobal(QPoint(0, iconMenuButton->height())));
 }
 
 bool ZoCustomTitlebar::event(QEvent *p_event)

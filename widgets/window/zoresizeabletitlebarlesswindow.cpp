@@ -3,8 +3,10 @@
 
 #include "app/zoapplication.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScopedValueRollback>
@@ -183,6 +185,71 @@ void ZoResizeableTitlebarlessWindow::bringToFront()
         restoreCustomState();
     raise();
     activateWindow();
+}
+
+void ZoResizeableTitlebarlessWindow::applySystemMenuState(QMenu *p_menu) const
+{
+    if (!p_menu)
+        return;
+    const auto set = [p_menu](int p_command, bool p_enabled) {
+        if (QAction *action = systemMenuAction(p_menu, p_command))
+            action->setEnabled(p_enabled);
+    };
+    const auto setDefault = [p_menu](int p_command) { p_menu->setDefaultAction(systemMenuAction(p_menu, p_command)); };
+    for (int command : {SystemRestore, SystemSize, SystemMove, SystemMaximize, SystemMinimize, SystemClose})
+        set(command, true);
+    const bool platformMinimized = windowState() & Qt::WindowMinimized;
+    if ((customState & (ZoCustomWindowFullScreen | ZoCustomWindowMaximized)) && !platformMinimized) {
+        set(SystemSize, false);
+        set(SystemMove, false);
+        set(SystemMaximize, false);
+        setDefault(SystemClose);
+    } else if (customState & ZoCustomWindowMinimized) {
+        set(SystemSize, false);
+        set(SystemMove, false);
+        set(SystemMinimize, false);
+        setDefault(SystemRestore);
+    } else if (!customState) {
+        set(SystemRestore, false);
+        setDefault(SystemClose);
+    }
+    if (!resizable || customState)
+        set(SystemSize, false);
+    if (!canMinimize())
+        set(SystemMinimize, false);
+    if (!canMaximize())
+        set(SystemMaximize, false);
+    if (!canClose())
+        set(SystemClose, false);
+}
+
+void ZoResizeableTitlebarlessWindow::executeSystemCommand(int p_command)
+{
+    switch (p_command) {
+    case SystemRestore:
+        restoreCustomState();
+        break;
+    case SystemMove:
+        // The window manager moves the window: it knows the screens and other windows.
+        if (windowHandle())
+            windowHandle()->startSystemMove();
+        break;
+    case SystemSize:
+        if (windowHandle())
+            windowHandle()->startSystemResize(Qt::RightEdge | Qt::BottomEdge);
+        break;
+    case SystemMinimize:
+        showCustomMinimized();
+        break;
+    case SystemMaximize:
+        showCustomMaximized(QRect());
+        break;
+    case SystemClose:
+        close();
+        break;
+    default:
+        break;
+    }
 }
 
 Qt::Edges ZoResizeableTitlebarlessWindow::resizeEdgesAt(const QPoint &p_pos) const

@@ -3,6 +3,8 @@
 // stays normal) and can be resized from its edges.
 #pragma once
 
+#include "app/zosystemmenuwindowinterface.h"
+
 #include <QFrame>
 #include <QRect>
 
@@ -15,7 +17,7 @@ enum ZoCustomWindowState
 Q_DECLARE_FLAGS(ZoCustomWindowStates, ZoCustomWindowState)
 Q_DECLARE_OPERATORS_FOR_FLAGS(ZoCustomWindowStates)
 
-class ZoResizeableTitlebarlessWindow : public QFrame
+class ZoResizeableTitlebarlessWindow : public QFrame, public ZoSystemMenuWindowInterface
 {
     Q_OBJECT
 
@@ -43,6 +45,11 @@ public:
     virtual void showHalfScreen(bool p_left);
     virtual void showCustomFullScreen();
     virtual void restoreCustomState();
+
+    // The system menu follows the window's own state, not the platform's: the platform
+    // window stays normal while this one is maximized or full screen.
+    void applySystemMenuState(QMenu *p_menu) const override;
+    void executeSystemCommand(int p_command) override;
 
 signals:
     void sCustomWindowStateChanged(ZoCustomWindowStates p_oldState, ZoCustomWindowStates p_newState);
