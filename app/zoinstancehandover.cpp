@@ -114,8 +114,12 @@ int ZoInstanceHandOver::handOver(const QString &p_key, const QStringList &p_argu
 
     for (;;) {
         QThread::msleep(busyRetryMs);
-        if (!block.lock())
+        const bool expired = deadline.hasExpired();
+        if (!block.lock()) {
+            if (expired)
+                return ResultNotTaken;
             continue;
+        }
         char *data = static_cast<char *>(block.data());
         // Only a writer that found the block free writes to it, so while the block
         // still holds exactly these records it holds this hand-over.
@@ -124,7 +128,7 @@ int ZoInstanceHandOver::handOver(const QString &p_key, const QStringList &p_argu
             block.unlock();
             return ResultDelivered;
         }
-        if (deadline.hasExpired()) {
+        if (expired) {
             // Withdrawn: files the user was told were not opened must not open later.
             memset(data, 0, ZoHandOverBlock::blockSize);
             block.unlock();

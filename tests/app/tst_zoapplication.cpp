@@ -3,7 +3,9 @@
 // trigger, the main-window lookup and the shortcut route.
 #include "app/zoapplication.h"
 #include "app/zoenginelifecycleinterface.h"
+#include "app/zoinstancehandover.h"
 #include "app/zomainwidgetinterface.h"
+#include "app/zoplatformhelper.h"
 #include "app/zosettings.h"
 #include "app/zotitlebarwindowinterface.h"
 #include "app/zousagecounters.h"
@@ -19,9 +21,13 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QtEndian>
+#include <QCommandLineParser>
+#include <QTemporaryFile>
 #include <QtTest>
 
+#include <future>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -54,9 +60,15 @@ public:
         offered << p_sequence;
         return p_sequence == accepted;
     }
-    void openFilesFromParser(const QCommandLineParser &, bool) override {}
+    void openFilesFromParser(const QCommandLineParser &p_parser, bool p_bringToFront) override
+    {
+        opened << p_parser.positionalArguments();
+        bringToFrontFlags << p_bringToFront;
+    }
     QList<QKeySequence> offered;
     QKeySequence accepted;
+    QList<QStringList> opened;
+    QList<bool> bringToFrontFlags;
 };
 
 class FakeWindow : public QWidget, public ZoTitlebarWindowInterface
@@ -68,9 +80,28 @@ public:
         layout->addWidget(content);
     }
     QWidget *contentWidget() const override { return content; }
-    void bringToFront() override {}
+    void bringToFront() override { ++broughtToFront; }
     QWidget *content;
+    int broughtToFront = 0;
 };
+
+// Runs p_action with the process's standard error going to a file; returns what it wrote.
+template <typename Action>
+QByteArray captureStandardError(Action p_action)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return QByteArray();
+    fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    dup2(file.handle(), STDERR_FILENO);
+    p_action();
+    fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    file.seek(0);
+    return file.readAll();
+}
 
 TestEngine engine;
 int advertWindowsOpened = 0;
@@ -471,6 +502,71 @@ private slots:
         QVERIFY(!app()->eventFilter(target, &again));
     }
 
+    void runningInstanceHoldsTheLock()
+    {
+        // Started after this one: it finds the running instance and its block.
+        ZoPlatformHelper laterStart;
+        QVERIFY(laterStart.isAnotherInstanceRunning());
+        QVERIFY(app()->hasHandOverBlock());
+    }
+
+    void handOverOpensPaths_data()
+    {
+        QTest::addColumn<QStringList>("commandLine");
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("two paths") << QStringList{"/usr/bin/viewer", "/a.pdf", "/b c.pdf"}
+                                   << QStringList{"/a.pdf", "/b c.pdf"};
+        // Nothing in the block can set an option: whatever looks like one is dropped,
+        // as on the program's own command line, also after "--".
+        QTest::newRow("options dropped") << QStringList{"/usr/bin/viewer", "-x", "/a.pdf", "--", "-b.pdf", "/c.pdf"}
+                                         << QStringList{"/a.pdf", "/c.pdf"};
+        QTest::newRow("no files: to the front only") << QStringList{"/usr/bin/viewer"} << QStringList();
+    }
+
+    void handOverOpensPaths()
+    {
+        QFETCH(QStringList, commandLine);
+        QFETCH(QStringList, opened);
+        auto window = makeMainWindow();
+        auto *mainWidget = static_cast<FakeMainWidget *>(window->content);
+        auto writer = std::async(std::launch::async, [commandLine] {
+            return ZoInstanceHandOver::handOver(ZoPlatformHelper::handOverBlockKey(), commandLine, 10000);
+        });
+        QTRY_COMPARE(window->broughtToFront, 1);
+        QCOMPARE(writer.get(), int(ZoInstanceHandOver::ResultDelivered));
+        QCOMPARE(mainWidget->opened, QList<QStringList>{opened});
+        QCOMPARE(mainWidget->bringToFrontFlags, QList<bool>{true});
+    }
+
+    void handOverWaitsForTheMainWindow()
+    {
+        auto writer = std::async(std::launch::async, [] {
+            return ZoInstanceHandOver::handOver(ZoPlatformHelper::handOverBlockKey(), {"/p", "/early.pdf"}, 10000);
+        });
+        // Several polls pass while the program is still building its window.
+        QTest::qWait(400);
+        auto window = makeMainWindow();
+        auto *mainWidget = static_cast<FakeMainWidget *>(window->content);
+        QTRY_COMPARE(mainWidget->opened, QList<QStringList>{QStringList{"/early.pdf"}});
+        QCOMPARE(writer.get(), int(ZoInstanceHandOver::ResultDelivered));
+    }
+
+    void laterStartSaysWhenNotTaken()
+    {
+        // Without a main window the running instance takes nothing, and the wait runs out.
+        int result = -1;
+        app()->setHandOverTimeout(300);
+        const QByteArray said = captureStandardError([&] { result = app()->handOverToRunningInstance(); });
+        app()->setHandOverTimeout(10000);
+        QCOMPARE(result, int(ZoInstanceHandOver::ResultNotTaken));
+        QVERIFY2(said.contains("did not take the files"), said.constData());
+        // Withdrawn: a main window that comes later does not open them after all.
+        auto window = makeMainWindow();
+        QTest::qWait(400);
+        QCOMPARE(static_cast<FakeMainWidget *>(window->content)->opened, QList<QStringList>());
+        QCOMPARE(window->broughtToFront, 0);
+    }
+
     void advertisingIsOneObject()
     {
         QObject *first = app()->advertising();
@@ -490,6 +586,7 @@ private slots:
         QVERIFY(engine.settingsAtShutdown);
         QVERIFY(!engine.mainWindowAtShutdown);
         QVERIFY(!app()->settings());
+        QVERIFY(!app()->hasHandOverBlock());
         QVERIFY(advertising.isNull());
         // The store's destruction wrote the counters: the last tick's run time and the
         // start count of this run.
