@@ -384,9 +384,16 @@ bool ZoApplication::swallowFiredKey(QObject *p_watched, QEvent *p_event)
         return false;
     const bool sameKey = keyEvent->key() == firedKey.key && keyEvent->nativeScanCode() == firedKey.scanCode;
     if (type == QEvent::KeyRelease) {
-        // Let go: the key is the user's again. Releases themselves go on normally.
-        if (sameKey && !keyEvent->isAutoRepeat())
-            firedKey.active = false;
+        if (sameKey && !keyEvent->isAutoRepeat()) {
+            // An X server repeats a held key as a release and a press with one time
+            // stamp, and Qt takes the pair for a repeat only when it sees both at once:
+            // a release may still be the first half of a repeat. Keys without X key
+            // codes come from programs and are let go for good.
+            firedKey.released = keyEvent->nativeScanCode() != 0;
+            firedKey.releaseTime = keyEvent->timestamp();
+            firedKey.active = firedKey.released;
+        }
+        // Releases themselves go on normally.
         return false;
     }
     if (!sameKey) {
@@ -394,6 +401,15 @@ bool ZoApplication::swallowFiredKey(QObject *p_watched, QEvent *p_event)
         if (type == QEvent::KeyPress)
             firedKey.active = false;
         return false;
+    }
+    bool repeat = keyEvent->isAutoRepeat();
+    if (firedKey.released) {
+        if (keyEvent->timestamp() != firedKey.releaseTime) {
+            // Pressed anew: the key is the user's again.
+            firedKey.active = false;
+            return false;
+        }
+        repeat = true;
     }
     // Only what is on its way to the main window belongs to the command; a dialog the
     // command opened gets its keys.
@@ -406,13 +422,14 @@ bool ZoApplication::swallowFiredKey(QObject *p_watched, QEvent *p_event)
     if (!toMainWindow)
         return false;
     if (type == QEvent::ShortcutOverride) {
+        if (!repeat)
+            return false;
         // A repeat of the held key: accepted, so that Qt's own shortcuts do not run it
         // either; its key press is swallowed next.
-        if (!keyEvent->isAutoRepeat())
-            return false;
         keyEvent->accept();
         return true;
     }
+    firedKey.released = false;
     return true;
 }
 
@@ -436,7 +453,7 @@ bool ZoApplication::eventFilter(QObject *p_watched, QEvent *p_event)
             continue;
         // Marked before the command runs: it may open a modal loop in which the key's
         // own press arrives.
-        firedKey = {true, keyEvent->key(), keyEvent->nativeScanCode()};
+        firedKey = {true, keyEvent->key(), keyEvent->nativeScanCode(), false, 0};
         if (mainWidget->triggerShortcut(sequence)) {
             // Accepting the override keeps Qt's own shortcuts from running the command a
             // second time, but then Qt delivers the key press to the focused widget:

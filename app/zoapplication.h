@@ -170,6 +170,9 @@ private:
         bool active = false;
         int key = 0;
         quint32 scanCode = 0;
+        // Released as far as Qt tells, at this time; see swallowFiredKey.
+        bool released = false;
+        ulong releaseTime = 0;
     } firedKey;
     bool swallowFiredKey(QObject *p_watched, QEvent *p_event);
     QSharedPointer<QPrinter> lastPrinter;
