@@ -83,10 +83,9 @@ ZoApplication *ZoApplication::instance()
 
 bool ZoApplication::initialize(ZoSplashInterface *p_splash)
 {
-    if (platform.isAnotherInstanceRunning()) {
-        handOverToRunningInstance();
+    if (platform.isAnotherInstanceRunning()
+        && handOverToRunningInstance() != ZoInstanceHandOver::ResultInstanceEnded)
         return false;
-    }
     if (p_splash) {
         p_splash->showSplash();
         processEvents();
@@ -187,9 +186,11 @@ QStringList ZoApplication::absolutePathArguments(const QStringList &p_arguments,
 int ZoApplication::handOverToRunningInstance()
 {
     const QStringList arguments = absolutePathArguments(platform.commandLineArguments(), QDir::currentPath());
-    const int result =
-        ZoInstanceHandOver::handOver(ZoPlatformHelper::handOverBlockKey(), arguments, handOverTimeoutMs);
-    if (result != ZoInstanceHandOver::ResultDelivered) {
+    // Asking takes the lock once it is free: this start then runs as the instance.
+    const int result = ZoInstanceHandOver::handOver(ZoPlatformHelper::handOverBlockKey(), arguments,
+                                                    handOverTimeoutMs,
+                                                    [this] { return !platform.isAnotherInstanceRunning(); });
+    if (result != ZoInstanceHandOver::ResultDelivered && result != ZoInstanceHandOver::ResultInstanceEnded) {
         const QString message = tr("Paperlynx Viewer is already running, but it did not take the files: %1")
                                     .arg(ZoInstanceHandOver::resultText(result));
         fprintf(stderr, "%s\n", message.toLocal8Bit().constData());

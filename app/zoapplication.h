@@ -119,7 +119,8 @@ public:
     // Single-instance hand-over. The writer of a later start: hands this process's
     // command line to the running instance, its relative paths made absolute, and says
     // on standard error when the running instance did not take it. Returns a
-    // ZoInstanceHandOver result.
+    // ZoInstanceHandOver result; after ResultInstanceEnded this process holds the
+    // single-instance lock and starts as the instance.
     int handOverToRunningInstance();
     // The reader of the running instance, run by the poll timer: brings the main window
     // to the front and opens the handed-over paths.

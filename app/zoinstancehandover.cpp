@@ -40,6 +40,8 @@ QString ZoInstanceHandOver::resultText(int p_result)
         return QCoreApplication::translate("ZoInstanceHandOver", "The running instance is busy with an earlier request.");
     case ResultNotTaken:
         return QCoreApplication::translate("ZoInstanceHandOver", "The running instance did not take the files.");
+    case ResultInstanceEnded:
+        return QCoreApplication::translate("ZoInstanceHandOver", "The running instance has ended.");
     default:
         return QCoreApplication::translate("ZoInstanceHandOver", "Unknown result.");
     }
@@ -78,14 +80,20 @@ bool ZoInstanceHandOver::takePending(QSharedMemory *p_block, QStringList &p_argu
     return pending;
 }
 
-int ZoInstanceHandOver::handOver(const QString &p_key, const QStringList &p_arguments, int p_timeoutMs)
+int ZoInstanceHandOver::handOver(const QString &p_key, const QStringList &p_arguments, int p_timeoutMs,
+                                 const std::function<bool()> &p_instanceEnded)
 {
     const QDeadlineTimer deadline(p_timeoutMs);
+    // An instance that is shutting down has given up its block but still holds its lock;
+    // a start that waited for it until the end would open its files nowhere.
+    const auto ended = [&p_instanceEnded] { return p_instanceEnded && p_instanceEnded(); };
     QSharedMemory block(p_key);
     // The running instance may still be starting and not have made its block yet.
     while (!block.attach(QSharedMemory::ReadWrite)) {
         if (block.error() != QSharedMemory::NotFound)
             return ResultNoAccess;
+        if (ended())
+            return ResultInstanceEnded;
         if (deadline.hasExpired())
             return ResultNoBlock;
         QThread::msleep(attachRetryMs);
@@ -106,6 +114,8 @@ int ZoInstanceHandOver::handOver(const QString &p_key, const QStringList &p_argu
             block.unlock();
         }
         if (!written) {
+            if (ended())
+                return ResultInstanceEnded;
             if (deadline.hasExpired())
                 return ResultBlockBusy;
             QThread::msleep(busyRetryMs);
@@ -128,11 +138,13 @@ int ZoInstanceHandOver::handOver(const QString &p_key, const QStringList &p_argu
             block.unlock();
             return ResultDelivered;
         }
-        if (expired) {
-            // Withdrawn: files the user was told were not opened must not open later.
+        const bool instanceEnded = ended();
+        if (expired || instanceEnded) {
+            // Withdrawn: files the user was told were not opened must not open later,
+            // and a start that runs as the instance itself opens its own.
             memset(data, 0, ZoHandOverBlock::blockSize);
             block.unlock();
-            return ResultNotTaken;
+            return instanceEnded ? ResultInstanceEnded : ResultNotTaken;
         }
         block.unlock();
     }

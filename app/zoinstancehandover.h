@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QObject;
 class QSharedMemory;
 
@@ -22,7 +24,10 @@ public:
         // An earlier hand-over stayed pending until the wait ran out.
         ResultBlockBusy = 3,
         // Written, but not taken until the wait ran out; withdrawn again.
-        ResultNotTaken = 4
+        ResultNotTaken = 4,
+        // The running instance ended while this start waited for it: nothing was handed
+        // over, and this start may run as the instance itself.
+        ResultInstanceEnded = 5
     };
     static QString resultText(int p_result);
 
@@ -36,6 +41,8 @@ public:
     static bool takePending(QSharedMemory *p_block, QStringList &p_arguments);
 
     // Writes p_arguments into the block under p_key and waits until the running instance
-    // has taken them, p_timeoutMs at most in all.
-    static int handOver(const QString &p_key, const QStringList &p_arguments, int p_timeoutMs);
+    // has taken them, p_timeoutMs at most in all. While it waits it asks p_instanceEnded,
+    // when given, whether the running instance has ended in the meantime.
+    static int handOver(const QString &p_key, const QStringList &p_arguments, int p_timeoutMs,
+                        const std::function<bool()> &p_instanceEnded = {});
 };

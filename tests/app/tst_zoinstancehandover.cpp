@@ -291,6 +291,42 @@ private slots:
             QCOMPARE(left, QStringList({"/p", "/earlier.pdf"}));
     }
 
+    void writerNoticesTheInstanceEnded_data()
+    {
+        QTest::addColumn<int>("situation");
+        QTest::newRow("ended before making its block") << 0;
+        QTest::newRow("ended with an earlier hand-over pending") << 1;
+        QTest::newRow("ended before taking this one") << 2;
+    }
+
+    void writerNoticesTheInstanceEnded()
+    {
+        QFETCH(int, situation);
+        const QString key = uniqueKey();
+        std::unique_ptr<QSharedMemory> block;
+        if (situation > 0) {
+            block.reset(ZoInstanceHandOver::setUpBlock(key, nullptr));
+            QVERIFY(block);
+        }
+        if (situation == 1)
+            makePending(*block, {"/p", "/earlier.pdf"});
+        QElapsedTimer timer;
+        timer.start();
+        // The instance ends 300 ms into the wait.
+        const int result = ZoInstanceHandOver::handOver(key, {"/p", "/mine.pdf"}, 10000,
+                                                        [&timer] { return timer.elapsed() > 300; });
+        QCOMPARE(result, int(ZoInstanceHandOver::ResultInstanceEnded));
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        if (!block)
+            return;
+        // This start opens its files itself: they are not left in the block.
+        QStringList left;
+        const bool pending = ZoInstanceHandOver::takePending(block.get(), left);
+        QCOMPARE(pending, situation == 1);
+        if (pending)
+            QCOMPARE(left, QStringList({"/p", "/earlier.pdf"}));
+    }
+
     void blockLeftByADeadInstanceIsReused()
     {
         const QString key = uniqueKey();

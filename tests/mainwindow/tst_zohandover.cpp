@@ -216,6 +216,30 @@ private slots:
         QCOMPARE(opened.size(), 2);
     }
 
+    void startWhileTheInstanceEndsRunsAsTheInstance()
+    {
+        QTemporaryDir home;
+        // An instance on its way out: its block is gone, its lock not yet.
+        auto ending = std::make_unique<ZoPlatformHelper>();
+        QVERIFY(!ending->isAnotherInstanceRunning());
+        QProcess start;
+        start.setProcessEnvironment(programEnvironment(home.path()));
+        start.setProcessChannelMode(QProcess::ForwardedChannels);
+        start.start(QStringLiteral(ZO_PROGRAM_PATH), {QStringLiteral("/a.pdf")});
+        QVERIFY(start.waitForStarted());
+        QVERIFY(!start.waitForFinished(500));
+        ending.reset();
+        QVERIFY(waitFor([&] { return holdsInstanceLock(start.processId()); }, 5000));
+        // Running as the instance, it takes later starts in.
+        QByteArray said;
+        QCOMPARE(runLaterStart(home.path(), {QStringLiteral("/b.pdf")}, said), 255);
+        QCOMPARE(said, QByteArray());
+        QVERIFY(ZoTest::waitForSignalHandler(start.processId(), SIGTERM));
+        start.terminate();
+        QVERIFY(start.waitForFinished(30000));
+        QCOMPARE(start.exitCode(), 0);
+    }
+
     void killedInstanceDoesNotBlockTheNextStart()
     {
         QTemporaryDir home;
