@@ -1,6 +1,6 @@
 // The application object: start-up and shut-down with an engine of the test's own, the
 // named cursors, sounds, author name, recent files, usage counters with the advert
-// trigger, the main-window lookup and the shortcut route.
+// trigger, the main-window lookup, the shortcut route and the opening of hand-overs.
 #include "app/zoapplication.h"
 #include "app/zoenginelifecycleinterface.h"
 #include "app/zoinstancehandover.h"
@@ -22,12 +22,10 @@
 #include <QWindow>
 #include <QtEndian>
 #include <QCommandLineParser>
-#include <QTemporaryFile>
 #include <QtTest>
 
 #include <future>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -84,24 +82,6 @@ public:
     QWidget *content;
     int broughtToFront = 0;
 };
-
-// Runs p_action with the process's standard error going to a file; returns what it wrote.
-template <typename Action>
-QByteArray captureStandardError(Action p_action)
-{
-    QTemporaryFile file;
-    if (!file.open())
-        return QByteArray();
-    fflush(stderr);
-    const int saved = dup(STDERR_FILENO);
-    dup2(file.handle(), STDERR_FILENO);
-    p_action();
-    fflush(stderr);
-    dup2(saved, STDERR_FILENO);
-    ::close(saved);
-    file.seek(0);
-    return file.readAll();
-}
 
 TestEngine engine;
 int advertWindowsOpened = 0;
@@ -549,22 +529,6 @@ private slots:
         auto *mainWidget = static_cast<FakeMainWidget *>(window->content);
         QTRY_COMPARE(mainWidget->opened, QList<QStringList>{QStringList{"/early.pdf"}});
         QCOMPARE(writer.get(), int(ZoInstanceHandOver::ResultDelivered));
-    }
-
-    void laterStartSaysWhenNotTaken()
-    {
-        // Without a main window the running instance takes nothing, and the wait runs out.
-        int result = -1;
-        app()->setHandOverTimeout(300);
-        const QByteArray said = captureStandardError([&] { result = app()->handOverToRunningInstance(); });
-        app()->setHandOverTimeout(10000);
-        QCOMPARE(result, int(ZoInstanceHandOver::ResultNotTaken));
-        QVERIFY2(said.contains("did not take the files"), said.constData());
-        // Withdrawn: a main window that comes later does not open them after all.
-        auto window = makeMainWindow();
-        QTest::qWait(400);
-        QCOMPARE(static_cast<FakeMainWidget *>(window->content)->opened, QList<QStringList>());
-        QCOMPARE(window->broughtToFront, 0);
     }
 
     void advertisingIsOneObject()

@@ -1,8 +1,10 @@
 // A second start of the real program while an instance runs: it hands its files to the
-// running instance (here the test's own program run) and ends; and after the running
-// instance is killed outright, the next start runs as the instance itself.
+// running instance (here the test's own program run) and ends; it writes nothing into a
+// block others can read; and once the running instance is ending or was killed
+// outright, the next start runs as the instance itself.
 #include "app/zoapplication.h"
 #include "app/zoenginelifecycleinterface.h"
+#include "app/zohandoverblock.h"
 #include "app/zoplatformhelper.h"
 #include "mainwindow/commands/zoopenpdfdocumentscommand.h"
 #include "mainwindow/zomain.h"
@@ -14,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSharedMemory>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -21,6 +24,8 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -238,6 +243,33 @@ private slots:
         start.terminate();
         QVERIFY(start.waitForFinished(30000));
         QCOMPARE(start.exitCode(), 0);
+    }
+
+    void laterStartRefusesABlockOthersCanRead()
+    {
+        QTemporaryDir home;
+        ZoPlatformHelper running;
+        QVERIFY(!running.isAnotherInstanceRunning());
+        // Someone made the block first and left it open to everyone.
+        QSharedMemory foreign(ZoPlatformHelper::handOverBlockKey());
+        QVERIFY(foreign.create(ZoHandOverBlock::blockSize));
+        const int id = shmget(ftok(QFile::encodeName(foreign.nativeKey()).constData(), 'Q'), 0, 0);
+        struct shmid_ds info = {};
+        QVERIFY(id != -1 && shmctl(id, IPC_STAT, &info) == 0);
+        info.shm_perm.mode = 0666;
+        QCOMPARE(shmctl(id, IPC_SET, &info), 0);
+
+        QByteArray said;
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(runLaterStart(home.path(), {QStringLiteral("/private/a.pdf")}, said), 255);
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(said.contains("did not take the files"), said.constData());
+        // Not a byte of the paths went into it.
+        QVERIFY(foreign.lock());
+        const QByteArray content(static_cast<const char *>(foreign.constData()), 64);
+        foreign.unlock();
+        QCOMPARE(content, QByteArray(64, '\0'));
     }
 
     void killedInstanceDoesNotBlockTheNextStart()
