@@ -8,8 +8,8 @@
 #include "dialogs/zoadvertising.h"
 #include "dialogs/zosplashadwindow.h"
 #include "dialogs/zosplashscreen.h"
-#include "mainwindow/zoenginestandin.h"
 #include "mainwindow/zomainwidget.h"
+#include "pdf/zopdflibrary.h"
 #include "widgets/window/zocustomtitlebarwindow.h"
 #include "widgets/window/zoprogresswindowfactory.h"
 
@@ -110,7 +110,6 @@ int ZoMain::run(int p_argc, char *p_argv[])
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
     qputenv("QT_FONT_DPI", "96");
 
-    ZoEngineStandIn ownEngine;
     ZoProgressWindowFactory progressWindowFactory;
     ZoPDFGeneralProgressReporter::setWindowFactory(&progressWindowFactory);
     int exitCode = 0;
@@ -118,7 +117,7 @@ int ZoMain::run(int p_argc, char *p_argv[])
     {
         ZoTerminationSignalWatcher terminationWatcher;
         app->setWindowIcon(app->applicationFileIcon());
-        app->setEngine(engine ? engine : &ownEngine);
+        app->setEngine(engine ? engine : ZoPDFLibrary::instance());
         app->setAdvertisingFactory([]() -> QObject * { return new ZoAdvertising; });
         app->setAdvertWindowOpener(&showSplashAdWindow);
 

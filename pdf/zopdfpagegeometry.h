@@ -6,6 +6,8 @@
 #include <QSizeF>
 #include <QVector>
 
+class ZoPDFDocument;
+
 struct ZoPDFPageGeometry
 {
     // Width and height in points as the page is displayed (its own rotation applied).
@@ -21,3 +23,8 @@ struct ZoPDFPageGeometry
 };
 
 using ZoPDFPageGeometryTable = QVector<ZoPDFPageGeometry>;
+
+// Empties the table; with a document, gives it one entry per page from the document's
+// per-page size, rotation and box queries (which do not load pages). A query that fails
+// leaves its entry's fields at zero.
+void loadPageGeometries(ZoPDFPageGeometryTable &p_table, ZoPDFDocument *p_document);

@@ -1,0 +1,551 @@
+// Opening, closing and saving a document, its page table and its page geometry.
+#include "pdf/zopdfdocument.h"
+
+#include "app/zoapplication.h"
+#include "app/zofilepath.h"
+#include "app/zoprogressreportinterface.h"
+#include "engine/fpdf_formfill.h"
+#include "engine/fpdf_save.h"
+#include "engine_ext/fpdf_zopages.h"
+#include "pdf/zopdfdocumentformfieldinterface.h"
+#include "pdf/zopdffilewriter.h"
+#include "pdf/zopdflibrary.h"
+#include "pdf/zopdfmemwriter.h"
+#include "pdf/zopdfpage.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+
+#include <algorithm>
+
+namespace {
+
+// Read-write, append, existing only: opens without changing or creating anything.
+constexpr QIODevice::OpenMode ProbeWriteMode = QIODevice::ReadWrite | QIODevice::Append | QIODevice::ExistingOnly;
+
+QRecursiveMutex *engineLock()
+{
+    return ZoPDFLibrary::instance()->engineMutex();
+}
+
+bool canOpenForWriting(const QString &p_path)
+{
+    QFile file(p_path);
+    if (!file.open(ProbeWriteMode))
+        return false;
+    file.close();
+    return true;
+}
+
+int statusFromEngineError(unsigned long p_error)
+{
+    switch (p_error) {
+    case FPDF_ERR_FILE:
+        return ZoPDFDocument::LoadFileError;
+    case FPDF_ERR_FORMAT:
+        return ZoPDFDocument::LoadInvalidFormat;
+    case FPDF_ERR_PASSWORD:
+        return ZoPDFDocument::LoadWrongPassword;
+    case FPDF_ERR_SECURITY:
+        return ZoPDFDocument::LoadUnsupportedSecurity;
+    default:
+        return ZoPDFDocument::LoadUnknownError;
+    }
+}
+
+} // namespace
+
+bool isBackupFileName(const QString &p_path)
+{
+    QString folder, baseName, extension;
+    splitFilePath(p_path, folder, baseName, extension);
+    if (extension.compare(QLatin1String("bak"), Qt::CaseInsensitive) != 0 || baseName.size() < 5)
+        return false;
+    const int n = baseName.size();
+    for (int i = n - 3; i < n; ++i) {
+        if (baseName.at(i) < QLatin1Char('0') || baseName.at(i) > QLatin1Char('9'))
+            return false;
+    }
+    return baseName.at(n - 4) == QLatin1Char('.');
+}
+
+ZoPDFDocument::ZoPDFDocument(const QString &p_path, const QString &p_password,
+                             ZoPDFDocumentFormFieldInterface *p_formField)
+    : pathOpened(p_path), pathCurrent(p_path), formFieldEnvironment(p_formField), documentPassword(p_password)
+{
+    QMutexLocker locker(engineLock());
+    load(p_path, p_password);
+}
+
+ZoPDFDocument::ZoPDFDocument(const QString &p_title, double p_pageWidth, double p_pageHeight, int p_pageCount)
+{
+    QMutexLocker locker(engineLock());
+    documentTitle = p_title.trimmed().isEmpty() ? tr("Unnamed") : p_title;
+    mode = LoadModeNew;
+    document = FPDF_CreateNewDocument();
+    if (!document) {
+        status = LoadUnknownError;
+        return;
+    }
+    status = LoadOk;
+    permissionBits = static_cast<int>(FPDF_GetDocPermissions(document));
+    const int count = std::max(p_pageCount, 1);
+    for (int i = 0; i < count; ++i)
+        insertNewPage(i, p_pageWidth, p_pageHeight);
+    setModified(true);
+}
+
+ZoPDFDocument::~ZoPDFDocument()
+{
+    QMutexLocker locker(engineLock());
+    for (const QSharedPointer<ZoPDFPage> &page : qAsConst(pages)) {
+        if (page)
+            emit sBeforePageClose(page->index());
+    }
+    pages.clear();
+    delete formFieldEnvironment;
+    formFieldEnvironment = nullptr;
+    if (document)
+        FPDF_CloseDocument(document);
+    document = nullptr;
+    if (mode == LoadModeWorkingCopy && !pathWorkingCopy.isEmpty()) {
+        QFile::remove(pathWorkingCopy);
+        pathWorkingCopy.clear();
+    }
+    closeLockFile();
+    status = LoadUnloaded;
+}
+
+void ZoPDFDocument::load(const QString &p_path, const QString &p_password)
+{
+    const QFileInfo info(p_path);
+    if (!info.exists()) {
+        status = LoadFileNotFound;
+        return;
+    }
+    if (!info.isFile() || info.isSymLink() || info.isShortcut()) {
+        status = LoadNotNormalFile;
+        return;
+    }
+    if (!info.isReadable()) {
+        status = LoadNotReadable;
+        return;
+    }
+
+    chooseLoadMode(p_path);
+    const QByteArray password = p_password.toUtf8();
+    if (mode == LoadModeMemory) {
+        QFile file(p_path);
+        if (file.open(QIODevice::ReadOnly)) {
+            fileBytes = file.readAll();
+            file.close();
+            document = FPDF_LoadMemDocument64(fileBytes.constData(), static_cast<size_t>(fileBytes.size()),
+                                              password.constData());
+        } else {
+            mode = LoadModeWorkingCopy;
+        }
+    }
+    if (mode == LoadModeWorkingCopy && !loadWorkingCopy(p_path, password)) {
+        mode = LoadModeInPlace;
+        protectReason = ProtectedNoWorkingCopyName;
+    }
+    if (mode == LoadModeInPlace)
+        document = FPDF_LoadDocument(QFile::encodeName(p_path).constData(), password.constData());
+
+    if (!document) {
+        status = statusFromEngineError(FPDF_GetLastError());
+        // The bytes are of no use without a document.
+        fileBytes.clear();
+        return;
+    }
+    if (mode == LoadModeMemory || mode == LoadModeWorkingCopy)
+        openLockFile(pathCurrent);
+
+    status = LoadOk;
+    if (!FPDF_DocumentHasValidCrossReferenceTable(document))
+        qDebug("Document has invalid cross reference table.");
+    // The page table exists before the form layer binds, so that it finds the pages.
+    permissionBits = static_cast<int>(FPDF_GetDocPermissions(document));
+    pages.resize(std::max(FPDF_GetPageCount(document), 0));
+    if (formFieldEnvironment)
+        formFieldEnvironment->setDocument(this);
+    pageGeometries();
+}
+
+void ZoPDFDocument::chooseLoadMode(const QString &p_path)
+{
+    if (!canOpenForWriting(p_path)) {
+        mode = LoadModeInPlace;
+        protectReason = ProtectedNotWritable;
+    } else if (isBackupFileName(p_path)) {
+        mode = LoadModeInPlace;
+        protectReason = ProtectedIsWorkingCopy;
+    } else if (QFileInfo(p_path).size() < WorkingCopyThreshold) {
+        mode = LoadModeMemory;
+    } else {
+        mode = LoadModeWorkingCopy;
+    }
+}
+
+bool ZoPDFDocument::loadWorkingCopy(const QString &p_path, const QByteArray &p_password)
+{
+    for (int number = 0; number <= 999; ++number) {
+        const QString candidate =
+            QStringLiteral("%1.%2.bak").arg(p_path).arg(number, 3, 10, QLatin1Char('0'));
+        // A copy never replaces an existing file.
+        if (!QFile::copy(p_path, candidate))
+            continue;
+        pathWorkingCopy = candidate;
+        document = FPDF_LoadDocument(QFile::encodeName(candidate).constData(), p_password.constData());
+        return true;
+    }
+    return false;
+}
+
+bool ZoPDFDocument::openLockFile(const QString &p_path)
+{
+    closeLockFile();
+    lockFile = new QFile(p_path);
+    return lockFile->open(ProbeWriteMode);
+}
+
+void ZoPDFDocument::closeLockFile()
+{
+    if (!lockFile)
+        return;
+    if (lockFile->isOpen())
+        lockFile->close();
+    delete lockFile;
+    lockFile = nullptr;
+}
+
+QString ZoPDFDocument::loadStatusText(int p_status)
+{
+    switch (p_status) {
+    case LoadNotLoaded:
+        return tr("Document not loaded yet");
+    case LoadUnloaded:
+        return tr("Document is unloaded");
+    case LoadOk:
+        return tr("Document successfully loaded");
+    case LoadFileNotFound:
+        return tr("File not found");
+    case LoadNotNormalFile:
+        return tr("Not a normal file");
+    case LoadNotReadable:
+        return tr("File not readable");
+    case LoadUsedByOtherProcess:
+        return tr("File is used by another process");
+    case LoadFileError:
+        return tr("File could not be opened.");
+    case LoadInvalidFormat:
+        return tr("Invalid file format");
+    case LoadWrongPassword:
+        return tr("Password wrong");
+    case LoadUnsupportedSecurity:
+        return tr("Unsupported security scheme");
+    case LoadUnknownError:
+        return tr("Unknown error");
+    default:
+        return QString();
+    }
+}
+
+bool ZoPDFDocument::isWriteProtected() const
+{
+    return status == LoadOk && mode == LoadModeInPlace && pathCurrent == pathOpened;
+}
+
+bool ZoPDFDocument::usesFile(const QString &p_path) const
+{
+    if (status != LoadOk || mode == LoadModeNew || pathCurrent.isEmpty() || p_path.isEmpty())
+        return false;
+    const QFileInfo given(p_path);
+    if (mode == LoadModeWorkingCopy && !pathWorkingCopy.isEmpty() && given == QFileInfo(pathWorkingCopy))
+        return true;
+    return given == QFileInfo(pathCurrent);
+}
+
+int ZoPDFDocument::pageCount() const
+{
+    QMutexLocker locker(engineLock());
+    return pages.size();
+}
+
+QWeakPointer<ZoPDFPage> ZoPDFDocument::getPage(int p_index, bool p_load)
+{
+    QMutexLocker locker(engineLock());
+    if (status != LoadOk || p_index < 0 || p_index >= pages.size())
+        return QWeakPointer<ZoPDFPage>();
+    if (!pages.at(p_index) && p_load) {
+        pages[p_index] = QSharedPointer<ZoPDFPage>(new ZoPDFPage(this, p_index, -1.0, -1.0, false));
+        emit sAfterPageLoaded(p_index);
+    }
+    return pages.at(p_index).toWeakRef();
+}
+
+int ZoPDFDocument::pageIndexOf(FPDF_PAGE p_page) const
+{
+    QMutexLocker locker(engineLock());
+    if (status != LoadOk || !p_page)
+        return -1;
+    for (int i = 0; i < pages.size(); ++i) {
+        if (pages.at(i) && pages.at(i)->enginePage() == p_page)
+            return i;
+    }
+    return -1;
+}
+
+bool ZoPDFDocument::allPagesLoaded() const
+{
+    QMutexLocker locker(engineLock());
+    return std::all_of(pages.cbegin(), pages.cend(), [](const QSharedPointer<ZoPDFPage> &p_page) {
+        return !p_page.isNull();
+    });
+}
+
+bool ZoPDFDocument::insertNewPage(int p_index, double p_width, double p_height)
+{
+    QMutexLocker locker(engineLock());
+    if (status != LoadOk || p_index < 0 || p_index > pages.size())
+        return false;
+    pages.insert(p_index, QSharedPointer<ZoPDFPage>(new ZoPDFPage(this, p_index, p_width, p_height, true)));
+    emit sAfterPageLoaded(p_index);
+    for (int i = p_index + 1; i < pages.size(); ++i) {
+        if (pages.at(i))
+            pages.at(i)->setIndex(i);
+    }
+    geometryStale = true;
+    return true;
+}
+
+bool ZoPDFDocument::isFullXfa() const
+{
+    return FPDF_GetFormType(document) == FORMTYPE_XFA_FULL;
+}
+
+bool ZoPDFDocument::pageSize(int p_index, double *p_width, double *p_height)
+{
+    QMutexLocker locker(engineLock());
+    double width = 0.0, height = 0.0;
+    bool ok = false;
+    if (status == LoadOk && p_index >= 0 && p_index < pages.size()) {
+        if (isFullXfa()) {
+            if (const QSharedPointer<ZoPDFPage> page = getPage(p_index, true).toStrongRef()) {
+                width = page->width();
+                height = page->height();
+                ok = true;
+            }
+        } else {
+            ok = FPDF_GetPageSizeByIndex(document, p_index, &width, &height);
+        }
+    }
+    if (!ok)
+        width = height = 0.0;
+    if (p_width)
+        *p_width = width;
+    if (p_height)
+        *p_height = height;
+    return ok;
+}
+
+bool ZoPDFDocument::pageRotation(int p_index, int *p_rotation)
+{
+    QMutexLocker locker(engineLock());
+    int rotation = 0;
+    bool ok = false;
+    if (status == LoadOk && p_index >= 0 && p_index < pages.size()) {
+        if (isFullXfa()) {
+            if (const QSharedPointer<ZoPDFPage> page = getPage(p_index, true).toStrongRef()) {
+                rotation = page->rotation();
+                ok = true;
+            }
+        } else {
+            ok = FPDF_GetPageRotationByIndex(document, p_index, &rotation);
+        }
+    }
+    if (!ok)
+        rotation = 0;
+    if (p_rotation)
+        *p_rotation = rotation;
+    return ok;
+}
+
+bool ZoPDFDocument::pageBox(int p_index, double *p_left, double *p_top, double *p_right, double *p_bottom)
+{
+    QMutexLocker locker(engineLock());
+    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+    bool ok = false;
+    if (status == LoadOk && p_index >= 0 && p_index < pages.size()) {
+        if (isFullXfa()) {
+            if (const QSharedPointer<ZoPDFPage> page = getPage(p_index, true).toStrongRef()) {
+                const QRectF box = page->box();
+                left = box.left();
+                top = box.top();
+                right = box.right();
+                bottom = box.bottom();
+                ok = true;
+            }
+        } else {
+            ok = FPDF_GetPageBoundingBoxByIndex(document, p_index, &left, &top, &right, &bottom);
+        }
+    }
+    if (!ok)
+        left = top = right = bottom = 0.0;
+    if (p_left)
+        *p_left = left;
+    if (p_top)
+        *p_top = top;
+    if (p_right)
+        *p_right = right;
+    if (p_bottom)
+        *p_bottom = bottom;
+    return ok;
+}
+
+const ZoPDFPageGeometryTable &ZoPDFDocument::pageGeometries()
+{
+    QMutexLocker locker(engineLock());
+    if (geometryStale) {
+        loadPageGeometries(geometries, this);
+        geometryStale = false;
+    }
+    return geometries;
+}
+
+void ZoPDFDocument::beforeSave()
+{
+    emit sBeforeSave();
+}
+
+void ZoPDFDocument::afterSave()
+{
+    emit sAfterSave();
+}
+
+void ZoPDFDocument::beforePrint()
+{
+    emit sBeforePrint();
+}
+
+void ZoPDFDocument::afterPrint()
+{
+    emit sAfterPrint();
+}
+
+int ZoPDFDocument::saveAs(const QString &p_path, int p_flags, ZoProgressReportInterface *p_progress, bool p_asCopy)
+{
+    QMutexLocker locker(engineLock());
+    if (status != LoadOk)
+        return SaveNotLoaded;
+    if (p_path.isEmpty())
+        return SaveInvalidPath;
+    const QFileInfo target(p_path);
+    const bool targetIsCurrent = !pathCurrent.isEmpty() && target == QFileInfo(pathCurrent);
+    if (targetIsCurrent && mode == LoadModeInPlace && pathOpened == pathCurrent)
+        return protectReason == ProtectedNotWritable ? SaveWriteProtectedInUse : SaveWriteProtected;
+    if (isBackupFileName(p_path))
+        return SaveWorkingCopyName;
+    if (target.exists() && !canOpenForWriting(p_path))
+        return SaveTargetInUse;
+
+    bool saved = false;
+    {
+        ZoPDFFileWriter writer(p_path);
+        if (!writer.isOpen())
+            return SaveIoError;
+        // The target is replaced only after the engine wrote the whole document and the
+        // bytes reached the disk; a document read in place keeps its descriptor on the old
+        // file, whose data lives on until that is closed.
+        saved = FPDF_SaveAsCopy(document, &writer, static_cast<FPDF_DWORD>(p_flags)) == 1 && writer.commit();
+    }
+    if (p_progress)
+        p_progress->increaseValue(1);
+    if (!saved)
+        return SaveEngineFailed;
+
+    if (!p_asCopy) {
+        pathCurrent = p_path;
+        if (ZoApplication *application = ZoApplication::instance())
+            application->addRecentFile(pathCurrent);
+    }
+    // The lock file must hold the new file, not the one the rename replaced.
+    if (!p_asCopy || targetIsCurrent)
+        openLockFile(pathCurrent);
+    if (!p_asCopy)
+        setModified(false);
+    return SaveOk;
+}
+
+int ZoPDFDocument::save(int p_flags, ZoProgressReportInterface *p_progress)
+{
+    return saveAs(pathCurrent, p_flags, p_progress, false);
+}
+
+bool ZoPDFDocument::saveToMemory(QByteArray *p_data)
+{
+    QMutexLocker locker(engineLock());
+    if (p_data)
+        p_data->clear();
+    if (status != LoadOk)
+        return false;
+    ZoPDFMemWriter writer;
+    if (FPDF_SaveAsCopy(document, &writer, 0) != 1)
+        return false;
+    const QByteArray data = writer.data();
+    if (data.isEmpty())
+        return false;
+    if (p_data)
+        *p_data = data;
+    return true;
+}
+
+QString ZoPDFDocument::saveResultText(int p_result, const QString &p_detail)
+{
+    QString text;
+    switch (p_result) {
+    case SaveOk:
+        text = tr("Internal error. (S)");
+        break;
+    case SaveNotLoaded:
+        text = tr("Internal error. (FNSL)");
+        break;
+    case SaveIoError:
+        text = tr("IO Error.");
+        break;
+    case SaveWriteProtected:
+        text = tr("File is write protected. Try saving the file with another filename.");
+        break;
+    case SaveWriteProtectedInUse:
+        text = tr("File is write protected because it is used by another process. Try saving the file with another "
+                  "filename.");
+        break;
+    case SaveEngineFailed:
+        text = tr("Failed to write file.");
+        break;
+    case SaveInvalidPath:
+        text = tr("Invalid file path for saving.");
+        break;
+    case SaveTargetInUse:
+        text = tr("File cannot be written because it is used by another process.");
+        break;
+    case SaveWorkingCopyName:
+        text = tr("Saving a backup file is not allowed.");
+        break;
+    case SaveSecurityFailed:
+        text = tr("Failed to apply security settings (password protection and permission).");
+        break;
+    case SaveReduceSizeFailed:
+        text = tr("Failed to reduce file size.");
+        break;
+    case SaveSecurityAndReduceSizeFailed:
+        text = tr("Failed to apply security settings (password protection and permission).") + QLatin1Char('\n') +
+               tr("Failed to reduce file size.");
+        break;
+    default:
+        return QString();
+    }
+    return text + QStringLiteral("\n\n") + p_detail;
+}

@@ -1,0 +1,181 @@
+// One PDF file loaded into the engine: how it is opened (in memory, through a working copy
+// or in place), its load status, its pages (loaded on first use and kept until it closes),
+// page geometry without loading pages, and saving. Every engine call is made under the
+// engine library's lock.
+#pragma once
+
+#include "app/zodocument.h"
+#include "engine/fpdf_view.h"
+#include "pdf/zopdfpagegeometry.h"
+
+#include <QByteArray>
+#include <QSharedPointer>
+#include <QString>
+#include <QVector>
+#include <QWeakPointer>
+
+class QFile;
+class ZoPDFDocumentFormFieldInterface;
+class ZoPDFPage;
+class ZoProgressReportInterface;
+
+class ZoPDFDocument : public ZoDocument
+{
+    Q_OBJECT
+
+public:
+    enum LoadMode
+    {
+        LoadModeNone = 0,
+        LoadModeNew = 1,
+        LoadModeInPlace = 2,
+        LoadModeMemory = 3,
+        LoadModeWorkingCopy = 4
+    };
+
+    // Why a document opened in place is write-protected.
+    enum WriteProtectReason
+    {
+        NotWriteProtected = 0,
+        ProtectedNotWritable = 1,
+        ProtectedIsWorkingCopy = 2,
+        ProtectedNoWorkingCopyName = 3
+    };
+
+    enum LoadStatus
+    {
+        LoadUnloaded = -1,
+        LoadNotLoaded = -2,
+        LoadOk = 0,
+        LoadFileNotFound = 1,
+        LoadNotNormalFile = 2,
+        LoadNotReadable = 3,
+        LoadUsedByOtherProcess = 4,
+        LoadFileError = 5,
+        LoadInvalidFormat = 6,
+        LoadWrongPassword = 7,
+        LoadUnsupportedSecurity = 8,
+        LoadUnknownError = 9
+    };
+
+    enum SaveResult
+    {
+        SaveOk = 0,
+        SaveNotLoaded = 1,
+        SaveIoError = 2,
+        SaveWriteProtected = 3,
+        SaveWriteProtectedInUse = 4,
+        SaveEngineFailed = 5,
+        SaveInvalidPath = 6,
+        SaveTargetInUse = 7,
+        SaveWorkingCopyName = 8,
+        SaveSecurityFailed = 9,
+        SaveReduceSizeFailed = 10,
+        SaveSecurityAndReduceSizeFailed = 11
+    };
+
+    // From this size on a file is parsed from a working copy instead of from memory.
+    static constexpr qint64 WorkingCopyThreshold = 0xA00000;
+
+    // Opens the file; the outcome is loadStatus. Takes ownership of p_formField whatever
+    // the outcome and binds it after a successful load.
+    ZoPDFDocument(const QString &p_path, const QString &p_password, ZoPDFDocumentFormFieldInterface *p_formField);
+    // A new document of max(p_pageCount, 1) blank pages, marked modified. A blank title
+    // becomes "Unnamed".
+    ZoPDFDocument(const QString &p_title, double p_pageWidth, double p_pageHeight, int p_pageCount);
+    ~ZoPDFDocument() override;
+
+    int loadStatus() const { return status; }
+    static QString loadStatusText(int p_status);
+
+    int loadMode() const { return mode; }
+    int writeProtectReason() const { return protectReason; }
+    // Loaded in place and still at the path it was opened from.
+    bool isWriteProtected() const;
+    // Whether p_path names the file this document lives in or the working copy it reads.
+    bool usesFile(const QString &p_path) const;
+
+    QString title() const { return documentTitle; }
+    ZoPDFDocumentFormFieldInterface *formField() const { return formFieldEnvironment; }
+    // Empty when the document was opened without one.
+    QString password() const { return documentPassword; }
+    FPDF_DOCUMENT engineDocument() const { return document; }
+    QString openedPath() const { return pathOpened; }
+    QString currentPath() const { return pathCurrent; }
+    QString workingCopyPath() const { return pathWorkingCopy; }
+    // The engine's permission bits; -4 (everything) until a document is loaded.
+    int permissions() const { return permissionBits; }
+
+    int pageCount() const;
+    // The page at the index, loaded first when p_load is set and its slot is still empty.
+    // Null when the document is not loaded, the index is out of range, or the slot is empty
+    // and p_load is false. Promote it for as long as the page is in use: only the document
+    // holds pages strongly.
+    QWeakPointer<ZoPDFPage> getPage(int p_index, bool p_load);
+    // The index of the loaded page that wraps the engine page; -1 when there is none.
+    int pageIndexOf(FPDF_PAGE p_page) const;
+    bool allPagesLoaded() const;
+    // A blank page at p_index (0..pageCount); later loaded pages are renumbered.
+    bool insertNewPage(int p_index, double p_width, double p_height);
+
+    // Page geometry from the page dictionaries, without loading the page. False (outputs
+    // 0) when not loaded or the index is out of range.
+    bool pageSize(int p_index, double *p_width, double *p_height);
+    bool pageRotation(int p_index, int *p_rotation);
+    bool pageBox(int p_index, double *p_left, double *p_top, double *p_right, double *p_bottom);
+    // One entry per page; rebuilt first when pages were inserted since the last call.
+    const ZoPDFPageGeometryTable &pageGeometries();
+
+    // Emit the matching signals; the save and print commands call them around their work.
+    void beforeSave();
+    void afterSave();
+    void beforePrint();
+    void afterPrint();
+
+    // Writes the document to p_path (a result code, see saveResultText). The target is
+    // replaced only by a complete new file: a failed save leaves it as it was. Unless
+    // p_asCopy, a successful save makes p_path the document's file and clears the modified
+    // flag.
+    int saveAs(const QString &p_path, int p_flags, ZoProgressReportInterface *p_progress, bool p_asCopy);
+    // saveAs to the current path; a new document has none and gets SaveInvalidPath.
+    int save(int p_flags, ZoProgressReportInterface *p_progress);
+    static QString saveResultText(int p_result, const QString &p_detail);
+    // The complete file in memory, for sending it; false when the engine could not write it.
+    bool saveToMemory(QByteArray *p_data);
+
+signals:
+    void sAfterPageLoaded(int p_pageNr);
+    void sBeforePageClose(int p_pageNr);
+    void sBeforeSave();
+    void sAfterSave();
+    void sBeforePrint();
+    void sAfterPrint();
+
+private:
+    void load(const QString &p_path, const QString &p_password);
+    void chooseLoadMode(const QString &p_path);
+    bool loadWorkingCopy(const QString &p_path, const QByteArray &p_password);
+    bool openLockFile(const QString &p_path);
+    void closeLockFile();
+    bool isFullXfa() const;
+
+    FPDF_DOCUMENT document = nullptr;
+    int permissionBits = -4;
+    QString documentTitle;
+    int mode = LoadModeNone;
+    int protectReason = NotWriteProtected;
+    QString pathOpened;
+    QString pathCurrent;
+    QString pathWorkingCopy;
+    QByteArray fileBytes;
+    QFile *lockFile = nullptr;
+    int status = LoadNotLoaded;
+    QVector<QSharedPointer<ZoPDFPage>> pages;
+    bool geometryStale = true;
+    ZoPDFPageGeometryTable geometries;
+    ZoPDFDocumentFormFieldInterface *formFieldEnvironment = nullptr;
+    QString documentPassword;
+};
+
+// Whether the path names a working copy: a file name of the form name.NNN.bak (any case).
+bool isBackupFileName(const QString &p_path);

@@ -1,0 +1,4 @@
+// The form layer's side of a document.
+#include "pdf/zopdfdocumentformfieldinterface.h"
+
+ZoPDFDocumentFormFieldInterface::~ZoPDFDocumentFormFieldInterface() = default;

@@ -1,0 +1,207 @@
+// Engine start and stop, the engine lock, the suspension counters, the script pump and the
+// unsupported-feature signal.
+#include "pdf/zopdflibrary.h"
+
+#include "engine/fpdf_ext.h"
+#include "engine/fpdf_view.h"
+#include "engine_ext/fpdf_zopages.h"
+
+#include <QMutexLocker>
+
+namespace {
+
+void onUnsupportedFeature(UNSUPPORT_INFO *, int p_type)
+{
+    ZoPDFLibrary::instance()->reportUnsupportedFeature(p_type);
+}
+
+// The engine keeps a pointer to the record for as long as it is installed.
+UNSUPPORT_INFO unsupportedFeatureHandler = {1, &onUnsupportedFeature};
+
+void lowerToZero(QAtomicInt &p_counter)
+{
+    int value = p_counter.loadAcquire();
+    while (!p_counter.testAndSetOrdered(value, value > 1 ? value - 1 : 0))
+        value = p_counter.loadAcquire();
+}
+
+} // namespace
+
+ZoPDFLibrary *ZoPDFLibrary::instance()
+{
+    static ZoPDFLibrary library;
+    return &library;
+}
+
+ZoPDFLibrary::ZoPDFLibrary()
+{
+    pumpTimer.setInterval(0);
+    pumpTimer.setSingleShot(false);
+    connect(&pumpTimer, &QTimer::timeout, this, [this]() { pumpScriptMessageLoop(); });
+}
+
+ZoPDFLibrary::~ZoPDFLibrary()
+{
+    pumpTimer.stop();
+    delete mutex;
+}
+
+bool ZoPDFLibrary::initialize()
+{
+    if (!mutex)
+        mutex = new QRecursiveMutex;
+    QMutexLocker locker(mutex);
+
+    FPDF_LIBRARY_CONFIG config = {};
+    config.version = 3;
+    config.m_pUserFontPaths = nullptr;
+    config.m_pIsolate = nullptr;
+    config.m_v8EmbedderSlot = 0;
+    config.m_pPlatform = nullptr;
+    FPDF_InitLibraryWithConfig(&config);
+
+    // The engine's start has no result of its own; a document it can make shows that it
+    // runs.
+    FPDF_DOCUMENT probe = FPDF_CreateNewDocument();
+    if (!probe) {
+        FPDF_DestroyLibrary();
+        locker.unlock();
+        delete mutex;
+        mutex = nullptr;
+        return false;
+    }
+    FPDF_CloseDocument(probe);
+
+    FSDK_SetUnSpObjProcessHandler(&unsupportedFeatureHandler);
+    engineRunning = true;
+    updatePumpTimer();
+    return true;
+}
+
+void ZoPDFLibrary::shutdown()
+{
+    {
+        QMutexLocker locker(mutex);
+        if (engineRunning) {
+            FSDK_SetUnSpObjProcessHandler(nullptr);
+            FPDF_DestroyLibrary();
+        }
+        engineRunning = false;
+        updatePumpTimer();
+    }
+    delete mutex;
+    mutex = nullptr;
+}
+
+void ZoPDFLibrary::suspendRendering()
+{
+    renderSuspension.fetchAndAddOrdered(1);
+}
+
+void ZoPDFLibrary::resumeRendering()
+{
+    lowerToZero(renderSuspension);
+}
+
+void ZoPDFLibrary::suspendScriptPump()
+{
+    scriptSuspension.fetchAndAddOrdered(1);
+}
+
+void ZoPDFLibrary::resumeScriptPump()
+{
+    lowerToZero(scriptSuspension);
+}
+
+void ZoPDFLibrary::setScriptTaskRunner(std::function<bool()> p_runner)
+{
+    scriptTaskRunner = std::move(p_runner);
+    updatePumpTimer();
+}
+
+void ZoPDFLibrary::updatePumpTimer()
+{
+    if (engineRunning && scriptTaskRunner)
+        pumpTimer.start();
+    else
+        pumpTimer.stop();
+}
+
+int ZoPDFLibrary::pumpScriptMessageLoop()
+{
+    if (isScriptPumpSuspended() || !scriptTaskRunner || !mutex)
+        return 0;
+    // The GUI thread must not wait here for a render or print thread inside the engine:
+    // the next tick tries again.
+    if (!mutex->tryLock())
+        return 0;
+    int ran = 0;
+    while (ran < MaxScriptTasksPerTick && scriptTaskRunner())
+        ++ran;
+    mutex->unlock();
+    return ran;
+}
+
+QString ZoPDFLibrary::unsupportedFeatureText(int p_featureType, bool *p_isKnownFeature)
+{
+    const char *text = nullptr;
+    switch (p_featureType) {
+    case FPDF_UNSP_DOC_XFAFORM:
+        text = QT_TR_NOOP("XFA form");
+        break;
+    case FPDF_UNSP_DOC_PORTABLECOLLECTION:
+        text = QT_TR_NOOP("Portfolios packages / Portable collection");
+        break;
+    case FPDF_UNSP_DOC_ATTACHMENT:
+        text = QT_TR_NOOP("Document attachment");
+        break;
+    case FPDF_UNSP_DOC_SECURITY:
+        text = QT_TR_NOOP("Rights management / Security");
+        break;
+    case FPDF_UNSP_DOC_SHAREDREVIEW:
+        text = QT_TR_NOOP("Shared review");
+        break;
+    case FPDF_UNSP_DOC_SHAREDFORM_ACROBAT:
+        text = QT_TR_NOOP("Shared form (Acrobat)");
+        break;
+    case FPDF_UNSP_DOC_SHAREDFORM_FILESYSTEM:
+        text = QT_TR_NOOP("Shared form (Filesystem)");
+        break;
+    case FPDF_UNSP_DOC_SHAREDFORM_EMAIL:
+        text = QT_TR_NOOP("Shared form (Email)");
+        break;
+    case FPDF_UNSP_ANNOT_3DANNOT:
+        text = QT_TR_NOOP("3D annotation");
+        break;
+    case FPDF_UNSP_ANNOT_MOVIE:
+        text = QT_TR_NOOP("Movie annotation");
+        break;
+    case FPDF_UNSP_ANNOT_SOUND:
+        text = QT_TR_NOOP("Sound annotation");
+        break;
+    case FPDF_UNSP_ANNOT_SCREEN_MEDIA:
+        text = QT_TR_NOOP("Screen media annotation");
+        break;
+    case FPDF_UNSP_ANNOT_SCREEN_RICHMEDIA:
+        text = QT_TR_NOOP("Screen rich media annotation");
+        break;
+    case FPDF_UNSP_ANNOT_ATTACHMENT:
+        text = QT_TR_NOOP("Annotation attachment");
+        break;
+    case FPDF_UNSP_ANNOT_SIG:
+        text = QT_TR_NOOP("Digital signature annotation");
+        break;
+    default:
+        break;
+    }
+    if (p_isKnownFeature)
+        *p_isKnownFeature = text != nullptr;
+    return tr(text ? text : QT_TR_NOOP("Unknown"));
+}
+
+void ZoPDFLibrary::reportUnsupportedFeature(int p_featureType)
+{
+    bool known = false;
+    const QString description = unsupportedFeatureText(p_featureType, &known);
+    emit sUnsupportedFeatureReported(p_featureType, description, known);
+}

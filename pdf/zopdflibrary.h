@@ -1,0 +1,81 @@
+// The one owner of the PDF engine: starts and stops it, holds the process-wide engine
+// lock every engine call is made under, the render and script-pump suspension counters,
+// the pump of deferred script work, and turns the engine's unsupported-feature reports
+// into a signal.
+#pragma once
+
+#include "app/zoenginelifecycleinterface.h"
+
+#include <QAtomicInt>
+#include <QObject>
+#include <QRecursiveMutex>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+class ZoPDFLibrary : public QObject, public ZoEngineLifecycleInterface
+{
+    Q_OBJECT
+
+public:
+    // The pump runs at most this many script tasks in one timer tick, so that the event
+    // loop gets its turn even while tasks keep arriving.
+    static constexpr int MaxScriptTasksPerTick = 10001;
+
+    // Created on the first call; lives until the process ends.
+    static ZoPDFLibrary *instance();
+
+    ~ZoPDFLibrary() override;
+
+    // Starts the engine and the pump; false when the engine cannot start. Called once, on
+    // the GUI thread, before any other use.
+    bool initialize() override;
+    // Stops the pump and the engine and releases the lock; after every document is gone.
+    void shutdown() override;
+
+    // Null before initialize and after shutdown: a QMutexLocker over it then locks nothing.
+    QRecursiveMutex *engineMutex() const { return mutex; }
+
+    void suspendRendering();
+    // Never below 0.
+    void resumeRendering();
+    bool isRenderingSuspended() const { return renderSuspension.loadAcquire() > 0; }
+
+    void suspendScriptPump();
+    // Never below 0.
+    void resumeScriptPump();
+    bool isScriptPumpSuspended() const { return scriptSuspension.loadAcquire() > 0; }
+
+    // The source of deferred script work the engine queues: runs one pending task and
+    // returns true, or returns false when nothing is pending. Called on the GUI thread
+    // under the engine lock. The pump timer runs only while a source is installed and the
+    // engine runs: a repeating 0 ms timer with nothing to pump would keep a processor busy.
+    void setScriptTaskRunner(std::function<bool()> p_runner);
+    bool isPumpRunning() const { return pumpTimer.isActive(); }
+
+    // One tick of the pump: nothing while the script pump is suspended or while another
+    // thread holds the engine lock; otherwise runs pending tasks, at most
+    // MaxScriptTasksPerTick. Returns how many ran.
+    int pumpScriptMessageLoop();
+
+    // Looks the feature's description up and emits sUnsupportedFeatureReported, on the
+    // thread that calls it (the one inside the engine).
+    void reportUnsupportedFeature(int p_featureType);
+    // The translated description of a feature code and whether the code is known.
+    static QString unsupportedFeatureText(int p_featureType, bool *p_isKnownFeature = nullptr);
+
+signals:
+    void sUnsupportedFeatureReported(int p_featureType, QString p_featureDescription, bool p_isKnownFeature);
+
+private:
+    ZoPDFLibrary();
+    void updatePumpTimer();
+
+    QTimer pumpTimer;
+    QRecursiveMutex *mutex = nullptr;
+    QAtomicInt renderSuspension;
+    QAtomicInt scriptSuspension;
+    std::function<bool()> scriptTaskRunner;
+    bool engineRunning = false;
+};

@@ -1,0 +1,151 @@
+// Loading or creating a page, its geometry, rendering and the page-to-view transform.
+#include "pdf/zopdfpage.h"
+
+#include "engine/fpdf_formfill.h"
+#include "engine_ext/fpdf_zopages.h"
+#include "pdf/zopdfdocument.h"
+#include "pdf/zopdflibrary.h"
+
+#include <QMutexLocker>
+
+#include <cmath>
+
+namespace {
+
+int quarterTurns(int p_rotation)
+{
+    return ((p_rotation % 4) + 4) % 4;
+}
+
+// Pixels for a length in points at a scale. The product goes through single precision
+// before rounding up, so that 100.0000001 gives 100 pixels, not 101.
+int pixelsFor(double p_points, double p_scale)
+{
+    const double pixels = std::ceil(static_cast<double>(static_cast<float>(p_scale * p_points)));
+    if (!(pixels > 0.0))
+        return 0;
+    return pixels >= 2147483647.0 ? 2147483647 : static_cast<int>(pixels);
+}
+
+} // namespace
+
+ZoPDFPage::ZoPDFPage(ZoPDFDocument *p_document, int p_index, double p_width, double p_height, bool p_create)
+    : ownerDocument(p_document), pageIndex(p_index)
+{
+    QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
+    FPDF_DOCUMENT engineDocument = p_document ? p_document->engineDocument() : nullptr;
+    if (!engineDocument || p_index < 0 || (p_create && !(p_width > 0.0 && p_height > 0.0))) {
+        pageStatus = StatusBadArguments;
+        return;
+    }
+    page = p_create ? FPDFPage_New(engineDocument, p_index, p_width, p_height) : FPDF_LoadPage(engineDocument, p_index);
+    if (!page) {
+        pageStatus = FPDF_GetLastError() == FPDF_ERR_PAGE ? StatusPageError : StatusFailed;
+        return;
+    }
+    pageStatus = StatusLoaded;
+    readGeometry();
+}
+
+ZoPDFPage::~ZoPDFPage()
+{
+    QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
+    if (page)
+        FPDF_ClosePage(page);
+    page = nullptr;
+    pageStatus = StatusDestroyed;
+}
+
+void ZoPDFPage::readGeometry()
+{
+    pageWidth = FPDF_GetPageWidth(page);
+    pageHeight = FPDF_GetPageHeight(page);
+    int rotation = 0;
+    if (FPDFPage_QueryRotation(page, &rotation))
+        pageRotation = quarterTurns(rotation);
+    pageBox = QRectF(0.0, 0.0, pageWidth, pageHeight);
+    FS_RECTF bounds;
+    if (FPDF_GetPageBoundingBox(page, &bounds))
+        pageBox = QRectF(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top).normalized();
+}
+
+double ZoPDFPage::diagonal() const
+{
+    return std::sqrt(pageWidth * pageWidth + pageHeight * pageHeight);
+}
+
+QSize ZoPDFPage::renderSize(double p_width, double p_height, double p_scale, int p_rotation)
+{
+    const int width = pixelsFor(p_width, p_scale);
+    const int height = pixelsFor(p_height, p_scale);
+    return quarterTurns(p_rotation) % 2 ? QSize(height, width) : QSize(width, height);
+}
+
+QImage ZoPDFPage::render(double p_scale, int p_rotation, const QRectF *p_clip, bool p_annotations, bool p_printing,
+                         bool p_grayscale, FPDF_FORMHANDLE p_formHandle, bool p_ignoreSuspension) const
+{
+    ZoPDFLibrary *library = ZoPDFLibrary::instance();
+    QMutexLocker locker(library->engineMutex());
+    if ((library->isRenderingSuspended() && !p_ignoreSuspension) || pageStatus != StatusLoaded || !page)
+        return QImage();
+
+    const int rotation = quarterTurns(p_rotation);
+    const QSize pageSize = renderSize(pageWidth, pageHeight, p_scale, rotation);
+    const bool clipped = p_clip && p_clip->isValid();
+    const QSize outputSize = clipped ? p_clip->toAlignedRect().size() : pageSize;
+    if (outputSize.width() <= 0 || outputSize.height() <= 0)
+        return QImage();
+
+    QImage image(outputSize, QImage::Format_RGBA8888);
+    if (image.isNull())
+        return QImage();
+    image.fill(0xFFFFFFFFu);
+    // The engine writes R, G, B, A straight into the image's memory, so the image needs no
+    // colour swap afterwards.
+    FPDF_BITMAP bitmap =
+        FPDFBitmap_CreateEx(image.width(), image.height(), FPDFBitmap_BGRA, image.bits(), image.bytesPerLine());
+    if (!bitmap)
+        return QImage();
+
+    const int offsetX = clipped ? -static_cast<int>(std::floor(p_clip->x())) : 0;
+    const int offsetY = clipped ? -static_cast<int>(std::floor(p_clip->y())) : 0;
+    const int commonFlags =
+        FPDF_REVERSE_BYTE_ORDER | (p_grayscale ? FPDF_GRAYSCALE : 0) | (p_printing ? FPDF_PRINTING : 0);
+    FPDF_RenderPageBitmap(bitmap, page, offsetX, offsetY, pageSize.width(), pageSize.height(), rotation,
+                          commonFlags | (p_annotations ? FPDF_ANNOT : 0));
+    // Form fields go over everything else.
+    if (p_formHandle)
+        FPDF_FFLDraw(p_formHandle, bitmap, page, offsetX, offsetY, pageSize.width(), pageSize.height(), rotation,
+                     commonFlags);
+    FPDFBitmap_Destroy(bitmap);
+    return image;
+}
+
+QTransform ZoPDFPage::pageToViewTransform(const QPointF &p_offset, double p_scale, int p_viewRotation,
+                                          bool p_flip) const
+{
+    const int viewRotation = quarterTurns(p_viewRotation);
+    QTransform transform;
+    transform.translate(p_offset.x(), p_offset.y());
+    if (viewRotation % 2)
+        transform.translate(p_scale * pageHeight / 2.0, p_scale * pageWidth / 2.0);
+    else
+        transform.translate(p_scale * pageWidth / 2.0, p_scale * pageHeight / 2.0);
+    transform.rotate(viewRotation * 90.0);
+    transform.scale(p_scale, -p_scale);
+    transform.translate(-pageWidth / 2.0, -pageHeight / 2.0);
+    if (pageRotation != 0) {
+        if (pageRotation % 2)
+            transform.translate(pageBox.height() / 2.0, pageBox.width() / 2.0);
+        else
+            transform.translate(pageBox.width() / 2.0, pageBox.height() / 2.0);
+        transform.rotate(pageRotation * -90.0);
+        transform.translate(-pageBox.width() / 2.0, -pageBox.height() / 2.0);
+    }
+    if (p_flip) {
+        transform.scale(1.0, -1.0);
+        transform.translate(0.0, -pageBox.height());
+    }
+    transform.translate(-pageBox.left(), -pageBox.top());
+    return transform;
+}

@@ -1,0 +1,79 @@
+// One loaded page of a document: its size, rotation and box, rendering into an image at any
+// scale, rotation and clip, and the transform from page space to view pixels. Pages live
+// in their document's page table; everyone else holds them through weak pointers.
+#pragma once
+
+#include "engine/fpdf_view.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QTransform>
+
+class ZoPDFDocument;
+
+class ZoPDFPage : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Status
+    {
+        StatusDestroyed = -1,
+        StatusNotLoaded = -2,
+        StatusLoaded = 0,
+        // The engine reported a page error.
+        StatusPageError = 1,
+        StatusBadArguments = 2,
+        StatusFailed = 3
+    };
+
+    // Loads the page at p_index (p_create false; width and height are then ignored) or
+    // creates a blank page of p_width x p_height points at p_index (p_create true).
+    ZoPDFPage(ZoPDFDocument *p_document, int p_index, double p_width, double p_height, bool p_create);
+    ~ZoPDFPage() override;
+
+    int status() const { return pageStatus; }
+    int index() const { return pageIndex; }
+    // Only the document renumbers its pages, after an insertion.
+    void setIndex(int p_index) { pageIndex = p_index; }
+    ZoPDFDocument *document() const { return ownerDocument; }
+    FPDF_PAGE enginePage() const { return page; }
+
+    // Points, with the page's own rotation applied.
+    double width() const { return pageWidth; }
+    double height() const { return pageHeight; }
+    // The page's own rotation in quarter turns, 0..3.
+    int rotation() const { return pageRotation; }
+    // The page's visible box in page space, normalised.
+    QRectF box() const { return pageBox; }
+    double diagonal() const;
+
+    // The page (or the part of it inside p_clip, in pixels of the page at this scale and
+    // rotation) on white; pixel (0, 0) is the clip's top-left corner. A null image while
+    // rendering is suspended (unless p_ignoreSuspension, which printing uses), for a page
+    // that is not loaded, for an empty size, or when the engine cannot take the pixels.
+    // p_formHandle draws the form fields over the page.
+    QImage render(double p_scale, int p_rotation, const QRectF *p_clip, bool p_annotations, bool p_printing,
+                  bool p_grayscale, FPDF_FORMHANDLE p_formHandle, bool p_ignoreSuspension) const;
+
+    // Page space (points, y up) to view pixels for a page drawn at p_offset with the
+    // scale and view rotation; p_flip mirrors the page vertically inside its box.
+    QTransform pageToViewTransform(const QPointF &p_offset, double p_scale, int p_viewRotation, bool p_flip) const;
+
+    // The image size render gives without a clip, before any engine work.
+    static QSize renderSize(double p_width, double p_height, double p_scale, int p_rotation);
+
+private:
+    void readGeometry();
+
+    ZoPDFDocument *ownerDocument = nullptr;
+    FPDF_PAGE page = nullptr;
+    int pageIndex = -1;
+    int pageStatus = StatusNotLoaded;
+    double pageWidth = 0.0;
+    double pageHeight = 0.0;
+    QRectF pageBox;
+    int pageRotation = 0;
+};
