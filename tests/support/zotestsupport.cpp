@@ -6,7 +6,11 @@
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QThread>
+
+#include <unistd.h>
 
 namespace ZoTest {
 
@@ -69,6 +73,68 @@ bool waitForSignalHandler(qint64 p_pid, int p_signal, int p_timeoutMs)
         QThread::msleep(20);
     } while (timer.elapsed() < p_timeoutMs);
     return false;
+}
+
+bool runsAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+int runUnprivileged(const QString &p_program, const QStringList &p_arguments, QByteArray *p_output, int p_timeoutMs)
+{
+    if (!runsAsRoot())
+        return runProgram(p_program, p_arguments, p_output, p_timeoutMs);
+    return runProgram(QStringLiteral("setpriv"),
+                      QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                  QStringLiteral("--clear-groups"), QStringLiteral("--"), p_program} +
+                          p_arguments,
+                      p_output, p_timeoutMs);
+}
+
+QString makeSharedFolder()
+{
+    QTemporaryDir dir(QStringLiteral("/tmp/zotest-shared-XXXXXX"));
+    if (!dir.isValid())
+        return QString();
+    dir.setAutoRemove(false);
+    const QFileDevice::Permissions all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                         QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                         QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (!QFile::setPermissions(dir.path(), all)) {
+        dir.remove();
+        return QString();
+    }
+    return dir.path();
+}
+
+bool removeSharedFolder(const QString &p_path)
+{
+    if (p_path.isEmpty())
+        return false;
+    // Sub-folders a test closed must be opened again to be emptied.
+    QDir folder(p_path);
+    const QFileInfoList entries = folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo &entry : entries)
+        QFile::setPermissions(entry.filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return folder.removeRecursively();
+}
+
+QString testProgramForEveryone(const QString &p_folder)
+{
+    const QString self = QCoreApplication::applicationFilePath();
+    bool reachable = QFileInfo(self).permission(QFileDevice::ReadOther | QFileDevice::ExeOther);
+    for (QDir folder = QFileInfo(self).absoluteDir(); reachable && !folder.isRoot(); folder.cdUp())
+        reachable = QFileInfo(folder.absolutePath()).permission(QFileDevice::ExeOther);
+    if (reachable)
+        return self;
+    const QString copy = QDir(p_folder).filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    QFile::remove(copy);
+    if (!QFile::copy(QCoreApplication::applicationFilePath(), copy))
+        return QString();
+    const QFileDevice::Permissions readAndRun = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                                QFileDevice::ReadOther | QFileDevice::ExeOther;
+    return QFile::setPermissions(copy, readAndRun) ? copy : QString();
 }
 
 } // namespace ZoTest

@@ -41,4 +41,24 @@ int runProgram(const QString &p_program, const QStringList &p_arguments, QByteAr
 // the process is gone. Lets a test send a signal only once the program can catch it.
 bool waitForSignalHandler(qint64 p_pid, int p_signal, int p_timeoutMs = 30000);
 
+// Whether the tests run as root, whom file permissions do not stop.
+bool runsAsRoot();
+
+// Runs a program without root's rights, so that file permissions apply to it: as root
+// through setpriv as the user and group nobody (65534) without supplementary groups,
+// otherwise as the current user. Returns as runProgram does. The program and every file it
+// needs must be reachable by that user (see makeSharedFolder).
+int runUnprivileged(const QString &p_program, const QStringList &p_arguments, QByteArray *p_output = nullptr,
+                    int p_timeoutMs = 60000);
+
+// Makes a new folder under /tmp that every user may enter and write to, for files a test
+// hands to an unprivileged process (the private TMPDIR of a test is closed to others).
+// Returns its path, or an empty string on failure; removeSharedFolder deletes it again.
+QString makeSharedFolder();
+bool removeSharedFolder(const QString &p_path);
+
+// The running test program as every user can run it, for runUnprivileged: its own path
+// when every user may reach and run it, else a copy in p_folder. Empty on failure.
+QString testProgramForEveryone(const QString &p_folder);
+
 } // namespace ZoTest

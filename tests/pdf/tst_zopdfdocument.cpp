@@ -1,0 +1,627 @@
+// Opening and closing documents: how a file is loaded (memory, working copy, in place) and
+// what status it gets, passwords, the file that stays held, working copies and their
+// removal, pages loaded once and handed out weakly, page insertion, page geometry without
+// loading pages, new documents and the binding of a form layer.
+#include "pdf/zopdfdocument.h"
+#include "pdf/zopdfdocumentformfieldinterface.h"
+#include "pdf/zopdflibrary.h"
+#include "pdf/zopdfpage.h"
+#include "tests/pdf/pdftesthelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const char *const childOption = "--unprivileged-open";
+constexpr qint64 Threshold = ZoPDFDocument::WorkingCopyThreshold;
+
+// What a load gave, as one comparable line.
+QString describe(const ZoPDFDocument &p_document)
+{
+    return QStringLiteral("status %1 mode %2 reason %3 protected %4")
+        .arg(p_document.loadStatus())
+        .arg(p_document.loadMode())
+        .arg(p_document.writeProtectReason())
+        .arg(p_document.isWriteProtected() ? 1 : 0);
+}
+
+// A form layer that records what the document does with it.
+class RecordingFormLayer : public ZoPDFDocumentFormFieldInterface
+{
+public:
+    ~RecordingFormLayer() override
+    {
+        if (onDelete)
+            onDelete();
+    }
+    void setDocument(ZoPDFDocument *p_document) override
+    {
+        ++bindCalls;
+        statusAtBind = p_document ? p_document->loadStatus() : -100;
+        pageCountAtBind = p_document ? p_document->pageCount() : -100;
+    }
+    int bindCalls = 0;
+    int statusAtBind = -100;
+    int pageCountAtBind = -100;
+    std::function<void()> onDelete;
+};
+
+} // namespace
+
+class TstZoPDFDocument : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+
+    QString write(const QString &p_name, const QByteArray &p_bytes)
+    {
+        const QString path = dir.filePath(p_name);
+        return ZoTest::writeFile(path, p_bytes) ? path : QString();
+    }
+
+    // Names of the working copies of p_path that exist now.
+    static QStringList copiesOf(const QString &p_path)
+    {
+        const QFileInfo info(p_path);
+        return QDir(info.absolutePath())
+            .entryList({info.fileName() + QStringLiteral(".*.bak")}, QDir::Files, QDir::Name);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        QVERIFY(ZoPDFLibrary::instance()->initialize());
+    }
+
+    void cleanupTestCase() { ZoPDFLibrary::instance()->shutdown(); }
+
+    void loadModes_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("workingCopy");
+        QTest::addColumn<int>("pages");
+
+        QTest::newRow("small file in memory") << "small" << "status 0 mode 3 reason 0 protected 0" << "" << 3;
+        QTest::newRow("one byte below the limit in memory")
+            << "below" << "status 0 mode 3 reason 0 protected 0" << "" << 2;
+        QTest::newRow("exactly the limit through a working copy")
+            << "limit" << "status 0 mode 4 reason 0 protected 0" << "limit.pdf.000.bak" << 2;
+        QTest::newRow("taken copy name: the next number")
+            << "taken" << "status 0 mode 4 reason 0 protected 0" << "taken.pdf.001.bak" << 2;
+        QTest::newRow("no copy name free: in place") << "nofree" << "status 0 mode 2 reason 3 protected 1" << "" << 2;
+        QTest::newRow("a working copy opened directly")
+            << "bakname" << "status 0 mode 2 reason 2 protected 1" << "" << 3;
+        QTest::newRow("a working copy in upper case") << "BAKNAME" << "status 0 mode 2 reason 2 protected 1" << ""
+                                                      << 3;
+        QTest::newRow("missing file") << "missing" << "status 1 mode 0 reason 0 protected 0" << "" << 0;
+        QTest::newRow("folder") << "folder" << "status 2 mode 0 reason 0 protected 0" << "" << 0;
+        QTest::newRow("symbolic link") << "symlink" << "status 2 mode 0 reason 0 protected 0" << "" << 0;
+        QTest::newRow("not a PDF") << "text" << "status 6 mode 3 reason 0 protected 0" << "" << 0;
+        QTest::newRow("empty file") << "empty" << "status 6 mode 3 reason 0 protected 0" << "" << 0;
+        QTest::newRow("damaged large file keeps its copy until closed")
+            << "damagedlarge" << "status 6 mode 4 reason 0 protected 0" << "damagedlarge.pdf.000.bak" << 0;
+    }
+
+    void loadModes()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, expected);
+        QFETCH(QString, workingCopy);
+        QFETCH(int, pages);
+
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QString path;
+        QStringList untouched;
+        const QByteArray small = ZoPdfTest::letterPagesPdf(3);
+        if (setup == "small") {
+            path = folder.filePath("small.pdf");
+            QVERIFY(ZoTest::writeFile(path, small));
+        } else if (setup == "below" || setup == "limit" || setup == "taken" || setup == "nofree") {
+            path = folder.filePath(setup + ".pdf");
+            QVERIFY(ZoTest::writeFile(path, ZoPdfTest::pdfOfExactSize(setup == "below" ? Threshold - 1 : Threshold, 2)));
+            QCOMPARE(QFileInfo(path).size(), setup == "below" ? Threshold - 1 : Threshold);
+            const int taken = setup == "taken" ? 1 : setup == "nofree" ? 1000 : 0;
+            for (int i = 0; i < taken; ++i) {
+                const QString name = QStringLiteral("%1.%2.bak").arg(path).arg(i, 3, 10, QLatin1Char('0'));
+                QVERIFY(ZoTest::writeFile(name, "someone else's file"));
+                untouched << name;
+            }
+        } else if (setup == "bakname" || setup == "BAKNAME") {
+            path = folder.filePath(setup == "bakname" ? "a.pdf.003.bak" : "a.pdf.003.BAK");
+            QVERIFY(ZoTest::writeFile(path, small));
+        } else if (setup == "missing") {
+            path = folder.filePath("missing.pdf");
+        } else if (setup == "folder") {
+            path = folder.filePath("folder.pdf");
+            QVERIFY(QDir().mkpath(path));
+        } else if (setup == "symlink") {
+            const QString target = folder.filePath("target.pdf");
+            QVERIFY(ZoTest::writeFile(target, small));
+            path = folder.filePath("link.pdf");
+            QVERIFY(QFile::link(target, path));
+        } else if (setup == "text") {
+            path = folder.filePath("text.pdf");
+            QVERIFY(ZoTest::writeFile(path, "This is a letter, not a PDF file.\n"));
+        } else if (setup == "empty") {
+            path = folder.filePath("empty.pdf");
+            QVERIFY(ZoTest::writeFile(path, QByteArray()));
+        } else if (setup == "damagedlarge") {
+            path = folder.filePath("damagedlarge.pdf");
+            QVERIFY(ZoTest::writeFile(path, QByteArray(static_cast<int>(Threshold), 'z')));
+        }
+        const QByteArray before = ZoTest::readFile(path);
+
+        {
+            ZoPDFDocument document(path, QString(), nullptr);
+            QCOMPARE(describe(document), expected);
+            QCOMPARE(document.pageCount(), pages);
+            QCOMPARE(document.openedPath(), path);
+            QCOMPARE(document.currentPath(), path);
+            if (!workingCopy.isEmpty()) {
+                QCOMPARE(QFileInfo(document.workingCopyPath()).fileName(), workingCopy);
+                QCOMPARE(ZoTest::readFile(document.workingCopyPath()), before);
+                if (document.loadStatus() == 0) {
+                    QVERIFY(document.usesFile(document.workingCopyPath()));
+                    QVERIFY(document.usesFile(path));
+                }
+            } else {
+                QVERIFY(document.workingCopyPath().isEmpty());
+            }
+            if (document.loadStatus() == 0)
+                QVERIFY(!document.getPage(pages - 1, true).isNull());
+        }
+        // The copy exists exactly while the document lives; the opened file and the files
+        // that held taken copy names stay as they were.
+        QStringList takenNames;
+        for (const QString &name : untouched)
+            takenNames << QFileInfo(name).fileName();
+        QCOMPARE(copiesOf(path), takenNames);
+        for (const QString &name : untouched)
+            QCOMPARE(ZoTest::readFile(name), QByteArray("someone else's file"));
+        if (QFileInfo(path).isFile())
+            QCOMPARE(ZoTest::readFile(path), before);
+    }
+
+    void unprivilegedLoads_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("read-only file: in place, write-protected")
+            << "readonly" << "status 0 mode 2 reason 1 protected 1 pages 3";
+        QTest::newRow("unreadable file") << "unreadable" << "status 3 mode 0 reason 0 protected 0 pages 0";
+        // A large read-only file needs no working copy: it is read where it is.
+        QTest::newRow("read-only large file: in place without a copy")
+            << "readonlylarge" << "status 0 mode 2 reason 1 protected 1 pages 2";
+    }
+
+    void unprivilegedLoads()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        const QString shared = ZoTest::makeSharedFolder();
+        QVERIFY(!shared.isEmpty());
+        const auto removeShared = qScopeGuard([&] { ZoTest::removeSharedFolder(shared); });
+        const QString program = ZoTest::testProgramForEveryone(shared);
+        QVERIFY(!program.isEmpty());
+        const QString path = QDir(shared).filePath("document.pdf");
+        QVERIFY(ZoTest::writeFile(path, kind == "readonlylarge" ? ZoPdfTest::pdfOfExactSize(Threshold + 10, 2)
+                                                                : ZoPdfTest::letterPagesPdf(3)));
+        QVERIFY(QFile::setPermissions(path, kind == "unreadable" ? QFileDevice::WriteOwner
+                                                                 : QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                                       QFileDevice::ReadOther));
+        QByteArray output;
+        const int code = ZoTest::runUnprivileged(program, {QString::fromLatin1(childOption), path}, &output);
+        QVERIFY2(code == 0, output.constData());
+        QCOMPARE(QString::fromUtf8(output).trimmed(), expected);
+        QCOMPARE(copiesOf(path), QStringList());
+    }
+
+    void passwords()
+    {
+        const QString plain = write("plain.pdf", ZoPdfTest::letterPagesPdf(2));
+        const QString locked = dir.filePath("locked.pdf");
+        QVERIFY(ZoPdfTest::encryptWithQpdf(plain, locked, "open sesame"));
+
+        // The open command's loop: a fresh document per attempt until the password is right.
+        const QStringList attempts{"", "wrong", "open sesame"};
+        QList<int> statuses;
+        for (const QString &password : attempts) {
+            ZoPDFDocument document(locked, password, nullptr);
+            statuses << document.loadStatus();
+            if (document.loadStatus() == 0) {
+                QCOMPARE(document.password(), password);
+                QCOMPARE(document.pageCount(), 2);
+            } else {
+                QCOMPARE(document.pageCount(), 0);
+                QVERIFY(document.getPage(0, true).isNull());
+            }
+        }
+        QCOMPARE(statuses, QList<int>({7, 7, 0}));
+        QCOMPARE(ZoPDFDocument::loadStatusText(7), QStringLiteral("Password wrong"));
+
+        // A document without encryption opens with any password.
+        ZoPDFDocument open(plain, "anything", nullptr);
+        QCOMPARE(open.loadStatus(), 0);
+    }
+
+    void wrongPasswordOnLargeFileRemovesItsCopy()
+    {
+        ZoTestPdfBuilder builder;
+        builder.addPage();
+        // Random bytes do not shrink when qpdf rewrites the file.
+        QByteArray noise(static_cast<int>(Threshold) + 4096, '\0');
+        quint32 state = 12345;
+        for (char &byte : noise) {
+            state = state * 1664525u + 1013904223u;
+            byte = static_cast<char>(state >> 24);
+        }
+        builder.setCatalogEntries("/ZoNoise " + ZoTestPdfBuilder::ref(builder.addStream(QByteArray(), noise)));
+        const QString plain = write("largeplain.pdf", builder.build());
+        const QString locked = dir.filePath("largelocked.pdf");
+        QVERIFY(ZoPdfTest::encryptWithQpdf(plain, locked, "pw"));
+        QVERIFY(QFileInfo(locked).size() >= Threshold);
+        {
+            ZoPDFDocument document(locked, "not it", nullptr);
+            QCOMPARE(document.loadStatus(), 7);
+            QCOMPARE(document.loadMode(), 4);
+            QVERIFY(QFileInfo::exists(document.workingCopyPath()));
+        }
+        QCOMPARE(copiesOf(locked), QStringList());
+        ZoPDFDocument document(locked, "pw", nullptr);
+        QCOMPARE(document.loadStatus(), 0);
+        QCOMPARE(document.pageCount(), 1);
+    }
+
+    void damagedCrossReferenceStillLoads()
+    {
+        // Every offset the file gives is now a few bytes short.
+        const QByteArray bytes = "%junk\n" + ZoPdfTest::letterPagesPdf(2);
+        const QString path = write("shifted.pdf", bytes);
+        QTest::ignoreMessage(QtDebugMsg, "Document has invalid cross reference table.");
+        ZoPDFDocument document(path, QString(), nullptr);
+        QCOMPARE(document.loadStatus(), 0);
+        QCOMPARE(document.pageCount(), 2);
+    }
+
+    void statusTexts_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("-2") << -2 << "Document not loaded yet";
+        QTest::newRow("-1") << -1 << "Document is unloaded";
+        QTest::newRow("0") << 0 << "Document successfully loaded";
+        QTest::newRow("1") << 1 << "File not found";
+        QTest::newRow("2") << 2 << "Not a normal file";
+        QTest::newRow("3") << 3 << "File not readable";
+        QTest::newRow("4") << 4 << "File is used by another process";
+        QTest::newRow("5") << 5 << "File could not be opened.";
+        QTest::newRow("6") << 6 << "Invalid file format";
+        QTest::newRow("7") << 7 << "Password wrong";
+        QTest::newRow("8") << 8 << "Unsupported security scheme";
+        QTest::newRow("9") << 9 << "Unknown error";
+        QTest::newRow("10") << 10 << "";
+        QTest::newRow("-3") << -3 << "";
+    }
+
+    void statusTexts()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        QCOMPARE(ZoPDFDocument::loadStatusText(status), text);
+    }
+
+    void backupFileNames_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("isBackup");
+        QTest::newRow("working copy") << "/d/a.pdf.003.bak" << true;
+        QTest::newRow("upper case") << "/d/a.pdf.003.BAK" << true;
+        QTest::newRow("backslashes") << "C:\\d\\a.pdf.999.Bak" << true;
+        QTest::newRow("shortest base") << "x.000.bak" << true;
+        QTest::newRow("plain bak") << "/d/a.bak" << false;
+        QTest::newRow("two digits") << "/d/a.12.bak" << false;
+        QTest::newRow("no dot before the digits") << "/d/a1234.bak" << false;
+        QTest::newRow("base too short") << ".000.bak" << false;
+        QTest::newRow("letters among the digits") << "/d/a.pdf.0a3.bak" << false;
+        QTest::newRow("other extension") << "/d/a.pdf.003.bck" << false;
+        QTest::newRow("pdf") << "/d/a.pdf" << false;
+    }
+
+    void backupFileNames()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, isBackup);
+        QCOMPARE(isBackupFileName(path), isBackup);
+    }
+
+    void pagesLoadOnceAndExpireWithTheDocument()
+    {
+        const QString path = write("three.pdf", ZoPdfTest::pagesPdf({"/MediaBox [0 0 100 200]",
+                                                                     "/MediaBox [0 0 300 200]",
+                                                                     "/MediaBox [0 0 200 300]"}));
+        QWeakPointer<ZoPDFPage> first, third;
+        QList<int> closed;
+        {
+            ZoPDFDocument document(path, QString(), nullptr);
+            QCOMPARE(document.loadStatus(), 0);
+            QSignalSpy loaded(&document, &ZoPDFDocument::sAfterPageLoaded);
+            connect(&document, &ZoPDFDocument::sBeforePageClose, this, [&](int p_page) { closed << p_page; });
+
+            QVERIFY(document.getPage(0, false).isNull());
+            QVERIFY(document.getPage(3, true).isNull());
+            QVERIFY(document.getPage(-1, true).isNull());
+            QVERIFY(!document.allPagesLoaded());
+
+            first = document.getPage(0, true);
+            QVERIFY(!first.isNull());
+            QCOMPARE(document.getPage(0, true).toStrongRef().data(), first.toStrongRef().data());
+            QCOMPARE(document.getPage(0, false).toStrongRef().data(), first.toStrongRef().data());
+            QCOMPARE(loaded.count(), 1);
+            QCOMPARE(loaded.at(0).at(0).toInt(), 0);
+
+            third = document.getPage(2, true);
+            const QSharedPointer<ZoPDFPage> page = third.toStrongRef();
+            QCOMPARE(page->index(), 2);
+            QCOMPARE(page->status(), 0);
+            QCOMPARE(QSizeF(page->width(), page->height()), QSizeF(200, 300));
+            QCOMPARE(document.pageIndexOf(page->enginePage()), 2);
+            QCOMPARE(document.pageIndexOf(nullptr), -1);
+            QCOMPARE(loaded.count(), 2);
+            QVERIFY(!document.allPagesLoaded());
+            document.getPage(1, true);
+            QVERIFY(document.allPagesLoaded());
+        }
+        // Only the document held the pages.
+        QVERIFY(first.isNull());
+        QVERIFY(third.isNull());
+        QCOMPARE(closed, QList<int>({0, 1, 2}));
+    }
+
+    void insertNewPageRenumbers_data()
+    {
+        QTest::addColumn<int>("at");
+        QTest::addColumn<bool>("inserted");
+        QTest::addColumn<QList<int>>("indexesAfter");
+        QTest::newRow("at the front") << 0 << true << QList<int>{1, 2, 3};
+        QTest::newRow("in the middle") << 1 << true << QList<int>{0, 2, 3};
+        QTest::newRow("at the end") << 3 << true << QList<int>{0, 1, 2};
+        QTest::newRow("past the end") << 4 << false << QList<int>{0, 1, 2};
+        QTest::newRow("negative") << -1 << false << QList<int>{0, 1, 2};
+    }
+
+    void insertNewPageRenumbers()
+    {
+        QFETCH(int, at);
+        QFETCH(bool, inserted);
+        QFETCH(QList<int>, indexesAfter);
+        const QString path = write("renumber.pdf", ZoPdfTest::pagesPdf({"/MediaBox [0 0 100 100]",
+                                                                        "/MediaBox [0 0 200 200]",
+                                                                        "/MediaBox [0 0 300 300]"}));
+        ZoPDFDocument document(path, QString(), nullptr);
+        QList<QSharedPointer<ZoPDFPage>> held;
+        for (int i = 0; i < 3; ++i)
+            held << document.getPage(i, true).toStrongRef();
+        QCOMPARE(document.pageGeometries().size(), 3);
+        QSignalSpy loaded(&document, &ZoPDFDocument::sAfterPageLoaded);
+
+        QCOMPARE(document.insertNewPage(at, 50, 70), inserted);
+        QList<int> indexes;
+        for (const QSharedPointer<ZoPDFPage> &page : held)
+            indexes << page->index();
+        QCOMPARE(indexes, indexesAfter);
+        QCOMPARE(document.pageCount(), inserted ? 4 : 3);
+        if (!inserted) {
+            QCOMPARE(loaded.count(), 0);
+            return;
+        }
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(loaded.at(0).at(0).toInt(), at);
+        const QSharedPointer<ZoPDFPage> added = document.getPage(at, false).toStrongRef();
+        QVERIFY(added);
+        QCOMPARE(added->status(), 0);
+        QCOMPARE(added->index(), at);
+        QCOMPARE(QSizeF(added->width(), added->height()), QSizeF(50, 70));
+        // Each slot's page is the engine's page at that index.
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(document.pageIndexOf(document.getPage(i, false).toStrongRef()->enginePage()), i);
+        // The geometry table follows the insertion.
+        const ZoPDFPageGeometryTable geometries = document.pageGeometries();
+        QCOMPARE(geometries.size(), 4);
+        QCOMPARE(geometries.at(at).size, QSizeF(50, 70));
+        QCOMPARE(geometries.at(at == 0 ? 1 : 0).size, QSizeF(100, 100));
+    }
+
+    void pageGeometryWithoutLoadingPages()
+    {
+        const QString path = write(
+            "geometry.pdf",
+            ZoPdfTest::pagesPdf({"/MediaBox [0 0 200 100]", "/MediaBox [0 0 200 100] /Rotate 90",
+                                 "/MediaBox [0 0 400 400] /CropBox [350 300 50 100]", "/MediaBox [0 0 300 200] /Rotate -90"}));
+        ZoPDFDocument document(path, QString(), nullptr);
+        QSignalSpy loaded(&document, &ZoPDFDocument::sAfterPageLoaded);
+        const ZoPDFPageGeometryTable table = document.pageGeometries();
+        QCOMPARE(table.size(), 4);
+        QCOMPARE(table.at(0).size, QSizeF(200, 100));
+        QCOMPARE(table.at(1).size, QSizeF(100, 200));
+        QCOMPARE(table.at(1).rotation, 1);
+        QCOMPARE(table.at(1).box, QRectF(0, 0, 200, 100));
+        QCOMPARE(table.at(2).size, QSizeF(300, 200));
+        QCOMPARE(table.at(2).box, QRectF(50, 100, 300, 200));
+        QCOMPARE(table.at(3).rotation, 3);
+        QCOMPARE(loaded.count(), 0);
+
+        double width = 1, height = 1, left = 1, top = 1, right = 1, bottom = 1;
+        int rotation = 1;
+        QVERIFY(!document.pageSize(4, &width, &height));
+        QVERIFY(!document.pageRotation(-1, &rotation));
+        QVERIFY(!document.pageBox(4, &left, &top, &right, &bottom));
+        QCOMPARE(QList<double>({width, height, left, top, right, bottom}), QList<double>({0, 0, 0, 0, 0, 0}));
+        QCOMPARE(rotation, 0);
+
+        // The loaded page agrees with the table.
+        const QSharedPointer<ZoPDFPage> page = document.getPage(2, true).toStrongRef();
+        QCOMPARE(QSizeF(page->width(), page->height()), table.at(2).size);
+        QCOMPARE(page->box(), table.at(2).box);
+
+        ZoPDFPageGeometryTable none{ZoPDFPageGeometry()};
+        loadPageGeometries(none, nullptr);
+        QVERIFY(none.isEmpty());
+    }
+
+    void newDocuments_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("expectedTitle");
+        QTest::addColumn<int>("expectedCount");
+        QTest::newRow("titled") << "Report" << 3 << "Report" << 3;
+        QTest::newRow("blank title, no pages") << "  " << 0 << "Unnamed" << 1;
+        QTest::newRow("negative count") << "" << -2 << "Unnamed" << 1;
+    }
+
+    void newDocuments()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, count);
+        QFETCH(QString, expectedTitle);
+        QFETCH(int, expectedCount);
+        ZoPDFDocument document(title, 300, 400, count);
+        QCOMPARE(document.loadStatus(), 0);
+        QCOMPARE(document.loadMode(), 1);
+        QCOMPARE(document.title(), expectedTitle);
+        QCOMPARE(document.pageCount(), expectedCount);
+        QVERIFY(document.isModified());
+        QVERIFY(!document.isWriteProtected());
+        QVERIFY(document.currentPath().isEmpty());
+        QVERIFY(!document.usesFile(QStringLiteral("/tmp/x.pdf")));
+        QVERIFY(document.allPagesLoaded());
+        const ZoPDFPageGeometryTable table = document.pageGeometries();
+        QCOMPARE(table.size(), expectedCount);
+        QCOMPARE(table.last().size, QSizeF(300, 400));
+        QCOMPARE(document.save(0, nullptr), 6);
+    }
+
+    void unloadedDocumentDoesNothing()
+    {
+        ZoPDFDocument document(dir.filePath("nothing-here.pdf"), QString(), nullptr);
+        QCOMPARE(document.loadStatus(), 1);
+        QCOMPARE(document.pageCount(), 0);
+        QVERIFY(document.getPage(0, true).isNull());
+        QVERIFY(!document.insertNewPage(0, 100, 100));
+        QVERIFY(!document.isWriteProtected());
+        QVERIFY(!document.usesFile(document.openedPath()));
+        QVERIFY(document.pageGeometries().isEmpty());
+        QCOMPARE(document.permissions(), -4);
+        QCOMPARE(document.saveAs(dir.filePath("out.pdf"), 0, nullptr, false), 1);
+        QByteArray bytes("x");
+        QVERIFY(!document.saveToMemory(&bytes));
+        QVERIFY(bytes.isEmpty());
+    }
+
+    void usesFile()
+    {
+        const QString path = write("uses.pdf", ZoPdfTest::letterPagesPdf(1));
+        ZoPDFDocument document(path, QString(), nullptr);
+        QVERIFY(document.usesFile(path));
+        // The same file under another spelling.
+        QVERIFY(document.usesFile(dir.path() + "/./uses.pdf"));
+        QVERIFY(!document.usesFile(dir.filePath("other.pdf")));
+        QVERIFY(!document.usesFile(QString()));
+    }
+
+    void formLayerBinding()
+    {
+        const QString path = write("form.pdf", ZoPdfTest::letterPagesPdf(2));
+        QWeakPointer<ZoPDFPage> page;
+        bool pagesGoneAtDelete = false;
+        bool engineDocumentAtDelete = false;
+        {
+            auto *layer = new RecordingFormLayer;
+            ZoPDFDocument document(path, QString(), layer);
+            QCOMPARE(document.formField(), layer);
+            QCOMPARE(layer->bindCalls, 1);
+            QCOMPARE(layer->statusAtBind, 0);
+            QCOMPARE(layer->pageCountAtBind, 2);
+            page = document.getPage(1, true);
+            layer->onDelete = [&] {
+                pagesGoneAtDelete = page.isNull();
+                engineDocumentAtDelete = document.engineDocument() != nullptr;
+            };
+        }
+        QVERIFY(pagesGoneAtDelete);
+        QVERIFY(engineDocumentAtDelete);
+
+        // A failed load never binds, but still deletes what it was given.
+        bool deleted = false;
+        {
+            auto *layer = new RecordingFormLayer;
+            layer->onDelete = [&] { deleted = true; };
+            ZoPDFDocument document(dir.filePath("absent.pdf"), QString(), layer);
+            QCOMPARE(layer->bindCalls, 0);
+        }
+        QVERIFY(deleted);
+    }
+
+    void fileHeldOpenWhileDocumentLives()
+    {
+        const QString path = write("held.pdf", ZoPdfTest::letterPagesPdf(1));
+        const auto openDescriptorsOn = [](const QString &p_file) {
+            int count = 0;
+            const QString canonical = QFileInfo(p_file).canonicalFilePath();
+            for (const QFileInfo &link : QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::Files)) {
+                if (link.symLinkTarget() == canonical)
+                    ++count;
+            }
+            return count;
+        };
+        QCOMPARE(openDescriptorsOn(path), 0);
+        {
+            ZoPDFDocument document(path, QString(), nullptr);
+            QCOMPARE(document.loadMode(), 3);
+            QCOMPARE(openDescriptorsOn(path), 1);
+        }
+        QCOMPARE(openDescriptorsOn(path), 0);
+    }
+};
+
+// The unprivileged half of unprivilegedLoads: opens the file and prints what it got.
+static int runUnprivilegedOpen(const char *p_path)
+{
+    if (!ZoPDFLibrary::instance()->initialize())
+        return 3;
+    QString line;
+    {
+        ZoPDFDocument document(QString::fromLocal8Bit(p_path), QString(), nullptr);
+        line = describe(document) + QStringLiteral(" pages %1").arg(document.pageCount());
+        if (document.loadStatus() == 0 && document.getPage(0, true).isNull())
+            line += QStringLiteral(" but no first page");
+    }
+    ZoPDFLibrary::instance()->shutdown();
+    std::printf("%s\n", line.toUtf8().constData());
+    return 0;
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && std::strcmp(argv[1], childOption) == 0)
+        return runUnprivilegedOpen(argv[2]);
+    QCoreApplication app(argc, argv);
+    TstZoPDFDocument test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_zopdfdocument.moc"
