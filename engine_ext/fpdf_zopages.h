@@ -22,6 +22,28 @@ FPDF_BOOL FPDF_GetPageRotationByIndex(FPDF_DOCUMENT p_document, int p_pageIndex,
 FPDF_BOOL FPDF_GetPageBoundingBoxByIndex(FPDF_DOCUMENT p_document, int p_pageIndex, double *p_left, double *p_top,
                                          double *p_right, double *p_bottom);
 
+// One page's geometry as the three functions above give it; valid is 0 where they would
+// fail for that index (the other fields are then 0).
+typedef struct ZOPDF_PAGEGEOMETRY_
+{
+    int valid;
+    double width;
+    double height;
+    int rotation;
+    double left;
+    double top;
+    double right;
+    double bottom;
+} ZOPDF_PAGEGEOMETRY;
+
+// The geometry of p_count pages from p_first on, the same as the three functions above give
+// page by page, read in one walk of the page tree: looking pages up one by one walks the
+// tree again for every page, which costs the square of the page count for a long document.
+// A damaged tree (counts that do not match the pages below, loops) is read page by page.
+// Returns the number of records filled, fewer than p_count when the pages end before; -1
+// for a null argument or a negative p_first or p_count.
+int FPDF_ZoGetPageGeometries(FPDF_DOCUMENT p_document, int p_first, int p_count, ZOPDF_PAGEGEOMETRY *p_records);
+
 // A new empty document whose information dictionary holds `Creator` ZOPDF_PRODUCT_NAME
 // and `CreationDate` (local time, "D:YYYYMMDDHHmmSS"). Null on failure.
 FPDF_DOCUMENT FPDF_CreateNewDocument(void);

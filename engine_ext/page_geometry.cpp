@@ -5,6 +5,8 @@
 #include "engine_ext/fpdf_zopages.h"
 #include "engine_ext/page_tree.h"
 
+#include <algorithm>
+
 namespace {
 
 // Fills p_geometry for the page at the index; false when there is no such page.
@@ -17,9 +19,112 @@ bool geometryAt(fz_context *p_ctx, FPDF_DOCUMENT p_document, int p_pageIndex, Zo
     return true;
 }
 
+void fillRecord(const ZoPageGeometry &p_geometry, ZOPDF_PAGEGEOMETRY *p_record)
+{
+    p_record->valid = 1;
+    p_record->width = p_geometry.width;
+    p_record->height = p_geometry.height;
+    p_record->rotation = p_geometry.rotation;
+    p_record->left = p_geometry.cropBox.left;
+    p_record->top = p_geometry.cropBox.top;
+    p_record->right = p_geometry.cropBox.right;
+    p_record->bottom = p_geometry.cropBox.bottom;
+}
+
+// One walk of the page tree in page order, filling the records of the pages asked for.
+struct TreeWalk
+{
+    int first;
+    int count;
+    ZOPDF_PAGEGEOMETRY *records;
+    // The next page's index.
+    int next;
+    // Nodes and pages a sound tree can hold at most: every object once.
+    int budget;
+    bool damaged;
+};
+
+constexpr int MaxTreeDepth = 64;
+
+// The pages below p_node, classified as MuPDF's page lookup does, so that a tree whose
+// counts all agree with it gives the pages in the order the lookup finds them. Marks the
+// walk damaged (and stops) where a count disagrees, the tree is too deep or it holds more
+// than the document's objects, which only a loop can do. May throw MuPDF errors.
+int walkPageTree(fz_context *p_ctx, pdf_obj *p_node, int p_depth, TreeWalk *p_walk)
+{
+    if (p_depth > MaxTreeDepth || --p_walk->budget < 0) {
+        p_walk->damaged = true;
+        return 0;
+    }
+    pdf_obj *kids = pdf_dict_get(p_ctx, p_node, PDF_NAME(Kids));
+    const int length = pdf_array_len(p_ctx, kids);
+    int pages = 0;
+    for (int i = 0; i < length && !p_walk->damaged; ++i) {
+        pdf_obj *kid = pdf_array_get(p_ctx, kids, i);
+        pdf_obj *type = pdf_dict_get(p_ctx, kid, PDF_NAME(Type));
+        const bool isNode = type ? pdf_name_eq(p_ctx, type, PDF_NAME(Pages))
+                                 : pdf_dict_get(p_ctx, kid, PDF_NAME(Kids)) && !pdf_dict_get(p_ctx, kid, PDF_NAME(MediaBox));
+        if (isNode) {
+            const int below = walkPageTree(p_ctx, kid, p_depth + 1, p_walk);
+            if (below != pdf_dict_get_int(p_ctx, kid, PDF_NAME(Count)))
+                p_walk->damaged = true;
+            pages += below;
+            continue;
+        }
+        if (--p_walk->budget < 0) {
+            p_walk->damaged = true;
+            break;
+        }
+        const int index = p_walk->next++;
+        if (index >= p_walk->first && index - p_walk->first < p_walk->count) {
+            ZoPageGeometry geometry;
+            zo_page_geometry(p_ctx, pdf_resolve_indirect_chain(p_ctx, kid), &geometry);
+            fillRecord(geometry, &p_walk->records[index - p_walk->first]);
+        }
+        ++pages;
+    }
+    return pages;
+}
+
 } // namespace
 
 extern "C" {
+
+int FPDF_ZoGetPageGeometries(FPDF_DOCUMENT p_document, int p_first, int p_count, ZOPDF_PAGEGEOMETRY *p_records)
+{
+    if (!p_document || !p_records || p_first < 0 || p_count < 0)
+        return -1;
+    const int pageCount = zo_engine_call(-1, FPDF_ERR_PAGE, [&](fz_context *ctx) {
+        return pdf_count_pages(ctx, p_document->pdf);
+    });
+    if (pageCount < 0)
+        return -1;
+    const int filled = p_first >= pageCount ? 0 : std::min(p_count, pageCount - p_first);
+    for (int i = 0; i < filled; ++i)
+        p_records[i] = ZOPDF_PAGEGEOMETRY();
+    if (filled == 0)
+        return 0;
+
+    const bool walked = zo_engine_call(false, FPDF_ERR_PAGE, [&](fz_context *ctx) {
+        TreeWalk walk = {p_first, filled, p_records, 0, pdf_xref_len(ctx, p_document->pdf), false};
+        pdf_obj *root = pdf_dict_getp(ctx, pdf_trailer(ctx, p_document->pdf), "Root/Pages");
+        return walkPageTree(ctx, root, 0, &walk) == pageCount && !walk.damaged;
+    });
+    if (walked)
+        return filled;
+
+    // A damaged tree: page by page, as the lookup finds each page.
+    for (int i = 0; i < filled; ++i) {
+        ZoPageGeometry geometry;
+        p_records[i] = ZOPDF_PAGEGEOMETRY();
+        const bool found = zo_engine_call(false, FPDF_ERR_PAGE, [&](fz_context *ctx) {
+            return geometryAt(ctx, p_document, p_first + i, &geometry);
+        });
+        if (found)
+            fillRecord(geometry, &p_records[i]);
+    }
+    return filled;
+}
 
 FPDF_BOOL FPDF_GetPageSizeByIndex(FPDF_DOCUMENT p_document, int p_pageIndex, double *p_width, double *p_height)
 {

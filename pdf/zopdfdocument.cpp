@@ -405,6 +405,29 @@ bool ZoPDFDocument::pageBox(int p_index, double *p_left, double *p_top, double *
     return ok;
 }
 
+bool ZoPDFDocument::readPageGeometries(ZoPDFPageGeometryTable *p_table)
+{
+    QMutexLocker locker(engineLock());
+    if (!p_table || status != LoadOk || isFullXfa())
+        return false;
+    const int count = pages.size();
+    QVector<ZOPDF_PAGEGEOMETRY> records(count);
+    const int filled = count > 0 ? FPDF_ZoGetPageGeometries(document, 0, count, records.data()) : 0;
+    if (filled < 0)
+        return false;
+    p_table->fill(ZoPDFPageGeometry(), count);
+    for (int i = 0; i < filled; ++i) {
+        const ZOPDF_PAGEGEOMETRY &record = records.at(i);
+        if (!record.valid)
+            continue;
+        ZoPDFPageGeometry &entry = (*p_table)[i];
+        entry.size = QSizeF(record.width, record.height);
+        entry.rotation = record.rotation;
+        entry.box = ZoPDFPageGeometry::boxFromEdges(record.left, record.top, record.right, record.bottom);
+    }
+    return true;
+}
+
 const ZoPDFPageGeometryTable &ZoPDFDocument::pageGeometries()
 {
     QMutexLocker locker(engineLock());

@@ -125,6 +125,10 @@ public:
     bool pageBox(int p_index, double *p_left, double *p_top, double *p_right, double *p_bottom);
     // One entry per page; rebuilt first when pages were inserted since the last call.
     const ZoPDFPageGeometryTable &pageGeometries();
+    // Fills the table with what the three queries above give for every page, read in one
+    // pass over the document's page tree. False, leaving the table alone, when not loaded
+    // or for a full XFA form, whose pages must be loaded to know their geometry.
+    bool readPageGeometries(ZoPDFPageGeometryTable *p_table);
 
     // Emit the matching signals; the save and print commands call them around their work.
     void beforeSave();

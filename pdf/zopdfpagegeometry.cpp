@@ -11,7 +11,7 @@ QRectF ZoPDFPageGeometry::boxFromEdges(double p_left, double p_top, double p_rig
 void loadPageGeometries(ZoPDFPageGeometryTable &p_table, ZoPDFDocument *p_document)
 {
     p_table.clear();
-    if (!p_document)
+    if (!p_document || p_document->readPageGeometries(&p_table))
         return;
     const int count = p_document->pageCount();
     p_table.resize(count);

@@ -25,6 +25,6 @@ struct ZoPDFPageGeometry
 using ZoPDFPageGeometryTable = QVector<ZoPDFPageGeometry>;
 
 // Empties the table; with a document, gives it one entry per page from the document's
-// per-page size, rotation and box queries (which do not load pages). A query that fails
-// leaves its entry's fields at zero.
+// per-page size, rotation and box queries (which do not load pages; read for all pages in
+// one pass where the document can). A query that fails leaves its entry's fields at zero.
 void loadPageGeometries(ZoPDFPageGeometryTable &p_table, ZoPDFDocument *p_document);

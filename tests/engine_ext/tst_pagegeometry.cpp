@@ -180,6 +180,107 @@ private slots:
         QCOMPARE(FPDF_GetPageSizeByIndex(promised.get(), 1, &width, &height), 0);
         QVERIFY(FPDF_GetPageSizeByIndex(promised.get(), 0, &width, &height));
     }
+
+    // All pages at once give what the page-by-page functions give, for sound trees and
+    // for damaged ones, whose page order only the lookup defines.
+    void allAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("pages");
+
+        ZoTestPdfBuilder nested;
+        nested.setPageTreeRootEntries("/Rotate 90 /MediaBox [0 0 500 500]");
+        nested.addPage("/MediaBox [0 0 100 200]");
+        const int node = nested.addPageTreeNode("/CropBox [10 10 90 190] /Rotate 180");
+        nested.addPage(QByteArray(), QByteArray(), node);
+        const int deeper = nested.addPageTreeNode(QByteArray(), node);
+        nested.addPage("/MediaBox [0 0 300 300] /Rotate 0", QByteArray(), deeper);
+        nested.addPage(QByteArray(), QByteArray(), deeper);
+        nested.addPage("/MediaBox [0 0 50 60]");
+        QTest::newRow("nested with inheritance") << nested.build() << 5;
+
+        // The inner node counts one page too few: the lookup skips by the count.
+        ZoTestPdfBuilder wrongCount;
+        wrongCount.addPage("/MediaBox [0 0 100 100]");
+        const int inner = wrongCount.addPageTreeNode();
+        wrongCount.addPage("/MediaBox [0 0 200 200]", QByteArray(), inner);
+        wrongCount.addPage("/MediaBox [0 0 300 300]", QByteArray(), inner);
+        wrongCount.addPage("/MediaBox [0 0 400 400]");
+        QByteArray damaged = wrongCount.build();
+        damaged.replace("/Count 2", "/Count 1");
+        QTest::newRow("a node's count too small") << damaged << 4;
+
+        ZoTestPdfBuilder promised;
+        promised.addPage("/MediaBox [0 0 100 100]");
+        promised.setObject(2, "<< /Type /Pages /Kids [3 0 R] /Count 3 >>");
+        QTest::newRow("fewer pages than the root counts") << promised.build() << 3;
+
+        ZoTestPdfBuilder loop;
+        const int loopNode = loop.addPageTreeNode();
+        const int loopPage = loop.addPage("/MediaBox [0 0 120 130]", QByteArray(), loopNode);
+        loop.setObject(loopNode, "<< /Type /Pages /Parent 2 0 R /Kids [" + ZoTestPdfBuilder::ref(loopPage) + " " +
+                                     ZoTestPdfBuilder::ref(loopNode) + "] /Count 2 >>");
+        loop.addPage("/MediaBox [0 0 140 150]");
+        QTest::newRow("a node inside itself") << loop.build() << 2;
+
+        ZoTestPdfBuilder flat;
+        for (int i = 0; i < 300; ++i)
+            flat.addPage("/MediaBox [0 0 " + QByteArray::number(100 + i) + " 200]");
+        QTest::newRow("long flat tree") << flat.build() << 300;
+    }
+
+    void allAtOnce()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, pages);
+        MemoryDocument document = loadMemory(file);
+        QVERIFY(document.get());
+        QCOMPARE(FPDF_GetPageCount(document.get()), pages);
+
+        QVector<ZOPDF_PAGEGEOMETRY> records(pages + 2);
+        for (ZOPDF_PAGEGEOMETRY &record : records)
+            record.valid = 99;
+        QCOMPARE(FPDF_ZoGetPageGeometries(document.get(), 0, pages + 2, records.data()), pages);
+        for (int i = 0; i < pages; ++i) {
+            bool ok = false;
+            const Geometry single = geometryAt(document.get(), i, &ok);
+            const ZOPDF_PAGEGEOMETRY &record = records.at(i);
+            QCOMPARE(record.valid, ok ? 1 : 0);
+            if (!ok) {
+                QCOMPARE(QSizeF(record.width, record.height), QSizeF(0, 0));
+                continue;
+            }
+            QCOMPARE(QSizeF(record.width, record.height), QSizeF(single.width, single.height));
+            QCOMPARE(record.rotation, single.rotation);
+            QCOMPARE((QList<double>{record.left, record.top, record.right, record.bottom}), single.box);
+        }
+        // Records past the pages are left alone.
+        QCOMPARE(records.at(pages).valid, 99);
+
+        // A window of the pages gives the same records.
+        if (pages >= 3) {
+            QVector<ZOPDF_PAGEGEOMETRY> window(2);
+            QCOMPARE(FPDF_ZoGetPageGeometries(document.get(), 1, 2, window.data()), 2);
+            QCOMPARE(window.at(1).width, records.at(2).width);
+            QCOMPARE(window.at(1).valid, records.at(2).valid);
+        }
+    }
+
+    void allAtOnceArguments()
+    {
+        ZoTestPdfBuilder builder;
+        builder.addPage();
+        MemoryDocument document = loadMemory(builder.build());
+        ZOPDF_PAGEGEOMETRY record = {};
+        QCOMPARE(FPDF_ZoGetPageGeometries(nullptr, 0, 1, &record), -1);
+        QCOMPARE(FPDF_ZoGetPageGeometries(document.get(), 0, 1, nullptr), -1);
+        QCOMPARE(FPDF_ZoGetPageGeometries(document.get(), -1, 1, &record), -1);
+        QCOMPARE(FPDF_ZoGetPageGeometries(document.get(), 0, -1, &record), -1);
+        QCOMPARE(FPDF_ZoGetPageGeometries(document.get(), 1, 1, &record), 0);
+        QCOMPARE(FPDF_ZoGetPageGeometries(document.get(), 0, 0, &record), 0);
+        QCOMPARE(FPDF_ZoGetPageGeometries(document.get(), 0, 1, &record), 1);
+        QCOMPARE(QSizeF(record.width, record.height), QSizeF(612, 792));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstPageGeometry)
