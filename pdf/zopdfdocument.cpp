@@ -280,7 +280,10 @@ QWeakPointer<ZoPDFPage> ZoPDFDocument::getPage(int p_index, bool p_load)
     if (status != LoadOk || p_index < 0 || p_index >= pages.size())
         return QWeakPointer<ZoPDFPage>();
     if (!pages.at(p_index) && p_load) {
-        pages[p_index] = QSharedPointer<ZoPDFPage>(new ZoPDFPage(this, p_index, -1.0, -1.0, false));
+        auto *page = new ZoPDFPage(this, p_index, -1.0, -1.0, false);
+        // A render thread may load the page; it lives on with the document on its thread.
+        page->moveToThread(thread());
+        pages[p_index] = QSharedPointer<ZoPDFPage>(page);
         emit sAfterPageLoaded(p_index);
     }
     return pages.at(p_index).toWeakRef();

@@ -12,9 +12,11 @@
 #include <QColor>
 #include <QMutexLocker>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -367,6 +369,45 @@ private slots:
         QVERIFY(qAbs(mapped.width() - image.width()) < 1.0);
         QVERIFY(qAbs(mapped.height() - image.height()) < 1.0);
         QVERIFY(qAbs(mapped.left()) < 1e-6 && qAbs(mapped.top()) < 1e-6);
+    }
+
+    // Render threads and the GUI thread share the one engine; every call holds its lock.
+    void rendersOnSeveralThreads()
+    {
+        const auto document = open(ZoPdfTest::letterPagesPdf(12));
+        QVERIFY(document);
+        QAtomicInt failures;
+        QAtomicInt rendered;
+        std::vector<std::unique_ptr<QThread>> threads;
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back(QThread::create([&, t] {
+                for (int round = 0; round < 3; ++round) {
+                    for (int i = t; i < 12; i += 2) {
+                        const QSharedPointer<ZoPDFPage> page = document->getPage(i, true).toStrongRef();
+                        const QImage image =
+                            page ? page->render(0.5, round % 4, nullptr, true, false, false, nullptr, false) : QImage();
+                        if (image.isNull() || !near(image.pixelColor(image.width() / 2, image.height() / 2), White))
+                            failures.fetchAndAddOrdered(1);
+                        else
+                            rendered.fetchAndAddOrdered(1);
+                    }
+                }
+            }));
+            threads.back()->start();
+        }
+        // Meanwhile the GUI thread adds pages at the end and reads the geometry.
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(document->insertNewPage(document->pageCount(), 100, 100));
+            QVERIFY(document->pageGeometries().size() >= 12);
+        }
+        for (const auto &thread : threads)
+            QVERIFY(thread->wait(60000));
+        QCOMPARE(failures.loadAcquire(), 0);
+        // Threads 0 and 1 render six pages a round, threads 2 and 3 five.
+        QCOMPARE(rendered.loadAcquire(), 3 * (6 + 6 + 5 + 5));
+        QCOMPARE(document->pageCount(), 17);
+        // Pages loaded on other threads belong to the document's thread.
+        QCOMPARE(document->getPage(1, false).toStrongRef()->thread(), document->thread());
     }
 
     void flippedTransform()
