@@ -235,7 +235,9 @@ void BM_PerPage(benchmark::State &p_state)
 
 } // namespace
 
-BENCHMARK(BM_FirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_PerPage)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Fixed counts: each iteration also runs mutool, which the manual time leaves out, so a
+// minimum time would run for minutes.
+BENCHMARK(BM_FirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(3);
+BENCHMARK(BM_PerPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15)->Repetitions(3);
 
 BENCHMARK_MAIN();
