@@ -212,6 +212,8 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QString, expected);
+        if (!ZoTest::canRunUnprivileged())
+            QSKIP("File permissions cannot be tested: root's rights cannot be dropped here (setpriv failed)");
         const QString shared = ZoTest::makeSharedFolder();
         QVERIFY(!shared.isEmpty());
         const auto removeShared = qScopeGuard([&] { ZoTest::removeSharedFolder(shared); });

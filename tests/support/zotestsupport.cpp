@@ -91,6 +91,11 @@ int runUnprivileged(const QString &p_program, const QStringList &p_arguments, QB
                       p_output, p_timeoutMs);
 }
 
+bool canRunUnprivileged()
+{
+    return runUnprivileged(QStringLiteral("true"), {}) == 0;
+}
+
 QString makeSharedFolder()
 {
     QTemporaryDir dir(QStringLiteral("/tmp/zotest-shared-XXXXXX"));

@@ -51,6 +51,10 @@ bool runsAsRoot();
 int runUnprivileged(const QString &p_program, const QStringList &p_arguments, QByteArray *p_output = nullptr,
                     int p_timeoutMs = 60000);
 
+// Whether runUnprivileged works here: as root it needs setpriv and the right to change the
+// user (a container may lack it). Tests that need it skip, saying why, when it does not.
+bool canRunUnprivileged();
+
 // Makes a new folder under /tmp that every user may enter and write to, for files a test
 // hands to an unprivileged process (the private TMPDIR of a test is closed to others).
 // Returns its path, or an empty string on failure; removeSharedFolder deletes it again.
