@@ -90,7 +90,6 @@ ZoPDFDocument::ZoPDFDocument(const QString &p_title, double p_pageWidth, double 
         return;
     }
     status = LoadOk;
-    permissionBits = static_cast<int>(FPDF_GetDocPermissions(document));
     const int count = std::max(p_pageCount, 1);
     for (int i = 0; i < count; ++i)
         insertNewPage(i, p_pageWidth, p_pageHeight);

@@ -258,6 +258,8 @@ private slots:
         // A document without encryption opens with any password.
         ZoPDFDocument open(plain, "anything", nullptr);
         QCOMPARE(open.loadStatus(), 0);
+        // Without encryption every permission bit is set.
+        QCOMPARE(open.permissions(), -1);
     }
 
     void wrongPasswordOnLargeFileRemovesItsCopy()
@@ -504,6 +506,7 @@ private slots:
         ZoPDFDocument document(title, 300, 400, count);
         QCOMPARE(document.loadStatus(), 0);
         QCOMPARE(document.loadMode(), 1);
+        QCOMPARE(document.permissions(), -4);
         QCOMPARE(document.title(), expectedTitle);
         QCOMPARE(document.pageCount(), expectedCount);
         QVERIFY(document.isModified());
