@@ -2,4 +2,4 @@
 # MuPDF; the benchmark may include MuPDF for that comparison.
 zo_add_benchmark(bench_engine_render
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_engine_render.cpp
-    LIBS zo_engine Zo::MuPDF Qt5::Gui)
+    LIBS zo_benchsupport zo_engine Zo::MuPDF Qt5::Gui)

@@ -3,20 +3,17 @@
 // layer's cost per page shows as the ratio of the two. The input is a generated 300-page
 // document of text and vector graphics, or the PDF named by ZO_BENCH_PDF; ZO_BENCH_PAGE
 // picks the page (default: the middle one).
+#include "bench/zobenchdocument.h"
 #include "engine/fpdf_view.h"
 
 #include <mupdf/fitz.h>
-#include <mupdf/pdf.h>
 
-#include <QDir>
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -24,90 +21,14 @@ namespace {
 
 constexpr int GeneratedPages = 300;
 
-// One page of the generated document: a column of text lines and a drawing of curves,
-// strokes and fills, different on every page.
-void appendPageContent(fz_context *p_ctx, fz_buffer *p_content, int p_page)
+// The benchmark's input, made once: the file ZO_BENCH_PDF names, or the generated document.
+const std::string &inputPath()
 {
-    fz_append_string(p_ctx, p_content, "BT /F1 9 Tf 11 TL 54 740 Td\n");
-    for (int line = 0; line < 40; ++line) {
-        fz_append_printf(p_ctx, p_content,
-                         "(Page %d, line %d: the quick brown fox jumps over the lazy dog; 0123456789 %d) '\n",
-                         p_page + 1, line + 1, (p_page * 31 + line * 17) % 997);
-    }
-    fz_append_string(p_ctx, p_content, "ET\n0.5 w\n");
-    for (int shape = 0; shape < 60; ++shape) {
-        const double x = 60 + (shape % 10) * 50;
-        const double y = 60 + (shape / 10) * 45;
-        fz_append_printf(p_ctx, p_content, "%g %g %g RG %g %g %g rg\n", (shape % 3) / 2.0, (shape % 5) / 4.0,
-                         (shape % 7) / 6.0, (shape % 4) / 3.0, 0.5, (p_page % 5) / 4.0);
-        fz_append_printf(p_ctx, p_content, "%g %g m %g %g %g %g %g %g c %g %g l h B\n", x, y, x + 10, y + 30, x + 30,
-                         y - 10, x + 40, y + 20, x + 5, y + 35);
-        fz_append_printf(p_ctx, p_content, "%g %g %g %g re S\n", x - 2, y - 2, 44.0, 40.0);
-    }
-}
-
-// Writes the generated document; returns its path (empty on failure).
-std::string generateDocument(const QString &p_folder)
-{
-    const std::string path = QDir(p_folder).filePath(QStringLiteral("generated.pdf")).toStdString();
-    fz_context *ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-    pdf_document *pdf = nullptr;
-    bool ok = true;
-    fz_var(pdf);
-    fz_var(ok);
-    fz_try(ctx)
-    {
-        pdf = pdf_create_document(ctx);
-        pdf_obj *font = pdf_add_new_dict(ctx, pdf, 4);
-        pdf_dict_put(ctx, font, PDF_NAME(Type), PDF_NAME(Font));
-        pdf_dict_put(ctx, font, PDF_NAME(Subtype), PDF_NAME(Type1));
-        pdf_dict_put_name(ctx, font, PDF_NAME(BaseFont), "Helvetica");
-        pdf_dict_put(ctx, font, PDF_NAME(Encoding), PDF_NAME(WinAnsiEncoding));
-        for (int page = 0; page < GeneratedPages; ++page) {
-            pdf_obj *resources = pdf_new_dict(ctx, pdf, 1);
-            pdf_dict_putp(ctx, resources, "Font/F1", font);
-            fz_buffer *content = fz_new_buffer(ctx, 8192);
-            appendPageContent(ctx, content, page);
-            pdf_obj *pageObject = pdf_add_page(ctx, pdf, fz_make_rect(0, 0, 612, 792), 0, resources, content);
-            pdf_insert_page(ctx, pdf, -1, pageObject);
-            pdf_drop_obj(ctx, pageObject);
-            fz_drop_buffer(ctx, content);
-            pdf_drop_obj(ctx, resources);
-        }
-        pdf_drop_obj(ctx, font);
-        pdf_write_options options = pdf_default_write_options;
-        options.do_compress = 1;
-        pdf_save_document(ctx, pdf, path.c_str(), &options);
-    }
-    fz_always(ctx)
-    {
-        pdf_drop_document(ctx, pdf);
-    }
-    fz_catch(ctx)
-    {
-        ok = false;
-    }
-    fz_drop_context(ctx);
-    return ok ? path : std::string();
-}
-
-struct Input
-{
-    QTemporaryDir folder;
-    std::string path;
-    int page = 0;
-};
-
-// The benchmark's input, made once.
-const Input &input()
-{
-    static Input *made = [] {
-        auto *result = new Input;
-        const char *given = std::getenv("ZO_BENCH_PDF");
-        result->path = given && *given ? std::string(given) : generateDocument(result->folder.path());
-        return result;
-    }();
-    return *made;
+    static const std::string given = std::getenv("ZO_BENCH_PDF") ? std::getenv("ZO_BENCH_PDF") : "";
+    if (!given.empty())
+        return given;
+    static const ZoBenchDocument generated("bench_engine_render", GeneratedPages, ZoBenchDocument::textAndDrawingPage);
+    return generated.path();
 }
 
 int pageToRender(int p_pageCount)
@@ -127,7 +48,7 @@ void layerRender(benchmark::State &p_state)
 {
     const double dpi = static_cast<double>(p_state.range(0));
     FPDF_InitLibrary();
-    FPDF_DOCUMENT document = FPDF_LoadDocument(input().path.c_str(), nullptr);
+    FPDF_DOCUMENT document = FPDF_LoadDocument(inputPath().c_str(), nullptr);
     if (!document) {
         p_state.SkipWithError("the document does not open");
         return;
@@ -166,7 +87,7 @@ void mupdfRender(benchmark::State &p_state)
     fz_var(page);
     fz_try(ctx)
     {
-        document = fz_open_document(ctx, input().path.c_str());
+        document = fz_open_document(ctx, inputPath().c_str());
         index = pageToRender(fz_count_pages(ctx, document));
         page = fz_load_page(ctx, document, index);
     }
@@ -221,7 +142,7 @@ void pairedRatio(benchmark::State &p_state)
     using Clock = std::chrono::steady_clock;
     const double dpi = static_cast<double>(p_state.range(0));
     FPDF_InitLibrary();
-    FPDF_DOCUMENT document = FPDF_LoadDocument(input().path.c_str(), nullptr);
+    FPDF_DOCUMENT document = FPDF_LoadDocument(inputPath().c_str(), nullptr);
     fz_context *ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     fz_register_document_handlers(ctx);
     fz_document *direct = nullptr;
@@ -230,7 +151,7 @@ void pairedRatio(benchmark::State &p_state)
     fz_var(directPage);
     fz_try(ctx)
     {
-        direct = fz_open_document(ctx, input().path.c_str());
+        direct = fz_open_document(ctx, inputPath().c_str());
         directPage = fz_load_page(ctx, direct, pageToRender(fz_count_pages(ctx, direct)));
     }
     fz_catch(ctx)

@@ -2,21 +2,16 @@
 // beside MuPDF extracting the text of the same document: `mutool draw -F txt` as a program,
 // and MuPDF's structured text printed as text in this process. Each reports its time per
 // page; the goal is the text page within 1.5 times MuPDF's own extraction.
+#include "bench/zobenchdocument.h"
+#include "bench/zobenchsupport.h"
 #include "engine/fpdf_text.h"
 #include "engine/fpdf_view.h"
 
 #include <benchmark/benchmark.h>
 #include <mupdf/fitz.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -49,58 +44,11 @@ std::string pageContent(int p_page)
     return content;
 }
 
-std::string writeDocument()
-{
-    std::vector<std::string> objects;
-    objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
-    std::string kids;
-    for (int page = 0; page < PageCount; ++page)
-        kids += std::to_string(4 + 2 * page) + " 0 R ";
-    objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(PageCount) + " >>");
-    objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    for (int page = 0; page < PageCount; ++page) {
-        const std::string content = pageContent(page);
-        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> "
-                          ">> /Contents " +
-                          std::to_string(5 + 2 * page) + " 0 R >>");
-        objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
-    }
-    std::string file = "%PDF-1.7\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(file.size());
-        file += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const size_t xref = file.size();
-    file += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f\r\n";
-    for (size_t offset : offsets) {
-        char entry[32];
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n\r\n", offset);
-        file += entry;
-    }
-    file += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-            std::to_string(xref) + "\n%%EOF\n";
-
-    const char *folder = std::getenv("TMPDIR");
-    std::string path = std::string(folder && *folder ? folder : "/tmp") + "/bench_engine_text_XXXXXX";
-    const int descriptor = mkstemp(&path[0]);
-    if (descriptor < 0 || write(descriptor, file.data(), file.size()) != static_cast<ssize_t>(file.size()))
-        std::abort();
-    close(descriptor);
-    return path;
-}
-
 // The generated document, removed when the program ends.
-struct DocumentFile
-{
-    std::string path = writeDocument();
-    ~DocumentFile() { unlink(path.c_str()); }
-};
-
 const std::string &documentPath()
 {
-    static const DocumentFile file;
-    return file.path;
+    static const ZoBenchDocument document("bench_engine_text", PageCount, pageContent);
+    return document.path();
 }
 
 void perPage(benchmark::State &p_state)
@@ -139,15 +87,9 @@ void BM_TextPageAndSearch(benchmark::State &p_state)
 
 void BM_MutoolDrawText(benchmark::State &p_state)
 {
-    const std::string path = documentPath();
-    char *arguments[] = {const_cast<char *>("mutool"), const_cast<char *>("draw"), const_cast<char *>("-q"),
-                         const_cast<char *>("-F"), const_cast<char *>("txt"), const_cast<char *>("-o"),
-                         const_cast<char *>("/dev/null"), const_cast<char *>(path.c_str()), nullptr};
+    const std::vector<std::string> arguments = {"mutool", "draw", "-q", "-F", "txt", "-o", "/dev/null", documentPath()};
     for (auto _ : p_state) {
-        pid_t child = 0;
-        int status = 0;
-        if (posix_spawnp(&child, "mutool", nullptr, nullptr, arguments, environ) != 0 ||
-            waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (ZoBench::runProgram(arguments) < 0) {
             p_state.SkipWithError("mutool draw failed");
             return;
         }

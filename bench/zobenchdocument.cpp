@@ -1,0 +1,65 @@
+// Generated benchmark documents, written by the test suites' PDF builder.
+#include "bench/zobenchdocument.h"
+
+#include "tests/support/zotestpdfbuilder.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+ZoBenchDocument::ZoBenchDocument(const char *p_name, int p_pageCount, PageContent p_content, int p_pagesPerNode)
+{
+    ZoTestPdfBuilder builder;
+    const int font =
+        builder.addObject("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    const QByteArray entries =
+        "/MediaBox [0 0 612 792] /Resources << /Font << /F1 " + ZoTestPdfBuilder::ref(font) + " >> >>";
+    int node = 0;
+    for (int page = 0; page < p_pageCount; ++page) {
+        if (p_pagesPerNode > 0 && page % p_pagesPerNode == 0)
+            node = builder.addPageTreeNode();
+        builder.addPage(entries, QByteArray::fromStdString(p_content(page)), node);
+    }
+
+    const char *folder = std::getenv("TMPDIR");
+    const std::string suffix = ".pdf";
+    filePath = std::string(folder && *folder ? folder : "/tmp") + "/" + p_name + "_XXXXXX" + suffix;
+    const int descriptor = mkstemps(&filePath[0], static_cast<int>(suffix.size()));
+    if (descriptor >= 0)
+        close(descriptor);
+    if (descriptor < 0 || !builder.writeTo(QString::fromStdString(filePath))) {
+        std::fprintf(stderr, "cannot write the generated document %s\n", filePath.c_str());
+        std::abort();
+    }
+}
+
+ZoBenchDocument::~ZoBenchDocument()
+{
+    unlink(filePath.c_str());
+}
+
+std::string ZoBenchDocument::textAndDrawingPage(int p_page)
+{
+    std::string content = "BT /F1 9 Tf 11 TL 54 740 Td\n";
+    char line[200];
+    for (int row = 0; row < 40; ++row) {
+        std::snprintf(line, sizeof line,
+                      "(Page %d, line %d: the quick brown fox jumps over the lazy dog; 0123456789 %d) '\n", p_page + 1,
+                      row + 1, (p_page * 31 + row * 17) % 997);
+        content += line;
+    }
+    content += "ET\n0.5 w\n";
+    for (int shape = 0; shape < 60; ++shape) {
+        const double x = 60 + (shape % 10) * 50;
+        const double y = 60 + (shape / 10) * 45;
+        std::snprintf(line, sizeof line, "%g %g %g RG %g %g %g rg\n", (shape % 3) / 2.0, (shape % 5) / 4.0,
+                      (shape % 7) / 6.0, (shape % 4) / 3.0, 0.5, (p_page % 5) / 4.0);
+        content += line;
+        std::snprintf(line, sizeof line, "%g %g m %g %g %g %g %g %g c %g %g l h B\n", x, y, x + 10, y + 30, x + 30,
+                      y - 10, x + 40, y + 20, x + 5, y + 35);
+        content += line;
+        std::snprintf(line, sizeof line, "%g %g 44 40 re S\n", x - 2, y - 2);
+        content += line;
+    }
+    return content;
+}

@@ -1,0 +1,30 @@
+// The generated documents the benchmarks read: letter-size pages with one Helvetica font and
+// a content stream of the benchmark's choice, in a temporary file that goes with the object.
+#pragma once
+
+#include <string>
+
+class ZoBenchDocument
+{
+public:
+    // The content stream of page p_page (0-based).
+    using PageContent = std::string (*)(int p_page);
+
+    // Writes the document to a new file in TMPDIR (or /tmp) whose name starts with p_name.
+    // With p_pagesPerNode above 0 the pages hang under intermediate nodes of that many pages
+    // each, as writers of long documents lay them out; with 0 all hang under the root. Ends
+    // the program when the file cannot be written: no measurement means anything without it.
+    ZoBenchDocument(const char *p_name, int p_pageCount, PageContent p_content, int p_pagesPerNode = 0);
+    ~ZoBenchDocument();
+    ZoBenchDocument(const ZoBenchDocument &) = delete;
+    ZoBenchDocument &operator=(const ZoBenchDocument &) = delete;
+
+    const std::string &path() const { return filePath; }
+
+    // Forty lines of text and sixty curves, strokes and fills, different on every page: what
+    // the rendering benchmarks draw.
+    static std::string textAndDrawingPage(int p_page);
+
+private:
+    std::string filePath;
+};

@@ -1,0 +1,14 @@
+// Helpers shared by the benchmarks beside the generated documents.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ZoBench {
+
+// Runs a program (the first argument, found through PATH; never through a shell) to its end.
+// Returns the seconds from its start to its exit, or a negative value when it cannot start or
+// does not exit with 0.
+double runProgram(const std::vector<std::string> &p_arguments);
+
+} // namespace ZoBench
