@@ -9,13 +9,28 @@
 
 namespace {
 
-unsigned long stringBytesOut(fz_context *p_ctx, pdf_obj *p_string, void *p_out, unsigned long p_capacity)
+// Copies out the bytes of a string made for the call and drops it.
+unsigned long takeStringBytesOut(fz_context *p_ctx, pdf_obj *p_string, void *p_out, unsigned long p_capacity)
 {
-    size_t length = 0;
-    const unsigned char *bytes = zo_string_bytes(p_ctx, p_string, &length);
-    if (p_out && p_capacity >= length && length > 0)
-        std::memcpy(p_out, bytes, length);
-    return static_cast<unsigned long>(length);
+    unsigned long length = 0;
+    fz_var(length);
+    fz_try(p_ctx)
+    {
+        size_t size = 0;
+        const unsigned char *bytes = zo_string_bytes(p_ctx, p_string, &size);
+        if (p_out && p_capacity >= size && size > 0)
+            std::memcpy(p_out, bytes, size);
+        length = static_cast<unsigned long>(size);
+    }
+    fz_always(p_ctx)
+    {
+        pdf_drop_obj(p_ctx, p_string);
+    }
+    fz_catch(p_ctx)
+    {
+        fz_rethrow(p_ctx);
+    }
+    return length;
 }
 
 } // namespace
@@ -26,22 +41,7 @@ unsigned long ZoEngineTesting_EncodeText(FPDF_WIDESTRING p_text, unsigned long p
                                          unsigned long p_capacity)
 {
     return zo_engine_call<unsigned long>(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> unsigned long {
-        pdf_obj *string = zo_new_text_string(ctx, p_text, p_byteLength);
-        unsigned long length = 0;
-        fz_var(length);
-        fz_try(ctx)
-        {
-            length = stringBytesOut(ctx, string, p_out, p_capacity);
-        }
-        fz_always(ctx)
-        {
-            pdf_drop_obj(ctx, string);
-        }
-        fz_catch(ctx)
-        {
-            fz_rethrow(ctx);
-        }
-        return length;
+        return takeStringBytesOut(ctx, zo_new_text_string(ctx, p_text, p_byteLength), p_out, p_capacity);
     });
 }
 
@@ -49,22 +49,7 @@ unsigned long ZoEngineTesting_EncodeUtf8Text(const char *p_utf8, unsigned long p
                                              unsigned long p_capacity)
 {
     return zo_engine_call<unsigned long>(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> unsigned long {
-        pdf_obj *string = zo_new_text_string_from_utf8(ctx, p_utf8, p_length);
-        unsigned long length = 0;
-        fz_var(length);
-        fz_try(ctx)
-        {
-            length = stringBytesOut(ctx, string, p_out, p_capacity);
-        }
-        fz_always(ctx)
-        {
-            pdf_drop_obj(ctx, string);
-        }
-        fz_catch(ctx)
-        {
-            fz_rethrow(ctx);
-        }
-        return length;
+        return takeStringBytesOut(ctx, zo_new_text_string_from_utf8(ctx, p_utf8, p_length), p_out, p_capacity);
     });
 }
 
