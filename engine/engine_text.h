@@ -1,6 +1,7 @@
 // What a text page is made of, for the text functions of engine/ and engine_ext/.
 #pragma once
 
+#include "engine/engine_internal.h"
 #include "engine/fpdf_text.h"
 
 #include <mupdf/fitz.h>
@@ -39,6 +40,17 @@ struct ZoEngineTextPage
 
 // The character at p_index, or null for a null page or a bad index.
 const ZoTextChar *zo_text_char(FPDF_TEXTPAGE p_textPage, int p_index);
+
+// The boundary of the per-character readers: p_read(character) for the character at
+// p_index, p_failValue for a null page or a bad index.
+template <typename T, typename Read>
+T zo_text_char_read(FPDF_TEXTPAGE p_textPage, int p_index, T p_failValue, Read &&p_read)
+{
+    return zo_engine_call<T>(p_failValue, FPDF_ERR_UNKNOWN, [&](fz_context *) -> T {
+        const ZoTextChar *character = zo_text_char(p_textPage, p_index);
+        return character ? p_read(*character) : p_failValue;
+    });
+}
 
 // Letters, marks and digits: what whole words and hyphenated words are made of. UTF-16
 // surrogates count as letters.

@@ -425,30 +425,22 @@ int FPDFText_CountChars(FPDF_TEXTPAGE p_textPage)
 
 unsigned int FPDFText_GetUnicode(FPDF_TEXTPAGE p_textPage, int p_index)
 {
-    return zo_engine_call(0u, FPDF_ERR_UNKNOWN, [&](fz_context *) -> unsigned int {
-        const ZoTextChar *character = zo_text_char(p_textPage, p_index);
-        return character ? character->unicode : 0u;
-    });
+    return zo_text_char_read(p_textPage, p_index, 0u,
+                             [](const ZoTextChar &p_char) -> unsigned int { return p_char.unicode; });
 }
 
 float FPDFText_GetCharAngle(FPDF_TEXTPAGE p_textPage, int p_index)
 {
-    return zo_engine_call(-1.0f, FPDF_ERR_UNKNOWN, [&](fz_context *) {
-        const ZoTextChar *character = zo_text_char(p_textPage, p_index);
-        return character ? character->angle : -1.0f;
-    });
+    return zo_text_char_read(p_textPage, p_index, -1.0f, [](const ZoTextChar &p_char) { return p_char.angle; });
 }
 
 FPDF_BOOL FPDFText_GetCharOrigin(FPDF_TEXTPAGE p_textPage, int p_index, double *p_x, double *p_y)
 {
     if (!p_x || !p_y)
         return 0;
-    return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_UNKNOWN, [&](fz_context *) -> FPDF_BOOL {
-        const ZoTextChar *character = zo_text_char(p_textPage, p_index);
-        if (!character)
-            return 0;
-        *p_x = character->origin.x;
-        *p_y = character->origin.y;
+    return zo_text_char_read<FPDF_BOOL>(p_textPage, p_index, 0, [&](const ZoTextChar &p_char) -> FPDF_BOOL {
+        *p_x = p_char.origin.x;
+        *p_y = p_char.origin.y;
         return 1;
     });
 }
@@ -457,11 +449,8 @@ FPDF_BOOL FPDFText_GetLooseCharBox(FPDF_TEXTPAGE p_textPage, int p_index, FS_REC
 {
     if (!p_rect)
         return 0;
-    return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_UNKNOWN, [&](fz_context *) -> FPDF_BOOL {
-        const ZoTextChar *character = zo_text_char(p_textPage, p_index);
-        if (!character)
-            return 0;
-        const fz_rect bounds = fz_rect_from_quad(character->quad);
+    return zo_text_char_read<FPDF_BOOL>(p_textPage, p_index, 0, [&](const ZoTextChar &p_char) -> FPDF_BOOL {
+        const fz_rect bounds = fz_rect_from_quad(p_char.quad);
         p_rect->left = bounds.x0;
         p_rect->right = bounds.x1;
         p_rect->bottom = bounds.y0;

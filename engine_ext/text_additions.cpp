@@ -1,7 +1,6 @@
 // The per-character additions of the text page: type, quad and advance.
 #include "engine_ext/fpdf_zotext.h"
 
-#include "engine/engine_internal.h"
 #include "engine/engine_text.h"
 
 #include <cmath>
@@ -19,10 +18,8 @@ extern "C" {
 
 int FPDFText_GetCharType(FPDF_TEXTPAGE p_textPage, int p_index)
 {
-    return zo_engine_call(-1, FPDF_ERR_UNKNOWN, [&](fz_context *) {
-        const ZoTextChar *character = zo_text_char(p_textPage, p_index);
-        return character ? static_cast<int>(character->type) : -1;
-    });
+    return zo_text_char_read(p_textPage, p_index, -1,
+                             [](const ZoTextChar &p_char) { return static_cast<int>(p_char.type); });
 }
 
 FPDF_BOOL FPDFText_GetCharQuad(FPDF_TEXTPAGE p_textPage, int p_index, FS_POINTF *p_p0, FS_POINTF *p_p1,
@@ -30,14 +27,11 @@ FPDF_BOOL FPDFText_GetCharQuad(FPDF_TEXTPAGE p_textPage, int p_index, FS_POINTF 
 {
     if (!p_p0 || !p_p1 || !p_p2 || !p_p3)
         return 0;
-    return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_UNKNOWN, [&](fz_context *) -> FPDF_BOOL {
-        const ZoTextChar *character = zo_text_char(p_textPage, p_index);
-        if (!character)
-            return 0;
-        *p_p0 = toPoint(character->quad.ll);
-        *p_p1 = toPoint(character->quad.lr);
-        *p_p2 = toPoint(character->quad.ur);
-        *p_p3 = toPoint(character->quad.ul);
+    return zo_text_char_read<FPDF_BOOL>(p_textPage, p_index, 0, [&](const ZoTextChar &p_char) -> FPDF_BOOL {
+        *p_p0 = toPoint(p_char.quad.ll);
+        *p_p1 = toPoint(p_char.quad.lr);
+        *p_p2 = toPoint(p_char.quad.ur);
+        *p_p3 = toPoint(p_char.quad.ul);
         return 1;
     });
 }
@@ -46,13 +40,10 @@ FPDF_BOOL FPDFText_GetCharAdvance(FPDF_TEXTPAGE p_textPage, int p_index, double 
 {
     if (!p_advance)
         return 0;
-    return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_UNKNOWN, [&](fz_context *) -> FPDF_BOOL {
-        const ZoTextChar *character = zo_text_char(p_textPage, p_index);
-        if (!character)
-            return 0;
+    return zo_text_char_read<FPDF_BOOL>(p_textPage, p_index, 0, [&](const ZoTextChar &p_char) -> FPDF_BOOL {
         // The quad's descent edge is the glyph's advance laid along the baseline.
-        const double dx = static_cast<double>(character->quad.lr.x) - character->quad.ll.x;
-        const double dy = static_cast<double>(character->quad.lr.y) - character->quad.ll.y;
+        const double dx = static_cast<double>(p_char.quad.lr.x) - p_char.quad.ll.x;
+        const double dy = static_cast<double>(p_char.quad.lr.y) - p_char.quad.ll.y;
         *p_advance = std::sqrt(dx * dx + dy * dy);
         return 1;
     });
