@@ -336,6 +336,28 @@ unsigned long zo_text_out(fz_context *p_ctx, pdf_obj *p_obj, void *p_buffer, uns
     return zo_decoded_text_out(bytes, length, p_buffer, p_bufferLength);
 }
 
+unsigned long zo_stream_text_out(fz_context *p_ctx, pdf_obj *p_stream, void *p_buffer, unsigned long p_bufferLength)
+{
+    fz_buffer *data = pdf_load_stream(p_ctx, p_stream);
+    unsigned long needed = 0;
+    fz_var(needed);
+    fz_try(p_ctx)
+    {
+        unsigned char *bytes = nullptr;
+        const size_t length = fz_buffer_storage(p_ctx, data, &bytes);
+        needed = zo_decoded_text_out(bytes, length, p_buffer, p_bufferLength);
+    }
+    fz_always(p_ctx)
+    {
+        fz_drop_buffer(p_ctx, data);
+    }
+    fz_catch(p_ctx)
+    {
+        fz_rethrow(p_ctx);
+    }
+    return needed;
+}
+
 unsigned long zo_bytes_out(const void *p_bytes, size_t p_length, void *p_buffer, unsigned long p_bufferLength)
 {
     const unsigned long needed = static_cast<unsigned long>(p_length + 1);

@@ -60,6 +60,10 @@ unsigned long zo_decoded_text_out(const unsigned char *p_bytes, size_t p_length,
 // The Unicode text of a string or name object, out as above; 0 when the object is neither.
 unsigned long zo_text_out(fz_context *p_ctx, pdf_obj *p_obj, void *p_buffer, unsigned long p_bufferLength);
 
+// The decoded data of a stream read as PDF text-string bytes (scripts and rich text may be
+// streams), out as above. Unlike the rest of this group it may throw: the stream is loaded.
+unsigned long zo_stream_text_out(fz_context *p_ctx, pdf_obj *p_stream, void *p_buffer, unsigned long p_bufferLength);
+
 // Bytes followed by one zero byte, by the same rule.
 unsigned long zo_bytes_out(const void *p_bytes, size_t p_length, void *p_buffer, unsigned long p_bufferLength);
 

@@ -698,26 +698,8 @@ unsigned long FPDFAction_GetJavaScript(FPDF_ACTION p_action, void *p_buffer, uns
         if (interfaceKindOf(ctx, action) != PDFACTION_JAVASCRIPT)
             return 0;
         pdf_obj *script = pdf_dict_get(ctx, action, PDF_NAME(JS));
-        if (!pdf_is_stream(ctx, script))
-            return zo_text_out(ctx, script, p_buffer, p_bufferLength);
-        fz_buffer *text = pdf_load_stream(ctx, script);
-        unsigned long needed = 0;
-        fz_var(needed);
-        fz_try(ctx)
-        {
-            unsigned char *bytes = nullptr;
-            const size_t length = fz_buffer_storage(ctx, text, &bytes);
-            needed = zo_decoded_text_out(bytes, length, p_buffer, p_bufferLength);
-        }
-        fz_always(ctx)
-        {
-            fz_drop_buffer(ctx, text);
-        }
-        fz_catch(ctx)
-        {
-            fz_rethrow(ctx);
-        }
-        return needed;
+        return pdf_is_stream(ctx, script) ? zo_stream_text_out(ctx, script, p_buffer, p_bufferLength)
+                                          : zo_text_out(ctx, script, p_buffer, p_bufferLength);
     });
 }
 

@@ -49,29 +49,6 @@ FPDF_BOOL setText(FPDF_ZOANNOTATION p_annot, const char *p_key, SubtypeSet p_set
     });
 }
 
-// The rich text of a stream: its decoded data read as a PDF text string.
-unsigned long streamTextOut(fz_context *p_ctx, pdf_obj *p_stream, void *p_buffer, unsigned long p_length)
-{
-    fz_buffer *data = pdf_load_stream(p_ctx, p_stream);
-    unsigned long needed = 0;
-    fz_var(needed);
-    fz_try(p_ctx)
-    {
-        unsigned char *bytes = nullptr;
-        const size_t length = fz_buffer_storage(p_ctx, data, &bytes);
-        needed = zo_decoded_text_out(bytes, length, p_buffer, p_length);
-    }
-    fz_always(p_ctx)
-    {
-        fz_drop_buffer(p_ctx, data);
-    }
-    fz_catch(p_ctx)
-    {
-        fz_rethrow(p_ctx);
-    }
-    return needed;
-}
-
 } // namespace
 
 extern "C" {
@@ -150,8 +127,9 @@ unsigned long FPDFZoAnnot_GetRichText(FPDF_ZOANNOTATION p_annot, void *p_buffer,
         if (!zo_annot_is_titled(zo_annot_subtype(ctx, annot)))
             return 0;
         pdf_obj *richText = pdf_dict_gets(ctx, annot, "RC");
-        const unsigned long needed = pdf_is_stream(ctx, richText) ? streamTextOut(ctx, richText, p_buffer, p_length)
-                                                                  : zo_text_out(ctx, richText, p_buffer, p_length);
+        const unsigned long needed = pdf_is_stream(ctx, richText)
+                                         ? zo_stream_text_out(ctx, richText, p_buffer, p_length)
+                                         : zo_text_out(ctx, richText, p_buffer, p_length);
         return needed ? needed : zo_empty_text_out(p_buffer, p_length);
     });
 }
