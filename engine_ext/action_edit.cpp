@@ -72,6 +72,25 @@ void startAction(fz_context *p_ctx, pdf_obj *p_action, const char *p_kind)
     pdf_dict_put_drop(p_ctx, p_action, PDF_NAME(S), pdf_new_name(p_ctx, p_kind));
 }
 
+// startAction for a kind with an entry whose value the caller made before the action was
+// emptied, so that a value that cannot be made leaves the action as it was. Drops p_value.
+void startActionWith(fz_context *p_ctx, pdf_obj *p_action, const char *p_kind, pdf_obj *p_key, pdf_obj *p_value)
+{
+    fz_try(p_ctx)
+    {
+        startAction(p_ctx, p_action, p_kind);
+        pdf_dict_put(p_ctx, p_action, p_key, p_value);
+    }
+    fz_always(p_ctx)
+    {
+        pdf_drop_obj(p_ctx, p_value);
+    }
+    fz_catch(p_ctx)
+    {
+        fz_rethrow(p_ctx);
+    }
+}
+
 bool isWidget(fz_context *p_ctx, pdf_obj *p_dict)
 {
     pdf_obj *type = pdf_dict_get(p_ctx, p_dict, PDF_NAME(Type));
@@ -537,21 +556,7 @@ FPDF_BOOL FPDFAction_SetURI(FPDF_ACTION p_action, const char *p_uri, unsigned lo
     if (!p_action)
         return 0;
     return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_BOOL {
-        pdf_obj *action = zo_obj(p_action);
-        pdf_obj *uri = zo_new_ascii_string(ctx, p_uri, p_length);
-        fz_try(ctx)
-        {
-            startAction(ctx, action, "URI");
-            pdf_dict_put(ctx, action, PDF_NAME(URI), uri);
-        }
-        fz_always(ctx)
-        {
-            pdf_drop_obj(ctx, uri);
-        }
-        fz_catch(ctx)
-        {
-            fz_rethrow(ctx);
-        }
+        startActionWith(ctx, zo_obj(p_action), "URI", PDF_NAME(URI), zo_new_ascii_string(ctx, p_uri, p_length));
         return 1;
     });
 }
@@ -609,21 +614,8 @@ FPDF_BOOL FPDFAction_SetJavaScript(FPDF_ACTION p_action, FPDF_WIDESTRING p_scrip
     if (!p_action)
         return 0;
     return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_BOOL {
-        pdf_obj *action = zo_obj(p_action);
-        pdf_obj *script = zo_new_text_string(ctx, p_script, p_length);
-        fz_try(ctx)
-        {
-            startAction(ctx, action, "JavaScript");
-            pdf_dict_put(ctx, action, PDF_NAME(JS), script);
-        }
-        fz_always(ctx)
-        {
-            pdf_drop_obj(ctx, script);
-        }
-        fz_catch(ctx)
-        {
-            fz_rethrow(ctx);
-        }
+        startActionWith(ctx, zo_obj(p_action), "JavaScript", PDF_NAME(JS),
+                        zo_new_text_string(ctx, p_script, p_length));
         return 1;
     });
 }
@@ -653,20 +645,7 @@ FPDF_BOOL FPDFAction_SetSubmitForm(FPDF_DOCUMENT p_document, FPDF_ACTION p_actio
         return 0;
     return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_BOOL {
         pdf_obj *action = zo_obj(p_action);
-        pdf_obj *url = zo_new_ascii_string(ctx, p_url, p_urlLength);
-        fz_try(ctx)
-        {
-            startAction(ctx, action, "SubmitForm");
-            pdf_dict_put(ctx, action, PDF_NAME(F), url);
-        }
-        fz_always(ctx)
-        {
-            pdf_drop_obj(ctx, url);
-        }
-        fz_catch(ctx)
-        {
-            fz_rethrow(ctx);
-        }
+        startActionWith(ctx, action, "SubmitForm", PDF_NAME(F), zo_new_ascii_string(ctx, p_url, p_urlLength));
         if (p_hasList) {
             pdf_dict_put_int(ctx, action, PDF_NAME(Flags), (p_flags & ~1) | (p_exclude ? 1 : 0));
             writeFieldList(ctx, p_document->pdf, action, p_widgets, p_count, p_byName);
