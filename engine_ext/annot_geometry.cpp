@@ -90,10 +90,17 @@ pdf_obj *arrayValue(fz_context *p_ctx, pdf_obj *p_dict, const char *p_key)
     return pdf_is_array(p_ctx, array) ? pdf_resolve_indirect_chain(p_ctx, array) : nullptr;
 }
 
-// Stroke p_stroke of `InkList` when it exists and is an array.
+// The array under p_key of an annotation whose subtype p_accept takes; null for other
+// subtypes and when the entry is no array.
+pdf_obj *arrayOf(fz_context *p_ctx, pdf_obj *p_annot, bool (*p_accept)(int), const char *p_key)
+{
+    return hasSubtype(p_ctx, p_annot, p_accept) ? arrayValue(p_ctx, p_annot, p_key) : nullptr;
+}
+
+// Stroke p_stroke of an ink annotation's `InkList` when both exist and are arrays.
 pdf_obj *inkStroke(fz_context *p_ctx, pdf_obj *p_annot, int p_stroke)
 {
-    pdf_obj *inkList = arrayValue(p_ctx, p_annot, "InkList");
+    pdf_obj *inkList = arrayOf(p_ctx, p_annot, isInk, "InkList");
     if (!inkList || p_stroke < 0 || p_stroke >= pdf_array_len(p_ctx, inkList))
         return nullptr;
     pdf_obj *stroke = pdf_array_get(p_ctx, inkList, p_stroke);
@@ -226,8 +233,8 @@ FPDF_BOOL FPDFZoAnnot_ClearInkList(FPDF_ZOANNOTATION p_annot)
         return 0;
     return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_BOOL {
         pdf_obj *annot = zo_obj(p_annot);
-        pdf_obj *inkList = arrayValue(ctx, annot, "InkList");
-        if (!hasSubtype(ctx, annot, isInk) || !inkList)
+        pdf_obj *inkList = arrayOf(ctx, annot, isInk, "InkList");
+        if (!inkList)
             return 0;
         zo_annot_array_clear(ctx, inkList);
         zo_annot_changed(ctx, annot);
@@ -242,7 +249,7 @@ FPDF_BOOL FPDFZoAnnot_AppendInkStrokePoints(FPDF_ZOANNOTATION p_annot, int p_str
         return 0;
     return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_BOOL {
         pdf_obj *annot = zo_obj(p_annot);
-        pdf_obj *stroke = hasSubtype(ctx, annot, isInk) ? inkStroke(ctx, annot, p_stroke) : nullptr;
+        pdf_obj *stroke = inkStroke(ctx, annot, p_stroke);
         if (!stroke)
             return 0;
         appendPoints(ctx, stroke, p_points, p_count);
@@ -256,8 +263,7 @@ int FPDFZoAnnot_CountInkStrokes(FPDF_ZOANNOTATION p_annot)
     if (!p_annot)
         return 0;
     return zo_engine_call(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> int {
-        pdf_obj *annot = zo_obj(p_annot);
-        return hasSubtype(ctx, annot, isInk) ? pdf_array_len(ctx, arrayValue(ctx, annot, "InkList")) : 0;
+        return pdf_array_len(ctx, arrayOf(ctx, zo_obj(p_annot), isInk, "InkList"));
     });
 }
 
@@ -266,8 +272,7 @@ int FPDFZoAnnot_CountInkStrokePoints(FPDF_ZOANNOTATION p_annot, int p_stroke)
     if (!p_annot)
         return 0;
     return zo_engine_call(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> int {
-        pdf_obj *annot = zo_obj(p_annot);
-        pdf_obj *stroke = hasSubtype(ctx, annot, isInk) ? inkStroke(ctx, annot, p_stroke) : nullptr;
+        pdf_obj *stroke = inkStroke(ctx, zo_obj(p_annot), p_stroke);
         return stroke ? pdf_array_len(ctx, stroke) / 2 : 0;
     });
 }
@@ -277,8 +282,7 @@ FPDF_BOOL FPDFZoAnnot_GetInkStrokePoints(FPDF_ZOANNOTATION p_annot, int p_stroke
     if (!p_annot || !p_points)
         return 0;
     return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_BOOL {
-        pdf_obj *annot = zo_obj(p_annot);
-        pdf_obj *stroke = hasSubtype(ctx, annot, isInk) ? inkStroke(ctx, annot, p_stroke) : nullptr;
+        pdf_obj *stroke = inkStroke(ctx, zo_obj(p_annot), p_stroke);
         if (!stroke)
             return 0;
         readPoints(ctx, stroke, pdf_array_len(ctx, stroke) / 2, p_points);
@@ -292,7 +296,7 @@ FPDF_BOOL FPDFZoAnnot_SetInkStrokePoints(FPDF_ZOANNOTATION p_annot, int p_stroke
         return 0;
     return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_BOOL {
         pdf_obj *annot = zo_obj(p_annot);
-        pdf_obj *stroke = hasSubtype(ctx, annot, isInk) ? inkStroke(ctx, annot, p_stroke) : nullptr;
+        pdf_obj *stroke = inkStroke(ctx, annot, p_stroke);
         if (!stroke)
             return 0;
         overwritePoints(ctx, stroke, pdf_array_len(ctx, stroke) / 2, p_points);
@@ -352,10 +356,9 @@ FPDF_BOOL FPDFZoAnnot_GetLine(FPDF_ZOANNOTATION p_annot, FS_POINTF *p_start, FS_
     if (!p_annot || !p_start || !p_end)
         return 0;
     return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_BOOL {
-        pdf_obj *annot = zo_obj(p_annot);
-        pdf_obj *line = arrayValue(ctx, annot, "L");
+        pdf_obj *line = arrayOf(ctx, zo_obj(p_annot), isLine, "L");
         float values[4];
-        if (!hasSubtype(ctx, annot, isLine) || !line)
+        if (!line)
             return 0;
         for (int index = 0; index < 4; ++index) {
             if (!zo_annot_number_at(ctx, line, index, &values[index]))
@@ -436,10 +439,9 @@ FPDF_BOOL FPDFZoAnnot_SetVertex(FPDF_ZOANNOTATION p_annot, int p_index, FS_POINT
         return 0;
     return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_BOOL {
         pdf_obj *annot = zo_obj(p_annot);
-        pdf_obj *vertices = arrayValue(ctx, annot, "Vertices");
+        pdf_obj *vertices = arrayOf(ctx, annot, isPolySubtype, "Vertices");
         float existing = 0;
-        if (!hasSubtype(ctx, annot, isPolySubtype) || !vertices
-            || !zo_annot_number_at(ctx, vertices, 2 * p_index + 1, &existing))
+        if (!vertices || !zo_annot_number_at(ctx, vertices, 2 * p_index + 1, &existing))
             return 0;
         zo_annot_put_number(ctx, vertices, 2 * p_index, p_point.x);
         zo_annot_put_number(ctx, vertices, 2 * p_index + 1, p_point.y);
@@ -453,8 +455,7 @@ int FPDFZoAnnot_CountVertices(FPDF_ZOANNOTATION p_annot)
     if (!p_annot)
         return 0;
     return zo_engine_call(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> int {
-        pdf_obj *annot = zo_obj(p_annot);
-        return hasSubtype(ctx, annot, isPolySubtype) ? pdf_array_len(ctx, arrayValue(ctx, annot, "Vertices")) / 2 : 0;
+        return pdf_array_len(ctx, arrayOf(ctx, zo_obj(p_annot), isPolySubtype, "Vertices")) / 2;
     });
 }
 
@@ -463,9 +464,8 @@ FPDF_BOOL FPDFZoAnnot_GetVertices(FPDF_ZOANNOTATION p_annot, FS_POINTF *p_points
     if (!p_annot || !p_points)
         return 0;
     return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_BOOL {
-        pdf_obj *annot = zo_obj(p_annot);
-        pdf_obj *vertices = arrayValue(ctx, annot, "Vertices");
-        if (!hasSubtype(ctx, annot, isPolySubtype) || !vertices)
+        pdf_obj *vertices = arrayOf(ctx, zo_obj(p_annot), isPolySubtype, "Vertices");
+        if (!vertices)
             return 0;
         readPoints(ctx, vertices, pdf_array_len(ctx, vertices) / 2, p_points);
         return 1;
@@ -478,8 +478,8 @@ FPDF_BOOL FPDFZoAnnot_SetVertices(FPDF_ZOANNOTATION p_annot, const FS_POINTF *p_
         return 0;
     return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_BOOL {
         pdf_obj *annot = zo_obj(p_annot);
-        pdf_obj *vertices = arrayValue(ctx, annot, "Vertices");
-        if (!hasSubtype(ctx, annot, isPolySubtype) || !vertices)
+        pdf_obj *vertices = arrayOf(ctx, annot, isPolySubtype, "Vertices");
+        if (!vertices)
             return 0;
         overwritePoints(ctx, vertices, pdf_array_len(ctx, vertices) / 2, p_points);
         zo_annot_changed(ctx, annot);
@@ -520,9 +520,7 @@ int FPDFZoAnnot_CountQuadPoints(FPDF_ZOANNOTATION p_annot)
     if (!p_annot)
         return 0;
     return zo_engine_call(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> int {
-        pdf_obj *annot = zo_obj(p_annot);
-        return hasSubtype(ctx, annot, isQuadSubtype) ? pdf_array_len(ctx, arrayValue(ctx, annot, "QuadPoints")) / 8
-                                                     : 0;
+        return pdf_array_len(ctx, arrayOf(ctx, zo_obj(p_annot), isQuadSubtype, "QuadPoints")) / 8;
     });
 }
 
@@ -531,9 +529,8 @@ FPDF_BOOL FPDFZoAnnot_GetQuadPoints(FPDF_ZOANNOTATION p_annot, int p_index, FS_Q
     if (!p_annot || !p_quad || p_index < 0)
         return 0;
     return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_BOOL {
-        pdf_obj *annot = zo_obj(p_annot);
-        pdf_obj *quadPoints = arrayValue(ctx, annot, "QuadPoints");
-        if (!hasSubtype(ctx, annot, isQuadSubtype) || p_index >= pdf_array_len(ctx, quadPoints) / 8)
+        pdf_obj *quadPoints = arrayOf(ctx, zo_obj(p_annot), isQuadSubtype, "QuadPoints");
+        if (p_index >= pdf_array_len(ctx, quadPoints) / 8)
             return 0;
         FS_POINTF corners[4];
         for (int corner = 0; corner < 4; ++corner) {
