@@ -95,19 +95,17 @@ int visibleDescendants(fz_context *p_ctx, pdf_obj *p_dict)
     return count;
 }
 
-// Recomputes `Count` of p_dict by the rule, then of each ancestor up to the outline root.
-void updateCounts(fz_context *p_ctx, pdf_document *p_document, pdf_obj *p_dict)
+// Calls p_visit(node) for p_start and then each ancestor through `Parent` while p_visit
+// returns true.
+template <typename Visit>
+void walkUp(fz_context *p_ctx, pdf_obj *p_start, Visit &&p_visit)
 {
-    pdf_obj *root = outlineRoot(p_ctx, p_document);
     ZoObjectSet visited = {};
     fz_try(p_ctx)
     {
-        for (pdf_obj *node = p_dict; node && zo_object_set_insert(p_ctx, &visited, node);
+        for (pdf_obj *node = p_start; node && zo_object_set_insert(p_ctx, &visited, node);
              node = linked(p_ctx, node, PDF_NAME(Parent))) {
-            const int visible = visibleDescendants(p_ctx, node);
-            const bool open = node == root || isOpen(p_ctx, node);
-            pdf_dict_put_int(p_ctx, node, PDF_NAME(Count), open ? visible : -visible);
-            if (node == root)
+            if (!p_visit(node))
                 break;
         }
     }
@@ -119,6 +117,18 @@ void updateCounts(fz_context *p_ctx, pdf_document *p_document, pdf_obj *p_dict)
     {
         fz_rethrow(p_ctx);
     }
+}
+
+// Recomputes `Count` of p_dict by the rule, then of each ancestor up to the outline root.
+void updateCounts(fz_context *p_ctx, pdf_document *p_document, pdf_obj *p_dict)
+{
+    pdf_obj *root = outlineRoot(p_ctx, p_document);
+    walkUp(p_ctx, p_dict, [&](pdf_obj *p_node) {
+        const int visible = visibleDescendants(p_ctx, p_node);
+        const bool open = p_node == root || isOpen(p_ctx, p_node);
+        pdf_dict_put_int(p_ctx, p_node, PDF_NAME(Count), open ? visible : -visible);
+        return p_node != root;
+    });
 }
 
 // Links p_item under p_parent next to p_sibling (see FPDFBookmark_Insert). Fails before
@@ -195,27 +205,11 @@ bool unlinkItem(fz_context *p_ctx, pdf_document *p_document, pdf_obj *p_item)
 // Whether p_candidate is p_item or lies under it, following `Parent` upwards.
 bool isSelfOrDescendant(fz_context *p_ctx, pdf_obj *p_candidate, pdf_obj *p_item)
 {
-    ZoObjectSet visited = {};
     bool found = false;
-    fz_var(found);
-    fz_try(p_ctx)
-    {
-        for (pdf_obj *node = p_candidate; node && zo_object_set_insert(p_ctx, &visited, node);
-             node = linked(p_ctx, node, PDF_NAME(Parent))) {
-            if (node == p_item) {
-                found = true;
-                break;
-            }
-        }
-    }
-    fz_always(p_ctx)
-    {
-        zo_object_set_free(p_ctx, &visited);
-    }
-    fz_catch(p_ctx)
-    {
-        fz_rethrow(p_ctx);
-    }
+    walkUp(p_ctx, p_candidate, [&](pdf_obj *p_node) {
+        found = p_node == p_item;
+        return !found;
+    });
     return found;
 }
 
