@@ -9,14 +9,17 @@
 
 namespace {
 
-// Fills p_geometry for the page at the index; false when there is no such page.
-bool geometryAt(fz_context *p_ctx, FPDF_DOCUMENT p_document, int p_pageIndex, ZoPageGeometry *p_geometry)
+// Fills p_geometry for the page at the index; false when there is no such page or MuPDF
+// fails.
+bool geometryAt(FPDF_DOCUMENT p_document, int p_pageIndex, ZoPageGeometry *p_geometry)
 {
-    pdf_obj *page = zo_page_object_at(p_ctx, p_document->pdf, p_pageIndex);
-    if (!page)
-        return false;
-    zo_page_geometry(p_ctx, page, p_geometry);
-    return true;
+    return zo_engine_call(false, FPDF_ERR_PAGE, [&](fz_context *ctx) {
+        pdf_obj *page = zo_page_object_at(ctx, p_document->pdf, p_pageIndex);
+        if (!page)
+            return false;
+        zo_page_geometry(ctx, page, p_geometry);
+        return true;
+    });
 }
 
 void fillRecord(const ZoPageGeometry &p_geometry, ZOPDF_PAGEGEOMETRY *p_record)
@@ -117,10 +120,7 @@ int FPDF_ZoGetPageGeometries(FPDF_DOCUMENT p_document, int p_first, int p_count,
     for (int i = 0; i < filled; ++i) {
         ZoPageGeometry geometry;
         p_records[i] = ZOPDF_PAGEGEOMETRY();
-        const bool found = zo_engine_call(false, FPDF_ERR_PAGE, [&](fz_context *ctx) {
-            return geometryAt(ctx, p_document, p_first + i, &geometry);
-        });
-        if (found)
+        if (geometryAt(p_document, p_first + i, &geometry))
             fillRecord(geometry, &p_records[i]);
     }
     return filled;
@@ -128,16 +128,12 @@ int FPDF_ZoGetPageGeometries(FPDF_DOCUMENT p_document, int p_first, int p_count,
 
 FPDF_BOOL FPDF_GetPageSizeByIndex(FPDF_DOCUMENT p_document, int p_pageIndex, double *p_width, double *p_height)
 {
-    if (!p_document || !p_width || !p_height)
+    ZoPageGeometry geometry;
+    if (!p_document || !p_width || !p_height || !geometryAt(p_document, p_pageIndex, &geometry))
         return 0;
-    return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_PAGE, [&](fz_context *ctx) -> FPDF_BOOL {
-        ZoPageGeometry geometry;
-        if (!geometryAt(ctx, p_document, p_pageIndex, &geometry))
-            return 0;
-        *p_width = geometry.width;
-        *p_height = geometry.height;
-        return 1;
-    });
+    *p_width = geometry.width;
+    *p_height = geometry.height;
+    return 1;
 }
 
 FPDF_BOOL FPDFPage_QueryRotation(FPDF_PAGE p_page, int *p_rotation)
@@ -154,32 +150,24 @@ FPDF_BOOL FPDFPage_QueryRotation(FPDF_PAGE p_page, int *p_rotation)
 
 FPDF_BOOL FPDF_GetPageRotationByIndex(FPDF_DOCUMENT p_document, int p_pageIndex, int *p_rotation)
 {
-    if (!p_document || !p_rotation)
+    ZoPageGeometry geometry;
+    if (!p_document || !p_rotation || !geometryAt(p_document, p_pageIndex, &geometry))
         return 0;
-    return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_PAGE, [&](fz_context *ctx) -> FPDF_BOOL {
-        ZoPageGeometry geometry;
-        if (!geometryAt(ctx, p_document, p_pageIndex, &geometry))
-            return 0;
-        *p_rotation = geometry.rotation;
-        return 1;
-    });
+    *p_rotation = geometry.rotation;
+    return 1;
 }
 
 FPDF_BOOL FPDF_GetPageBoundingBoxByIndex(FPDF_DOCUMENT p_document, int p_pageIndex, double *p_left, double *p_top,
                                          double *p_right, double *p_bottom)
 {
-    if (!p_document || !p_left || !p_top || !p_right || !p_bottom)
+    ZoPageGeometry geometry;
+    if (!p_document || !p_left || !p_top || !p_right || !p_bottom || !geometryAt(p_document, p_pageIndex, &geometry))
         return 0;
-    return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_PAGE, [&](fz_context *ctx) -> FPDF_BOOL {
-        ZoPageGeometry geometry;
-        if (!geometryAt(ctx, p_document, p_pageIndex, &geometry))
-            return 0;
-        *p_left = geometry.cropBox.left;
-        *p_top = geometry.cropBox.top;
-        *p_right = geometry.cropBox.right;
-        *p_bottom = geometry.cropBox.bottom;
-        return 1;
-    });
+    *p_left = geometry.cropBox.left;
+    *p_top = geometry.cropBox.top;
+    *p_right = geometry.cropBox.right;
+    *p_bottom = geometry.cropBox.bottom;
+    return 1;
 }
 
 } // extern "C"
