@@ -1,11 +1,12 @@
 // Small helpers of the engine suites: handles that close themselves, memory documents that
-// keep their bytes alive, and UTF-16LE buffers read back as QString.
+// keep their bytes alive, page widths, and UTF-16LE buffers read back as QString.
 #pragma once
 
 #include "engine/fpdf_doc.h"
 #include "engine/fpdf_view.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -42,6 +43,17 @@ inline MemoryDocument loadMemory(const QByteArray &p_bytes, const char *p_passwo
                                                  p_password));
     result.error = FPDF_GetLastError();
     return result;
+}
+
+// The width of every page as a loaded page reports it; -1 for a page that does not load.
+inline QList<double> loadedPageWidths(FPDF_DOCUMENT p_document)
+{
+    QList<double> widths;
+    for (int index = 0; index < FPDF_GetPageCount(p_document); ++index) {
+        PagePtr page(FPDF_LoadPage(p_document, index));
+        widths.append(page ? FPDF_GetPageWidth(page.get()) : -1);
+    }
+    return widths;
 }
 
 // UTF-16LE bytes, without terminator, as text.

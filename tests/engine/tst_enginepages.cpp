@@ -23,16 +23,6 @@ QByteArray threePages()
     return builder.build();
 }
 
-QList<double> widthsOfAllPages(FPDF_DOCUMENT p_document)
-{
-    QList<double> widths;
-    for (int index = 0; index < FPDF_GetPageCount(p_document); ++index) {
-        PagePtr page(FPDF_LoadPage(p_document, index));
-        widths.append(page ? FPDF_GetPageWidth(page.get()) : -1);
-    }
-    return widths;
-}
-
 } // namespace
 
 class TstEnginePages : public QObject
@@ -198,7 +188,7 @@ private slots:
                              PagePtr(FPDF_LoadPage(document.get(), 2))};
         QVERIFY(ZoEngineTesting_InsertPage(document.get(), at, 50, 400));
         QCOMPARE(FPDF_GetPageCount(document.get()), 4);
-        QCOMPARE(widthsOfAllPages(document.get()), widths);
+        QCOMPARE(loadedPageWidths(document.get()), widths);
         QCOMPARE(FPDF_GetPageWidth(before[0].get()), 100.0);
         QCOMPARE(FPDF_GetPageWidth(before[1].get()), 300.0);
         QCOMPARE(FPDF_GetPageWidth(before[2].get()), 200.0);

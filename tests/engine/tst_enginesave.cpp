@@ -38,16 +38,6 @@ QByteArray nestedPages()
     return builder.build();
 }
 
-QList<double> pageWidths(FPDF_DOCUMENT p_document)
-{
-    QList<double> widths;
-    for (int index = 0; index < FPDF_GetPageCount(p_document); ++index) {
-        PagePtr page(FPDF_LoadPage(p_document, index));
-        widths.append(page ? FPDF_GetPageWidth(page.get()) : -1);
-    }
-    return widths;
-}
-
 } // namespace
 
 class TstEngineSave : public QObject
@@ -160,7 +150,7 @@ private slots:
 
         MemoryDocument reloaded = loadMemory(writer.bytes, password.isEmpty() ? nullptr : password.constData());
         QVERIFY(reloaded.get());
-        QCOMPARE(pageWidths(reloaded.get()), (QList<double>{100, 300, 200}));
+        QCOMPARE(loadedPageWidths(reloaded.get()), (QList<double>{100, 300, 200}));
         QCOMPARE(metaText(reloaded.get(), "Title"), metaText(document.get(), "Title"));
     }
 
@@ -178,7 +168,7 @@ private slots:
         // The open document still holds the object: nothing was taken away from it.
         const QByteArray again = saveToBytes(document.get());
         QVERIFY(!again.isEmpty());
-        QCOMPARE(pageWidths(document.get()), (QList<double>{100, 300, 200}));
+        QCOMPARE(loadedPageWidths(document.get()), (QList<double>{100, 300, 200}));
     }
 
     // FPDF_REMOVE_SECURITY writes a file without encryption and leaves the document
@@ -195,7 +185,7 @@ private slots:
         QVERIFY(!plain.isEmpty());
         MemoryDocument opened = loadMemory(plain);
         QVERIFY(opened.get());
-        QCOMPARE(pageWidths(opened.get()), (QList<double>{100, 300, 200}));
+        QCOMPARE(loadedPageWidths(opened.get()), (QList<double>{100, 300, 200}));
         bool encrypted = true;
         QCOMPARE(pdfinfoPages(writeTemporary(QStringLiteral("plain-out.pdf"), plain), QByteArray(), &encrypted), 3);
         QVERIFY(!encrypted);

@@ -42,16 +42,6 @@ QList<double> widthsByIndex(FPDF_DOCUMENT p_document)
     return widths;
 }
 
-QList<double> widthsOfLoadedPages(FPDF_DOCUMENT p_document)
-{
-    QList<double> widths;
-    for (int index = 0; index < FPDF_GetPageCount(p_document); ++index) {
-        PagePtr page(FPDF_LoadPage(p_document, index));
-        widths.append(page ? FPDF_GetPageWidth(page.get()) : -1);
-    }
-    return widths;
-}
-
 QImage renderPage(FPDF_PAGE p_page)
 {
     const QSize size(qRound(FPDF_GetPageWidth(p_page)), qRound(FPDF_GetPageHeight(p_page)));
@@ -134,7 +124,7 @@ private slots:
         QCOMPARE(FPDF_GetPageWidth(page.get()), 5.0);
         QCOMPARE(FPDF_GetPageHeight(page.get()), 7.0);
         QCOMPARE(widthsByIndex(document.get()), widths);
-        QCOMPARE(widthsOfLoadedPages(document.get()), widths);
+        QCOMPARE(loadedPageWidths(document.get()), widths);
         QCOMPARE(FPDF_GetPageWidth(first.get()), 10.0);
         QCOMPARE(FPDF_GetPageWidth(last.get()), 40.0);
         QVERIFY(!FPDFPage_New(nullptr, 0, 5, 7));
@@ -188,7 +178,7 @@ private slots:
 
         QCOMPARE(FPDF_ZoMovePage(document.get(), from, to), int(result));
         QCOMPARE(widthsByIndex(document.get()), widths);
-        QCOMPARE(widthsOfLoadedPages(document.get()), widths);
+        QCOMPARE(loadedPageWidths(document.get()), widths);
         for (int index = 0; index < 4; ++index)
             QCOMPARE(FPDF_GetPageWidth(loaded[index].get()), 10.0 * (index + 1));
 
@@ -260,7 +250,7 @@ private slots:
         PagePtr doomed(FPDF_LoadPage(document.get(), qBound(0, index, 3)));
         QCOMPARE(FPDF_ZoDeletePage(document.get(), index), int(result));
         QCOMPARE(widthsByIndex(document.get()), widths);
-        QCOMPARE(widthsOfLoadedPages(document.get()), widths);
+        QCOMPARE(loadedPageWidths(document.get()), widths);
         QCOMPARE(FPDF_GetPageWidth(doomed.get()), 10.0 * (qBound(0, index, 3) + 1));
         renderPage(doomed.get());
 
