@@ -46,21 +46,6 @@ public:
     std::function<void()> onStarted;
 };
 
-// argv as main receives it, backed by the list.
-struct Arguments
-{
-    explicit Arguments(const QList<QByteArray> &p_list) : list(p_list)
-    {
-        for (QByteArray &argument : list)
-            pointers.push_back(argument.data());
-        pointers.push_back(nullptr);
-    }
-    int argc() const { return int(list.size()); }
-    char **argv() { return pointers.data(); }
-    QList<QByteArray> list;
-    std::vector<char *> pointers;
-};
-
 // The open command of the running main window, which records what it was asked to open.
 ZoOpenPDFDocumentsCommand *openCommand()
 {
@@ -182,7 +167,7 @@ private:
             // Should a later start hang, fail instead of hanging too.
             QTimer::singleShot(30000, [] { QCoreApplication::exit(98); });
         };
-        Arguments own({selfPath});
+        ZoTest::Arguments own({selfPath});
         ZoMain program(&engine);
         QCOMPARE(program.run(own.argc(), own.argv()), 0);
     }

@@ -20,7 +20,6 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -75,21 +74,6 @@ public:
     bool mainWindowAtShutdown = true;
 };
 
-// argv as main receives it, backed by the list.
-struct Arguments
-{
-    explicit Arguments(const QList<QByteArray> &p_list) : list(p_list)
-    {
-        for (QByteArray &argument : list)
-            pointers.push_back(argument.data());
-        pointers.push_back(nullptr);
-    }
-    int argc() const { return int(list.size()); }
-    char **argv() { return pointers.data(); }
-    QList<QByteArray> list;
-    std::vector<char *> pointers;
-};
-
 std::unique_ptr<QApplication> makeApplication()
 {
     static int argc = 1;
@@ -128,7 +112,7 @@ private slots:
     {
         QFETCH(QList<QByteArray>, given);
         QFETCH(QList<QByteArray>, expected);
-        Arguments arguments(given);
+        ZoTest::Arguments arguments(given);
         QCOMPARE(ZoMain::rebuildArguments(arguments.argc(), arguments.argv()), expected);
     }
 
@@ -211,7 +195,7 @@ private slots:
     {
         QVERIFY(!QCoreApplication::instance());
         TestEngine engine(false);
-        Arguments arguments({selfPath, "a.pdf"});
+        ZoTest::Arguments arguments({selfPath, "a.pdf"});
         ZoMain program(&engine);
         QCOMPARE(program.run(arguments.argc(), arguments.argv()), -1);
         QCOMPARE(engine.initializeCalls, 1);
@@ -260,7 +244,7 @@ private slots:
             // Should closing the window not end the loop, fail instead of hanging.
             QTimer::singleShot(20000, [] { QCoreApplication::exit(98); });
         };
-        Arguments given({selfPath, "-x", "one.pdf", "--flag", "two.pdf"});
+        ZoTest::Arguments given({selfPath, "-x", "one.pdf", "--flag", "two.pdf"});
         ZoMain program(&engine);
         QCOMPARE(program.run(given.argc(), given.argv()), 0);
         QVERIFY(mainWidgetInWindow);

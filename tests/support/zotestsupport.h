@@ -1,5 +1,5 @@
-// Helpers shared by the test suites: files in temporary folders, bounded waits and the
-// locations of checked-in data.
+// Helpers shared by the test suites: files in temporary folders, bounded waits, the
+// locations of checked-in data, and command lines as main receives them.
 #pragma once
 
 #include <QByteArray>
@@ -8,7 +8,24 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace ZoTest {
+
+// argv as main receives it, backed by the list.
+struct Arguments
+{
+    explicit Arguments(const QList<QByteArray> &p_list) : list(p_list)
+    {
+        for (QByteArray &argument : list)
+            pointers.push_back(argument.data());
+        pointers.push_back(nullptr);
+    }
+    int argc() const { return int(list.size()); }
+    char **argv() { return pointers.data(); }
+    QList<QByteArray> list;
+    std::vector<char *> pointers;
+};
 
 // Path of a checked-in file under tests/data.
 QString dataPath(const QString &p_relative);
