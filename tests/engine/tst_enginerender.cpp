@@ -7,6 +7,7 @@
 #include "engine/testing/engine_testing.h"
 #include "engine/testing/render_testing.h"
 #include "tests/engine/enginetesthelpers.h"
+#include "tests/support/zotestimage.h"
 #include "tests/support/zotestpdfbuilder.h"
 
 #include <QImage>
@@ -67,15 +68,7 @@ bool near(QRgb p_pixel, QColor p_colour)
 // The smallest rectangle holding every pixel of the colour; empty when there is none.
 QRect areaOf(const QImage &p_image, QColor p_colour)
 {
-    const QImage image = p_image.convertToFormat(QImage::Format_ARGB32);
-    QRect area;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (near(image.pixel(x, y), p_colour))
-                area |= QRect(x, y, 1, 1);
-        }
-    }
-    return area;
+    return ZoTest::pixelBounds(p_image, [p_colour](QRgb p_pixel) { return near(p_pixel, p_colour); });
 }
 
 // A 200 x 100 page (unless the entries say otherwise) with a red 20 x 20 square in the

@@ -3,6 +3,7 @@
 // screenshot shows it.
 #include "app/zosettings.h"
 #include "app/zousagecounters.h"
+#include "tests/support/zotestimage.h"
 #include "tests/support/zotestsupport.h"
 
 #include <QDir>
@@ -42,15 +43,7 @@ QMap<QString, QString> windowInfo(const QString &p_name)
 QRect frameColourBounds(const QImage &p_image)
 {
     const QRgb frame = qRgb(0xd0, 0xd0, 0xd0);
-    QRect bounds;
-    for (int y = 0; y < p_image.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(p_image.constScanLine(y));
-        for (int x = 0; x < p_image.width(); ++x) {
-            if ((line[x] & 0xffffff) == (frame & 0xffffff))
-                bounds |= QRect(x, y, 1, 1);
-        }
-    }
-    return bounds;
+    return ZoTest::pixelBounds(p_image, [frame](QRgb p_pixel) { return (p_pixel & 0xffffff) == (frame & 0xffffff); });
 }
 
 } // namespace

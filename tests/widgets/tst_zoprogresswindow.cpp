@@ -3,6 +3,7 @@
 // screenshot shows it.
 #include "app/zoapplication.h"
 #include "app/zopdfgeneralprogressreporter.h"
+#include "tests/support/zotestimage.h"
 #include "widgets/window/zocustomtitlebarwindow.h"
 #include "widgets/window/zoprogresswindowfactory.h"
 
@@ -22,16 +23,8 @@ const QRgb parentColour = qRgb(0x20, 0x60, 0xc0);
 // is drawn over the parent.
 QRect drawnOver(const QImage &p_image, const QRect &p_area)
 {
-    QRect bounds;
-    const QRect area = p_area & p_image.rect();
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(p_image.constScanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if ((line[x] & 0xffffff) != (parentColour & 0xffffff))
-                bounds |= QRect(x, y, 1, 1);
-        }
-    }
-    return bounds;
+    return ZoTest::pixelBounds(
+        p_image, [](QRgb p_pixel) { return (p_pixel & 0xffffff) != (parentColour & 0xffffff); }, p_area);
 }
 
 } // namespace
