@@ -53,3 +53,7 @@ enum ZoActionRawKind {
 // an array. A remote go-to's named destination lives in the other file, so it is not looked
 // up among this document's names. Null for every other action.
 pdf_obj *zo_action_destination(fz_context *p_ctx, pdf_document *p_document, pdf_obj *p_action);
+
+// The explicit destination of an outline item or link: its `Dest`, else its action's
+// destination as above.
+pdf_obj *zo_target_destination(fz_context *p_ctx, pdf_document *p_document, pdf_obj *p_dict);

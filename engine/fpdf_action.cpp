@@ -161,6 +161,12 @@ pdf_obj *zo_action_destination(fz_context *p_ctx, pdf_document *p_document, pdf_
     return nullptr;
 }
 
+pdf_obj *zo_target_destination(fz_context *p_ctx, pdf_document *p_document, pdf_obj *p_dict)
+{
+    pdf_obj *dest = zo_destination_array(p_ctx, p_document, pdf_dict_get(p_ctx, p_dict, PDF_NAME(Dest)));
+    return dest ? dest : zo_action_destination(p_ctx, p_document, pdf_dict_get(p_ctx, p_dict, PDF_NAME(A)));
+}
+
 extern "C" {
 
 FPDF_DEST FPDFAction_GetDest(FPDF_DOCUMENT p_document, FPDF_ACTION p_action)

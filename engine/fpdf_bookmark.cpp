@@ -77,11 +77,7 @@ FPDF_DEST FPDFBookmark_GetDest(FPDF_DOCUMENT p_document, FPDF_BOOKMARK p_bookmar
     if (!p_document || !p_bookmark)
         return nullptr;
     return zo_engine_call<FPDF_DEST>(nullptr, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_DEST {
-        pdf_obj *item = zo_obj(p_bookmark);
-        pdf_obj *dest = zo_destination_array(ctx, p_document->pdf, pdf_dict_get(ctx, item, PDF_NAME(Dest)));
-        if (!dest)
-            dest = zo_action_destination(ctx, p_document->pdf, pdf_dict_get(ctx, item, PDF_NAME(A)));
-        return reinterpret_cast<FPDF_DEST>(dest);
+        return reinterpret_cast<FPDF_DEST>(zo_target_destination(ctx, p_document->pdf, zo_obj(p_bookmark)));
     });
 }
 

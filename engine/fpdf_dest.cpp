@@ -32,11 +32,7 @@ FPDF_DEST FPDFLink_GetDest(FPDF_DOCUMENT p_document, FPDF_LINK p_link)
     if (!p_document || !p_link)
         return nullptr;
     return zo_engine_call<FPDF_DEST>(nullptr, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_DEST {
-        pdf_obj *link = zo_obj(p_link);
-        pdf_obj *dest = zo_destination_array(ctx, p_document->pdf, pdf_dict_get(ctx, link, PDF_NAME(Dest)));
-        if (!dest)
-            dest = zo_action_destination(ctx, p_document->pdf, pdf_dict_get(ctx, link, PDF_NAME(A)));
-        return reinterpret_cast<FPDF_DEST>(dest);
+        return reinterpret_cast<FPDF_DEST>(zo_target_destination(ctx, p_document->pdf, zo_obj(p_link)));
     });
 }
 
