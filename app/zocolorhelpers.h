@@ -5,7 +5,7 @@
 #include <QColor>
 
 // HSL lightness L becomes L * p_factor + p_offset (limited to 0..1); hue and saturation
-// stay, the result is opaque and in the colour specification the input had.
+// stay, the result is opaque and in the colour model the input had.
 QColor adjustLightness(const QColor &p_color, double p_offset, double p_factor);
 
 // 0 for black, 1 for white; below 0.5 a colour counts as dark.
