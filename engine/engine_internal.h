@@ -54,6 +54,13 @@ struct ZoEnginePage
     // zo_page_current.
     pdf_page *page;
     unsigned long generation;
+    // Raised whenever the page's content streams are regenerated, so that text pages read
+    // before know they no longer describe the content.
+    unsigned long contentVersion;
+    // The page-object model of engine_ext (page_objects.h), built on first use; freed through
+    // dropObjects when the page closes.
+    void *objects;
+    void (*dropObjects)(void *p_objects);
 };
 
 // The form-fill environment of a document. Readers that resolve field names through the

@@ -36,6 +36,13 @@ struct ZoEngineTextPage
     ZoTextChar *chars;
     int count;
     int capacity;
+    // The page read and its content version at that moment; the page must outlive the text
+    // page. The map from characters to the page's text objects is built by engine_ext on first
+    // use and freed through dropObjectMap.
+    FPDF_PAGE page;
+    unsigned long contentVersion;
+    void *objectMap;
+    void (*dropObjectMap)(void *p_objectMap);
 };
 
 // The character at p_index, or null for a null page or a bad index.

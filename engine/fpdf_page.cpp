@@ -152,6 +152,8 @@ void FPDF_ClosePage(FPDF_PAGE p_page)
 {
     if (!p_page)
         return;
+    if (p_page->dropObjects)
+        p_page->dropObjects(p_page->objects);
     fz_context *ctx = zo_engine_release_context();
     fz_try(ctx)
     {

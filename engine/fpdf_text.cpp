@@ -352,6 +352,8 @@ void loadText(fz_context *p_ctx, FPDF_PAGE p_page, ZoEngineTextPage *p_textPage)
 
 void freeTextPage(fz_context *p_ctx, ZoEngineTextPage *p_textPage)
 {
+    if (p_textPage->dropObjectMap)
+        p_textPage->dropObjectMap(p_textPage->objectMap);
     fz_free(p_ctx, p_textPage->chars);
     fz_free(p_ctx, p_textPage);
 }
@@ -395,6 +397,8 @@ FPDF_TEXTPAGE FPDFText_LoadPage(FPDF_PAGE p_page)
         return nullptr;
     return zo_engine_call<FPDF_TEXTPAGE>(nullptr, FPDF_ERR_PAGE, [&](fz_context *ctx) -> FPDF_TEXTPAGE {
         auto *textPage = static_cast<ZoEngineTextPage *>(fz_calloc(ctx, 1, sizeof(ZoEngineTextPage)));
+        textPage->page = p_page;
+        textPage->contentVersion = p_page->contentVersion;
         fz_try(ctx)
         {
             loadText(ctx, p_page, textPage);
