@@ -27,7 +27,9 @@ export LC_ALL=C.UTF-8
 case "$mode" in
 --xvfb)
     # -displayfd lets the server pick a free display itself: no race between parallel tests.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$root/display" 2>"$root/xvfb.log" &
+    # ZO_XVFB_DPI gives the screen another density than the server's default.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 ${ZO_XVFB_DPI:+-dpi "$ZO_XVFB_DPI"} -nolisten tcp 3>"$root/display" \
+        2>"$root/xvfb.log" &
     xvfb_pid=$!
     tries=0
     while [ ! -s "$root/display" ]; do

@@ -5,6 +5,7 @@
 #include "app/zosystemmenuwindowinterface.h"
 #include "widgets/window/zocustomtitlebar.h"
 #include "widgets/window/zocustomtitlebarwindow.h"
+#include "widgets/window/zosystemmenustate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -133,6 +134,61 @@ private slots:
         }
         delete menu;
         QCOMPARE(commands, QStringList({"1", "2", "3", "4", "5", "6"}));
+    }
+
+    // The rules alone, over the facts they read: the window's own state bits, whether the
+    // platform window is minimized, resizing, and what the window allows.
+    void rulesOfTheMenu_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("platformMinimized");
+        QTest::addColumn<bool>("resizable");
+        QTest::addColumn<QString>("allowed"); // N may minimize, X may maximize, C may close
+        QTest::addColumn<QString>("enabled");
+        QTest::addColumn<QString>("defaultCommand");
+        QTest::newRow("normal") << 0 << false << true << "NXC" << "MSNXC" << "C";
+        QTest::newRow("normal, not resizable") << 0 << false << false << "NXC" << "MNXC" << "C";
+        QTest::newRow("maximized") << 2 << false << true << "NXC" << "RNC" << "C";
+        QTest::newRow("full screen") << 4 << false << true << "NXC" << "RNC" << "C";
+        QTest::newRow("maximized full screen") << 6 << false << true << "NXC" << "RNC" << "C";
+        QTest::newRow("minimized") << 1 << true << true << "NXC" << "RXC" << "R";
+        QTest::newRow("minimized from maximized") << 3 << true << true << "NXC" << "RXC" << "R";
+        QTest::newRow("minimized from full screen") << 5 << true << true << "NXC" << "RXC" << "R";
+        // The platform has not minimized yet: the maximized rules hold.
+        QTest::newRow("minimized bit, platform normal") << 3 << false << true << "NXC" << "RNC" << "C";
+        QTest::newRow("minimize not allowed") << 0 << false << true << "XC" << "MSXC" << "C";
+        QTest::newRow("maximize not allowed") << 0 << false << true << "NC" << "MSNC" << "C";
+        QTest::newRow("close not allowed") << 0 << false << true << "NX" << "MSNX" << "C";
+        QTest::newRow("nothing allowed, maximized") << 2 << false << true << "" << "R" << "C";
+        QTest::newRow("minimized, not resizable") << 1 << true << false << "NXC" << "RXC" << "R";
+    }
+
+    void rulesOfTheMenu()
+    {
+        QFETCH(int, state);
+        QFETCH(bool, platformMinimized);
+        QFETCH(bool, resizable);
+        QFETCH(QString, allowed);
+        QFETCH(QString, enabled);
+        QFETCH(QString, defaultCommand);
+        ZoSystemMenuState::Input input;
+        input.customState = state;
+        input.platformMinimized = platformMinimized;
+        input.resizable = resizable;
+        input.canMinimize = allowed.contains('N');
+        input.canMaximize = allowed.contains('X');
+        input.canClose = allowed.contains('C');
+        const ZoSystemMenuState result = ZoSystemMenuState::compute(input);
+        QString letters;
+        QString defaultLetter;
+        for (const auto &letter : ::letters) {
+            if (result.enabled.contains(letter.second))
+                letters += letter.first;
+            if (result.defaultCommand == letter.second)
+                defaultLetter = letter.first;
+        }
+        QCOMPARE(letters, enabled);
+        QCOMPARE(defaultLetter, defaultCommand);
     }
 
     void stateOfTheMenu_data()

@@ -3,32 +3,50 @@
 
 #include "app/zoapplication.h"
 #include "app/zoplatformhelper.h"
+#include "widgets/misc/zoautotextshorteninglabel.h"
+#include "widgets/misc/zouiscale.h"
 #include "widgets/window/zocustomtitlebarwindow.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QCursor>
+#include <QIcon>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStyle>
+#include <QScreen>
 #include <QToolButton>
-#include <QWindow>
+
+#include <cmath>
+
+namespace {
+
+// Height of the bar and side of its square buttons at 96 dpi.
+constexpr int barHeight = 24;
+
+QScreen *screenOf(const QWidget *p_widget)
+{
+    QScreen *screen = p_widget ? p_widget->screen() : nullptr;
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+} // namespace
 
 ZoCustomTitlebar::ZoCustomTitlebar(QWidget *p_parent) : QWidget(p_parent)
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("ZoCustomTitlebar"));
-    resize(716, 24);
+    resize(716, uiScaled(barHeight, this));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *layout = new QHBoxLayout(this);
     layout->setObjectName(QStringLiteral("horizontalLayout"));
-    layout->setSpacing(2);
+    layout->setSpacing(uiScaled(2, this));
     layout->setContentsMargins(0, 0, 0, 0);
 
-    const ZoApplication *app = ZoApplication::instance();
-    iconMenuButton = addButton(QStringLiteral("iconMenuButton"), 24, app ? app->applicationFileIcon() : QIcon());
-    iconMenuButton->setIconSize(QSize(16, 16));
+    iconMenuButton = addButton(QStringLiteral("iconMenuButton"), 24, QString(), QString());
+    iconMenuButton->setIconSize(QSize(uiScaled(16, this), uiScaled(16, this)));
     iconMenuButton->setFlat(true);
+    iconMenuButton->setContextMenuPolicy(Qt::CustomContextMenu);
 
     customToolbar = new QWidget(this);
     customToolbar->setObjectName(QStringLiteral("customToolbar"));
@@ -36,49 +54,67 @@ ZoCustomTitlebar::ZoCustomTitlebar(QWidget *p_parent) : QWidget(p_parent)
     customToolbar->setAutoFillBackground(true);
     layout->addWidget(customToolbar);
 
-    titleLabel = new QLabel(this);
+    titleLabel = new ZoAutoTextShorteningLabel(this);
     titleLabel->setObjectName(QStringLiteral("titleLabel"));
     titleLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    titleLabel->setAlignment(Qt::AlignCenter);
-    // A long title must not hold the window wider than the user makes it.
-    titleLabel->setMinimumWidth(0);
-    titleLabel->setMinimumSize(1, 1);
+    titleLabel->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(titleLabel);
 
-    QStyle *s = style();
+    const QString img = QStringLiteral(":/img/titlebar/");
     fullscreenRestoreButton = addButton(QStringLiteral("fullscreenRestoreButton"), 24,
-                                        s->standardIcon(QStyle::SP_TitleBarUnshadeButton));
-    fullscreenButton = addButton(QStringLiteral("fullscreenButton"), 24, s->standardIcon(QStyle::SP_TitleBarShadeButton));
+                                        img + "dark/fullscreen_restore.svg", img + "dark/fullscreen_restore_d.svg");
+    fullscreenButton =
+        addButton(QStringLiteral("fullscreenButton"), 24, img + "dark/fullscreen.svg", img + "dark/fullscreen_d.svg");
     space = new QWidget(this);
     space->setObjectName(QStringLiteral("space"));
-    space->setFixedWidth(10);
+    space->setFixedWidth(uiScaled(10, this));
     layout->addWidget(space);
-    minimizeButton = addButton(QStringLiteral("minimizeButton"), 24, s->standardIcon(QStyle::SP_TitleBarMinButton));
-    maximizeRestoreButton = addButton(QStringLiteral("maximizeRestoreButton"), 24,
-                                      s->standardIcon(QStyle::SP_TitleBarNormalButton));
-    maximizeButton = addButton(QStringLiteral("maximizeButton"), 24, s->standardIcon(QStyle::SP_TitleBarMaxButton));
-    closeButton = addButton(QStringLiteral("closeButton"), 34, s->standardIcon(QStyle::SP_TitleBarCloseButton));
+    minimizeButton =
+        addButton(QStringLiteral("minimizeButton"), 24, img + "dark/minimize.svg", img + "dark/minimize_d.svg");
+    maximizeRestoreButton = addButton(QStringLiteral("maximizeRestoreButton"), 24, img + "dark/maximize_restore.svg",
+                                      img + "dark/maximize_restore_d.svg");
+    maximizeButton =
+        addButton(QStringLiteral("maximizeButton"), 24, img + "dark/maximize.svg", img + "dark/maximize_d.svg");
+    closeButton = addButton(QStringLiteral("closeButton"), 34, img + "close.svg", img + "close_d.svg");
 
-    if (app) {
+    const ZoApplication *app = ZoApplication::instance();
+    if (app)
         setStyleSheet(app->styleSheetLoader()->loadStyleSheet(QStringLiteral(":style/wnd/titlebar.qss")));
-        closeButton->setStyleSheet(
-            app->styleSheetLoader()->loadStyleSheet(QStringLiteral(":style/wnd/close_button.qss")));
-    }
     setAttribute(Qt::WA_StyledBackground);
     titleLabel->installEventFilter(this);
+    titleLabel->setAlignment(Qt::AlignCenter);
+    if (app)
+        closeButton->setStyleSheet(
+            app->styleSheetLoader()->loadStyleSheet(QStringLiteral(":style/wnd/close_button.qss")));
+    // A right click opens the menu where the pointer is.
+    const auto openAtPointer = [this] {
+        if (!window)
+            return;
+        window->updateSystemMenu();
+        ZoPlatformHelper::showSystemMenu(window, QCursor::pos());
+    };
+    connect(titleLabel, &QWidget::customContextMenuRequested, this, openAtPointer);
+    connect(iconMenuButton, &QWidget::customContextMenuRequested, this, openAtPointer);
     QMetaObject::connectSlotsByName(this);
     bindToWindow();
     updateButtons();
+    iconMenuButton->setIcon(app ? app->applicationFileIcon() : QIcon());
 }
 
 ZoCustomTitlebar::~ZoCustomTitlebar() = default;
 
-QPushButton *ZoCustomTitlebar::addButton(const QString &p_name, int p_width, const QIcon &p_icon)
+QPushButton *ZoCustomTitlebar::addButton(const QString &p_name, int p_width, const QString &p_icon,
+                                         const QString &p_disabledIcon)
 {
     auto *button = new QPushButton(this);
     button->setObjectName(p_name);
-    button->setFixedSize(p_width, 24);
-    button->setIcon(p_icon);
+    button->setFixedSize(uiScaled(p_width, this), uiScaled(barHeight, this));
+    button->setIconSize(QSize(uiScaled(barHeight, this), uiScaled(barHeight, this)));
+    if (!p_icon.isEmpty()) {
+        QIcon icon(p_icon);
+        icon.addFile(p_disabledIcon, QSize(), QIcon::Disabled);
+        button->setIcon(icon);
+    }
     button->setFocusPolicy(Qt::NoFocus);
     layout()->addWidget(button);
     return button;
@@ -129,6 +165,8 @@ void ZoCustomTitlebar::addCustomToolbarWidget(QWidget *p_widget)
     {                                                                                                                  \
         flag = p_on;                                                                                                   \
         updateButtons();                                                                                               \
+        if (window)                                                                                                    \
+            window->updateSystemMenu();                                                                                \
     }
 ZO_TITLEBAR_FLAG_SETTER(setMinimizeEnabled, minimizeEnabled)
 ZO_TITLEBAR_FLAG_SETTER(setMinimizeButtonVisible, minimizeShown)
@@ -157,7 +195,7 @@ void ZoCustomTitlebar::updateButtons()
     iconMenuButton->setVisible(!fs && iconShown);
     iconMenuButton->setEnabled(iconEnabled);
     titleLabel->setVisible(!fs);
-    customToolbar->setVisible(!fs && customToolbar->findChild<QToolButton *>());
+    customToolbar->setVisible(!fs && customToolbar->layout() && customToolbar->findChild<QToolButton *>());
     space->setVisible(!fs && fullScreenShown);
     fullscreenButton->setVisible(!fs && fullScreenShown);
     fullscreenButton->setEnabled(fullScreenEnabled);
@@ -203,8 +241,11 @@ void ZoCustomTitlebar::on_fullscreenRestoreButton_clicked()
 
 void ZoCustomTitlebar::on_iconMenuButton_clicked()
 {
-    if (window)
-        ZoPlatformHelper::showSystemMenu(window, iconMenuButton->mapToGlobal(QPoint(0, iconMenuButton->height())));
+    if (!window)
+        return;
+    window->updateSystemMenu();
+    // Right below the icon, as a menu button's menu opens.
+    ZoPlatformHelper::showSystemMenu(window, iconMenuButton->mapToGlobal(QPoint(0, iconMenuButton->height())));
 }
 
 bool ZoCustomTitlebar::event(QEvent *p_event)
@@ -216,28 +257,128 @@ bool ZoCustomTitlebar::event(QEvent *p_event)
     return QWidget::event(p_event);
 }
 
+QRect ZoCustomTitlebar::titleGlobalRect() const
+{
+    return QRect(titleLabel->mapToGlobal(QPoint(0, 0)), titleLabel->size());
+}
+
+bool ZoCustomTitlebar::titleMousePress(const QMouseEvent *p_event)
+{
+    if (!window)
+        return false;
+    dragging = true;
+    snapMode = SnapNone;
+    pressGlobalPos = p_event->globalPos();
+    grabOffset = pressGlobalPos - window->mapToGlobal(QPoint(0, 0));
+    windowSizeAtPress = window->size();
+    grabRatioX = windowSizeAtPress.width() > 0 ? double(grabOffset.x()) / windowSizeAtPress.width() : 0.0;
+    grabRatioY = windowSizeAtPress.height() > 0 ? double(grabOffset.y()) / windowSizeAtPress.height() : 0.0;
+    lastMovePos = pressGlobalPos;
+    return true;
+}
+
+bool ZoCustomTitlebar::titleMouseMove(const QMouseEvent *p_event)
+{
+    if (!window)
+        return false;
+    const QPoint global = p_event->globalPos();
+    if (global == lastMovePos)
+        return true;
+    lastMovePos = global;
+    if (window->customWindowState() & ZoCustomWindowMaximized)
+        window->restoreCustomState();
+    if (window->size() != windowSizeAtPress) {
+        // The pointer keeps its relative place on the restored, smaller window.
+        windowSizeAtPress = window->size();
+        const QPoint inLabel(int(std::lround(windowSizeAtPress.width() * grabRatioX)),
+                             int(std::lround(windowSizeAtPress.height() * grabRatioY)));
+        grabOffset = titleLabel->mapToParent(inLabel);
+    }
+    window->move(global - grabOffset);
+    const QRect available = screenOf(this)->availableGeometry();
+    if (global.x() == available.left())
+        snapMode = SnapLeftHalf;
+    else if (global.x() == available.right())
+        snapMode = SnapRightHalf;
+    else if (global.y() == 0)
+        snapMode = SnapMaximize;
+    else
+        snapMode = SnapNone;
+    return true;
+}
+
+bool ZoCustomTitlebar::titleMouseRelease(const QMouseEvent *)
+{
+    dragging = false;
+    if (!window)
+        return true;
+    switch (snapMode) {
+    case SnapMaximize: {
+        QRect normal(pressGlobalPos - grabOffset, windowSizeAtPress);
+        const QRect screenRect = screenOf(this)->geometry();
+        // From another screen: the window returns centred on this one.
+        if (!screenRect.contains(pressGlobalPos))
+            normal.moveTopLeft(screenRect.center()
+                               - QPoint(windowSizeAtPress.width() / 2, windowSizeAtPress.height() / 2));
+        window->showCustomMaximized(normal);
+        break;
+    }
+    case SnapLeftHalf:
+        window->showHalfScreen(true);
+        break;
+    case SnapRightHalf:
+        window->showHalfScreen(false);
+        break;
+    default:
+        break;
+    }
+    // Used once: a click after a snapping drag does not snap again.
+    snapMode = SnapNone;
+    return true;
+}
+
 bool ZoCustomTitlebar::eventFilter(QObject *p_watched, QEvent *p_event)
 {
     if (window && p_watched == window && p_event->type() == QEvent::WindowTitleChange)
         setTitle(window->windowTitle());
-    if (window && p_watched == titleLabel) {
-        if (p_event->type() == QEvent::MouseButtonPress
-            && static_cast<QMouseEvent *>(p_event)->button() == Qt::LeftButton) {
-            // Leaves the move to the window manager, which knows the screens' edges.
-            if (window->customWindowState() & ZoCustomWindowMaximized)
-                window->restoreCustomState();
-            if (window->windowHandle())
-                window->windowHandle()->startSystemMove();
-            return true;
+    const QEvent::Type type = p_event->type();
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove
+                       || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+    bool onTitle = p_watched == titleLabel;
+    if (!onTitle && mouse && (p_watched == window || p_watched == this))
+        onTitle = titleGlobalRect().contains(static_cast<QMouseEvent *>(p_event)->globalPos());
+    if (!onTitle)
+        return QWidget::eventFilter(p_watched, p_event);
+    if (mouse) {
+        const auto *event = static_cast<QMouseEvent *>(p_event);
+        switch (type) {
+        case QEvent::MouseButtonPress:
+            if (event->button() == Qt::LeftButton && window)
+                return titleMousePress(event);
+            break;
+        case QEvent::MouseMove:
+            if ((event->buttons() & Qt::LeftButton) && dragging && window)
+                return titleMouseMove(event);
+            break;
+        case QEvent::MouseButtonRelease:
+            if (event->button() == Qt::LeftButton && dragging)
+                return titleMouseRelease(event);
+            break;
+        case QEvent::MouseButtonDblClick:
+            if (event->button() == Qt::LeftButton && window && isMaximizeAvailable()) {
+                if (window->customWindowState() & ZoCustomWindowMaximized)
+                    window->restoreCustomState();
+                else
+                    window->showCustomMaximized(QRect());
+                return true;
+            }
+            break;
+        default:
+            break;
         }
-        if (p_event->type() == QEvent::MouseButtonDblClick
-            && static_cast<QMouseEvent *>(p_event)->button() == Qt::LeftButton && isMaximizeAvailable()) {
-            if (window->customWindowState() & ZoCustomWindowMaximized)
-                window->restoreCustomState();
-            else
-                window->showCustomMaximized(QRect());
-            return true;
-        }
+    } else if (type == QEvent::ToolTip && p_watched == titleLabel) {
+        // The full title as tooltip only where the label had to shorten it.
+        return !titleLabel->isTextShortened();
     }
     return QWidget::eventFilter(p_watched, p_event);
 }

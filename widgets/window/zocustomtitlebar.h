@@ -5,10 +5,14 @@
 
 #include "widgets/window/zoresizeabletitlebarlesswindow.h"
 
+#include <QPoint>
+#include <QSize>
 #include <QWidget>
 
-class QLabel;
+class QMouseEvent;
+
 class QPushButton;
+class ZoAutoTextShorteningLabel;
 class ZoCustomTitlebarWindow;
 
 class ZoCustomTitlebar : public QWidget
@@ -32,6 +36,16 @@ public:
     bool isFullScreenAvailable() const { return fullScreenEnabled && fullScreenShown; }
     bool isCloseAvailable() const { return closeEnabled && closeShown; }
 
+    // Where releasing a title drag would put the window.
+    enum SnapMode
+    {
+        SnapNone = 0,
+        SnapMaximize = 1,
+        SnapLeftHalf = 2,
+        SnapRightHalf = 3
+    };
+    int snapModeAtRelease() const { return snapMode; }
+
     void addCustomToolbarWidget(QWidget *p_widget);
     void setTitle(const QString &p_title);
     QString title() const;
@@ -53,12 +67,17 @@ protected:
     bool eventFilter(QObject *p_watched, QEvent *p_event) override;
 
 private:
-    QPushButton *addButton(const QString &p_name, int p_width, const QIcon &p_icon);
+    QPushButton *addButton(const QString &p_name, int p_width, const QString &p_icon, const QString &p_disabledIcon);
     void bindToWindow();
+    // The title drag: the press, the moves and the release on the title.
+    bool titleMousePress(const QMouseEvent *p_event);
+    bool titleMouseMove(const QMouseEvent *p_event);
+    bool titleMouseRelease(const QMouseEvent *p_event);
+    QRect titleGlobalRect() const;
 
     QPushButton *iconMenuButton = nullptr;
     QWidget *customToolbar = nullptr;
-    QLabel *titleLabel = nullptr;
+    ZoAutoTextShorteningLabel *titleLabel = nullptr;
     QPushButton *fullscreenRestoreButton = nullptr;
     QPushButton *fullscreenButton = nullptr;
     QWidget *space = nullptr;
@@ -67,6 +86,15 @@ private:
     QPushButton *maximizeButton = nullptr;
     QPushButton *closeButton = nullptr;
     ZoCustomTitlebarWindow *window = nullptr;
+
+    bool dragging = false;
+    QPoint lastMovePos;
+    QPoint pressGlobalPos;
+    QPoint grabOffset;
+    QSize windowSizeAtPress;
+    double grabRatioX = 0.0;
+    double grabRatioY = 0.0;
+    int snapMode = SnapNone;
 
     bool minimizeEnabled = true;
     bool minimizeShown = true;

@@ -96,7 +96,9 @@ void ZoCustomTitlebarWindow::customWindowStateChanged(ZoCustomWindowStates p_old
     const bool isFullScreen = p_newState & ZoCustomWindowFullScreen;
     auto *box = static_cast<QVBoxLayout *>(layout());
     if (wasFullScreen && !isFullScreen) {
-        box->insertWidget(0, bar, 0, Qt::AlignTop);
+        // Without an alignment: an aligned item would take a share of the spare height
+        // whenever the content does not expand, leaving a gap below the title bar.
+        box->insertWidget(0, bar, 0);
         updateGeometry();
     } else if (isFullScreen && !wasFullScreen) {
         // In full screen only the restore button stays, floating over the content.

@@ -2,8 +2,11 @@
 #include "widgets/window/zoresizeabletitlebarlesswindow.h"
 
 #include "app/zoapplication.h"
+#include "widgets/misc/zouiscale.h"
+#include "widgets/window/zosystemmenustate.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -13,34 +16,57 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
-// The width of the frame that resizes the window; also its layout margin.
-constexpr int resizeZoneWidth = 4;
+// The width of the resize frame at 96 dpi; also the layout margin.
+constexpr int resizeFrameWidth = 4;
+// The smallest size a resize drag leaves, whatever the minimum size says.
+constexpr int smallestSide = 8;
 
 } // namespace
 
 ZoResizeableTitlebarlessWindow::ZoResizeableTitlebarlessWindow(QWidget *p_parent) : QFrame(p_parent)
 {
+    // Queued connections and signal spies carry the states.
+    qRegisterMetaType<ZoCustomWindowStates>();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint
                    | Qt::WindowFullscreenButtonHint);
-    if (const ZoApplication *app = ZoApplication::instance())
-        setStyleSheet(app->styleSheetLoader()->loadStyleSheet(QStringLiteral(":style/wnd/frame.qss")));
+    if (const ZoApplication *app = ZoApplication::instance()) {
+        frameStyleSheet = app->styleSheetLoader()->loadStyleSheet(QStringLiteral(":style/wnd/frame.qss"));
+        setStyleSheet(frameStyleSheet);
+    }
     setAttribute(Qt::WA_StyledBackground);
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(0);
-    layout->setContentsMargins(resizeZoneWidth, resizeZoneWidth, resizeZoneWidth, resizeZoneWidth);
+    const int zone = resizeZoneWidth();
+    layout->setContentsMargins(zone, zone, zone, zone);
     setFrameShape(QFrame::Box);
     setFrameShadow(QFrame::Plain);
     setMouseTracking(true);
+    cursorTimer.setInterval(40);
+    cursorTimer.setSingleShot(false);
+    connect(&cursorTimer, &QTimer::timeout, this, &ZoResizeableTitlebarlessWindow::onCursorTimerTimeout);
 }
 
 ZoResizeableTitlebarlessWindow::~ZoResizeableTitlebarlessWindow() = default;
 
+int ZoResizeableTitlebarlessWindow::resizeZoneWidth() const
+{
+    return uiScaled(resizeFrameWidth, this);
+}
+
 void ZoResizeableTitlebarlessWindow::setResizable(bool p_on)
 {
     resizable = p_on;
+    if (!resizable && hoverResizeEdge != NoEdge) {
+        hoverResizeEdge = NoEdge;
+        unsetCursor();
+        cursorTimer.stop();
+    }
+    updateSystemMenu();
 }
 
 bool ZoResizeableTitlebarlessWindow::canMaximize() const
@@ -66,6 +92,7 @@ bool ZoResizeableTitlebarlessWindow::canClose() const
 void ZoResizeableTitlebarlessWindow::customWindowStateChanged(ZoCustomWindowStates p_oldState,
                                                               ZoCustomWindowStates p_newState)
 {
+    updateSystemMenu();
     emit sCustomWindowStateChanged(p_oldState, p_newState);
 }
 
@@ -89,11 +116,23 @@ QRect ZoResizeableTitlebarlessWindow::screenGeometry() const
     return s ? s->geometry() : geometry();
 }
 
+void ZoResizeableTitlebarlessWindow::showPlatformNormal()
+{
+    const QScopedValueRollback<int> guard(changingState, changingState + 1);
+    QWidget::showNormal();
+}
+
+void ZoResizeableTitlebarlessWindow::showPlatformMinimized()
+{
+    const QScopedValueRollback<int> guard(changingState, changingState + 1);
+    QWidget::showMinimized();
+}
+
 void ZoResizeableTitlebarlessWindow::showCustomNormal()
 {
     setGeometry(normalGeometry);
     if (customState & ZoCustomWindowMinimized)
-        QWidget::showNormal();
+        showPlatformNormal();
     setState(ZoCustomWindowStates());
 }
 
@@ -104,7 +143,7 @@ void ZoResizeableTitlebarlessWindow::showCustomMinimized()
     if (!customState)
         normalGeometry = geometry();
     const ZoCustomWindowStates next = customState | ZoCustomWindowMinimized;
-    QWidget::showMinimized();
+    showPlatformMinimized();
     setState(next);
 }
 
@@ -117,7 +156,7 @@ void ZoResizeableTitlebarlessWindow::showCustomMaximized(const QRect &p_normalGe
     ZoCustomWindowStates next = customState;
     next &= ~ZoCustomWindowStates(ZoCustomWindowMinimized | ZoCustomWindowFullScreen);
     next |= ZoCustomWindowMaximized;
-    QWidget::showNormal();
+    showPlatformNormal();
     setGeometry(availableGeometry());
     setState(next);
 }
@@ -134,7 +173,7 @@ void ZoResizeableTitlebarlessWindow::showHalfScreen(bool p_left)
     normalGeometry = half;
     setGeometry(half);
     if (customState & ZoCustomWindowMinimized)
-        QWidget::showNormal();
+        showPlatformNormal();
     setState(ZoCustomWindowStates());
 }
 
@@ -148,13 +187,12 @@ void ZoResizeableTitlebarlessWindow::showCustomFullScreen()
     next &= ~ZoCustomWindowStates(ZoCustomWindowMinimized);
     next |= ZoCustomWindowFullScreen;
     setGeometry(screenGeometry());
-    QWidget::showNormal();
+    showPlatformNormal();
     setState(next);
 }
 
 void ZoResizeableTitlebarlessWindow::restoreCustomState()
 {
-    const QScopedValueRollback<bool> guard(changingState, true);
     ZoCustomWindowStates next = customState;
     if (customState & ZoCustomWindowMinimized) {
         if (customState & ZoCustomWindowFullScreen)
@@ -163,15 +201,15 @@ void ZoResizeableTitlebarlessWindow::restoreCustomState()
             setGeometry(availableGeometry());
         else
             setGeometry(normalGeometry);
-        QWidget::showNormal();
+        showPlatformNormal();
         next &= ~ZoCustomWindowStates(ZoCustomWindowMinimized);
     } else if (customState & ZoCustomWindowFullScreen) {
         setGeometry((customState & ZoCustomWindowMaximized) ? availableGeometry() : normalGeometry);
-        QWidget::showNormal();
+        showPlatformNormal();
         next &= ~ZoCustomWindowStates(ZoCustomWindowFullScreen);
     } else if (customState & ZoCustomWindowMaximized) {
         setGeometry(normalGeometry);
-        QWidget::showNormal();
+        showPlatformNormal();
         next &= ~ZoCustomWindowStates(ZoCustomWindowMaximized);
     } else {
         return;
@@ -187,50 +225,45 @@ void ZoResizeableTitlebarlessWindow::bringToFront()
     activateWindow();
 }
 
+void ZoResizeableTitlebarlessWindow::updateSystemMenu()
+{
+    // The platform layer builds the menu when it opens; one open now follows the change.
+    const QList<QMenu *> menus = findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QMenu *menu : menus) {
+        if (menu->isVisible() && systemMenuAction(menu, SystemClose))
+            applySystemMenuState(menu);
+    }
+}
+
 void ZoResizeableTitlebarlessWindow::applySystemMenuState(QMenu *p_menu) const
 {
     if (!p_menu)
         return;
-    const auto set = [p_menu](int p_command, bool p_enabled) {
-        if (QAction *action = systemMenuAction(p_menu, p_command))
-            action->setEnabled(p_enabled);
-    };
-    const auto setDefault = [p_menu](int p_command) { p_menu->setDefaultAction(systemMenuAction(p_menu, p_command)); };
-    for (int command : {SystemRestore, SystemSize, SystemMove, SystemMaximize, SystemMinimize, SystemClose})
-        set(command, true);
-    const bool platformMinimized = windowState() & Qt::WindowMinimized;
-    if ((customState & (ZoCustomWindowFullScreen | ZoCustomWindowMaximized)) && !platformMinimized) {
-        set(SystemSize, false);
-        set(SystemMove, false);
-        set(SystemMaximize, false);
-        setDefault(SystemClose);
-    } else if (customState & ZoCustomWindowMinimized) {
-        set(SystemSize, false);
-        set(SystemMove, false);
-        set(SystemMinimize, false);
-        setDefault(SystemRestore);
-    } else if (!customState) {
-        set(SystemRestore, false);
-        setDefault(SystemClose);
+    ZoSystemMenuState::Input input;
+    input.customState = int(customState);
+    input.platformMinimized = windowState() & Qt::WindowMinimized;
+    input.resizable = resizable;
+    input.canMinimize = canMinimize();
+    input.canMaximize = canMaximize();
+    input.canClose = canClose();
+    const ZoSystemMenuState state = ZoSystemMenuState::compute(input);
+    for (int command : {SystemRestore, SystemMove, SystemSize, SystemMinimize, SystemMaximize, SystemClose}) {
+        if (QAction *action = systemMenuAction(p_menu, command))
+            action->setEnabled(state.enabled.contains(command));
     }
-    if (!resizable || customState)
-        set(SystemSize, false);
-    if (!canMinimize())
-        set(SystemMinimize, false);
-    if (!canMaximize())
-        set(SystemMaximize, false);
-    if (!canClose())
-        set(SystemClose, false);
+    p_menu->setDefaultAction(state.defaultCommand ? systemMenuAction(p_menu, state.defaultCommand) : nullptr);
 }
 
 void ZoResizeableTitlebarlessWindow::executeSystemCommand(int p_command)
 {
+    // Maximize, minimize and restore count as handled whether or not the window allows
+    // them, so nothing else carries them out either.
     switch (p_command) {
     case SystemRestore:
         restoreCustomState();
         break;
     case SystemMove:
-        // The window manager moves the window: it knows the screens and other windows.
+        // Moving by keyboard is the window manager's; without one nothing happens.
         if (windowHandle())
             windowHandle()->startSystemMove();
         break;
@@ -252,48 +285,153 @@ void ZoResizeableTitlebarlessWindow::executeSystemCommand(int p_command)
     }
 }
 
-Qt::Edges ZoResizeableTitlebarlessWindow::resizeEdgesAt(const QPoint &p_pos) const
+int ZoResizeableTitlebarlessWindow::edgeAt(const QPoint &p_pos, const QSize &p_size, int p_zone)
 {
-    Qt::Edges edges;
-    if (!resizable || customState)
-        return edges;
-    if (p_pos.x() <= resizeZoneWidth)
-        edges |= Qt::LeftEdge;
-    if (p_pos.x() >= width() - resizeZoneWidth)
-        edges |= Qt::RightEdge;
-    if (p_pos.y() <= resizeZoneWidth)
-        edges |= Qt::TopEdge;
-    if (p_pos.y() >= height() - resizeZoneWidth)
-        edges |= Qt::BottomEdge;
-    return edges;
+    const int x = p_pos.x(), y = p_pos.y(), w = p_size.width(), h = p_size.height();
+    const bool left = x >= 0 && x <= p_zone;
+    const bool right = x >= w - p_zone && x <= w;
+    const bool top = y >= 0 && y <= p_zone;
+    const bool bottom = y >= h - p_zone && y <= h;
+    if (left && top)
+        return TopLeftEdge;
+    if (left && bottom)
+        return BottomLeftEdge;
+    if (right && top)
+        return TopRightEdge;
+    if (right && bottom)
+        return BottomRightEdge;
+    if (left)
+        return LeftEdge;
+    if (right)
+        return RightEdge;
+    if (top)
+        return TopEdge;
+    if (bottom)
+        return BottomEdge;
+    return NoEdge;
+}
+
+Qt::CursorShape ZoResizeableTitlebarlessWindow::edgeCursor(int p_edge)
+{
+    switch (p_edge) {
+    case TopLeftEdge:
+    case BottomRightEdge:
+        return Qt::SizeFDiagCursor;
+    case BottomLeftEdge:
+    case TopRightEdge:
+        return Qt::SizeBDiagCursor;
+    case LeftEdge:
+    case RightEdge:
+        return Qt::SizeHorCursor;
+    case TopEdge:
+    case BottomEdge:
+        return Qt::SizeVerCursor;
+    default:
+        return Qt::ArrowCursor;
+    }
 }
 
 void ZoResizeableTitlebarlessWindow::mouseMoveEvent(QMouseEvent *p_event)
 {
     QFrame::mouseMoveEvent(p_event);
-    const Qt::Edges edges = resizeEdgesAt(p_event->pos());
-    if (edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge))
-        setCursor(Qt::SizeFDiagCursor);
-    else if (edges == (Qt::LeftEdge | Qt::BottomEdge) || edges == (Qt::RightEdge | Qt::TopEdge))
-        setCursor(Qt::SizeBDiagCursor);
-    else if (edges & (Qt::LeftEdge | Qt::RightEdge))
-        setCursor(Qt::SizeHorCursor);
-    else if (edges)
-        setCursor(Qt::SizeVerCursor);
-    else
-        unsetCursor();
+    if (activeResizeEdge != NoEdge) {
+        p_event->accept();
+        if (!(p_event->buttons() & Qt::LeftButton))
+            return;
+        const QPoint global = p_event->globalPos();
+        const int dx = global.x() - globalPressPos.x();
+        const int dy = global.y() - globalPressPos.y();
+        const int minW = std::max(minimumWidth(), smallestSide);
+        const int minH = std::max(minimumHeight(), smallestSide);
+        const int maxW = std::max(maximumWidth(), minW);
+        const int maxH = std::max(maximumHeight(), minH);
+        if (global.y() <= 0)
+            topReachedDuringResize = true;
+        QRect r = geometryAtPress;
+        const int e = activeResizeEdge;
+        if (e == TopLeftEdge || e == LeftEdge || e == BottomLeftEdge) {
+            const int width = std::clamp(geometryAtPress.width() - dx, minW, maxW);
+            r.setLeft(geometryAtPress.right() + 1 - width);
+        }
+        if (e == TopRightEdge || e == RightEdge || e == BottomRightEdge)
+            r.setWidth(std::clamp(geometryAtPress.width() + dx, minW, maxW));
+        if (e == TopLeftEdge || e == TopEdge || e == TopRightEdge) {
+            const int height = std::clamp(geometryAtPress.height() - dy, minH, maxH);
+            r.setTop(geometryAtPress.bottom() + 1 - height);
+        }
+        if (e == BottomLeftEdge || e == BottomRightEdge || e == BottomEdge)
+            r.setHeight(std::clamp(geometryAtPress.height() + dy, minH, maxH));
+        setGeometry(r);
+        return;
+    }
+    if (!resizable || customState) {
+        p_event->accept();
+        return;
+    }
+    const int edge = edgeAt(p_event->pos(), size(), resizeZoneWidth());
+    if (edge == NoEdge) {
+        if (hoverResizeEdge != NoEdge)
+            unsetCursor();
+        hoverResizeEdge = NoEdge;
+        cursorTimer.stop();
+    } else {
+        setCursor(edgeCursor(edge));
+        hoverResizeEdge = edge;
+        cursorTimer.start();
+    }
     p_event->accept();
+}
+
+void ZoResizeableTitlebarlessWindow::onCursorTimerTimeout()
+{
+    if (activeResizeEdge != NoEdge)
+        return;
+    if (QApplication::widgetAt(QCursor::pos()) == this)
+        return;
+    cursorTimer.stop();
+    unsetCursor();
+    hoverResizeEdge = NoEdge;
 }
 
 void ZoResizeableTitlebarlessWindow::mousePressEvent(QMouseEvent *p_event)
 {
     QFrame::mousePressEvent(p_event);
-    if (p_event->button() != Qt::LeftButton)
+    // A state other than normal may have come since the pointer was last moved.
+    if (p_event->button() != Qt::LeftButton || hoverResizeEdge == NoEdge || !resizable || customState)
         return;
-    const Qt::Edges edges = resizeEdgesAt(p_event->pos());
-    // The window manager drags the edge: it knows the screens and other windows.
-    if (edges && windowHandle() && windowHandle()->startSystemResize(edges))
-        p_event->accept();
+    cursorTimer.stop();
+    activeResizeEdge = hoverResizeEdge;
+    geometryAtPress = geometry();
+    globalPressPos = p_event->globalPos();
+    topReachedDuringResize = false;
+    p_event->accept();
+}
+
+void ZoResizeableTitlebarlessWindow::mouseReleaseEvent(QMouseEvent *p_event)
+{
+    QFrame::mouseReleaseEvent(p_event);
+    if (activeResizeEdge == NoEdge)
+        return;
+    if (topReachedDuringResize) {
+        const int minH = std::max(minimumHeight(), smallestSide);
+        const int maxH = std::max(maximumHeight(), minH);
+        QRect r = geometry();
+        r.moveTop(0);
+        r.setHeight(std::clamp(availableGeometry().height(), minH, maxH));
+        setGeometry(r);
+    }
+    clearResizeDrag();
+    p_event->accept();
+}
+
+void ZoResizeableTitlebarlessWindow::clearResizeDrag()
+{
+    activeResizeEdge = NoEdge;
+    hoverResizeEdge = NoEdge;
+    unsetCursor();
+    geometryAtPress = QRect();
+    globalPressPos = QPoint();
+    topReachedDuringResize = false;
 }
 
 void ZoResizeableTitlebarlessWindow::closeEvent(QCloseEvent *p_event)
@@ -310,8 +448,91 @@ void ZoResizeableTitlebarlessWindow::closeEvent(QCloseEvent *p_event)
 void ZoResizeableTitlebarlessWindow::changeEvent(QEvent *p_event)
 {
     QFrame::changeEvent(p_event);
+    if (p_event->type() != QEvent::WindowStateChange || changingState)
+        return;
     // Restored from the task bar: the platform left its minimized state on its own.
-    if (p_event->type() == QEvent::WindowStateChange && !changingState && (customState & ZoCustomWindowMinimized)
-        && !(windowState() & Qt::WindowMinimized))
+    if ((customState & ZoCustomWindowMinimized) && !(windowState() & Qt::WindowMinimized)
+        && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         restoreCustomState();
+        return;
+    }
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        // Adopted on the next turn: the platform's state change is still being delivered.
+        if (!adoptPending) {
+            adoptPending = true;
+            QTimer::singleShot(0, this, &ZoResizeableTitlebarlessWindow::adoptPlatformState);
+        }
+    }
+}
+
+void ZoResizeableTitlebarlessWindow::adoptPlatformState()
+{
+    adoptPending = false;
+    const Qt::WindowStates platform = windowState();
+    if (platform & Qt::WindowMinimized) {
+        if (customState & ZoCustomWindowMinimized)
+            return;
+        if (!canMinimize()) {
+            showPlatformNormal();
+            return;
+        }
+        if (!customState)
+            normalGeometry = plainGeometry.isValid() ? plainGeometry : geometry();
+        setState(customState | ZoCustomWindowMinimized);
+        return;
+    }
+    if (!(platform & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    // The geometry to return to is the last plain one that is not already the new
+    // maximized or full-screen rectangle.
+    QRect before = plainGeometry;
+    if (!before.isValid() || before == availableGeometry() || before == screenGeometry())
+        before = previousPlainGeometry;
+    if (!before.isValid())
+        before = normalGeometry;
+    const bool fullScreen = platform & Qt::WindowFullScreen;
+    // Back to the platform's normal state first: only the geometry tells the states apart.
+    {
+        const QScopedValueRollback<int> guard(changingState, changingState + 1);
+        setWindowState(Qt::WindowNoState);
+        showNormal();
+    }
+    const ZoCustomWindowStates old = customState;
+    if (fullScreen)
+        showCustomFullScreen();
+    else
+        showCustomMaximized(old ? QRect() : before);
+    if (!old && customState && before.isValid())
+        normalGeometry = before;
+    // Refused by the window: it stays as it was before the window manager's change.
+    if (customState == old && !old && before.isValid())
+        setGeometry(before);
+}
+
+void ZoResizeableTitlebarlessWindow::rememberPlainGeometry()
+{
+    if (customState || changingState || (windowState() & ~Qt::WindowActive) || !isVisible())
+        return;
+    if (geometry() == plainGeometry)
+        return;
+    previousPlainGeometry = plainGeometry;
+    plainGeometry = geometry();
+}
+
+void ZoResizeableTitlebarlessWindow::moveEvent(QMoveEvent *p_event)
+{
+    QFrame::moveEvent(p_event);
+    rememberPlainGeometry();
+}
+
+void ZoResizeableTitlebarlessWindow::resizeEvent(QResizeEvent *p_event)
+{
+    QFrame::resizeEvent(p_event);
+    rememberPlainGeometry();
+}
+
+void ZoResizeableTitlebarlessWindow::showEvent(QShowEvent *p_event)
+{
+    QFrame::showEvent(p_event);
+    rememberPlainGeometry();
 }

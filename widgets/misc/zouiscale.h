@@ -1,0 +1,11 @@
+// The factor by which the widget kit enlarges its fixed pixel sizes (buttons, frames,
+// icons, text widths): the text of a widget grows with the logical DPI of its screen,
+// so sizes that hold text must grow with it, or text is clipped on dense screens.
+#pragma once
+
+class QWidget;
+
+// The widget's logical DPI over 96 in quarter steps, never below 1; 1 without a widget.
+double uiScale(const QWidget *p_widget);
+// p_pixels at the widget's scale, rounded.
+int uiScaled(int p_pixels, const QWidget *p_widget);
