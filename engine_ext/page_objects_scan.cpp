@@ -138,6 +138,13 @@ void addGlyph(Scanner *p_scanner, ZoTextOp *p_op, const GState &p_state, int p_c
     glyph.op = p_op;
     glyph.item = static_cast<int>(p_op->items.size());
     glyph.origin = fz_make_point(trm.e, trm.f);
+    if (p_op->wmode == 1 && p_cid >= 0) {
+        // MuPDF's text device starts a vertical glyph one advance above where it draws it.
+        fz_context *ctx = p_scanner->ctx;
+        const int gid = pdf_font_cid_to_gid(ctx, p_state.font, p_cid);
+        const float advance = fz_advance_glyph(ctx, p_state.font->font, gid, 1);
+        glyph.origin = fz_make_point(trm.e + advance * trm.c, trm.f + advance * trm.d);
+    }
     const fz_point from = penPoint(p_state, p_before);
     const fz_point to = penPoint(p_state, p_after);
     glyph.next = fz_make_point(glyph.origin.x + (to.x - from.x), glyph.origin.y + (to.y - from.y));

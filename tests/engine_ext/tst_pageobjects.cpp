@@ -4,6 +4,7 @@
 // edge cases, appended paths, and what an independent reader finds in the saved file.
 #include "engine/fpdf_save.h"
 #include "engine/fpdf_text.h"
+#include "engine/testing/outline_testing.h"
 #include "engine_ext/fpdf_zopageobj.h"
 #include "engine_ext/fpdf_zotext.h"
 #include "tests/engine/enginetexthelpers.h"
@@ -484,6 +485,89 @@ private slots:
         QVERIFY(FPDFPage_GenerateContent(loaded.page.get(), 1));
         QVERIFY(!FPDFText_GetCharTextObject(loaded.get(), 0));
         QCOMPARE(FPDFText_GetCharItemIndex(loaded.get(), 0), -1);
+    }
+
+    // A glyph read as several characters gives each of them the glyph's item.
+    void glyphsOfSeveralCharacters_data()
+    {
+        QTest::addColumn<QByteArray>("toUnicode");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("items");
+
+        QTest::newRow("a ligature") << QByteArray("<41> <00660069>\n<42> <0042>") << QStringLiteral("fiB")
+                                    << QList<int>{0, 0, 1};
+        QTest::newRow("outside the basic plane")
+            << QByteArray("<41> <D83DDE00>\n<42> <0042>") << QString::fromUtf8("😀B") << QList<int>{0, 0, 1};
+    }
+
+    void glyphsOfSeveralCharacters()
+    {
+        QFETCH(QByteArray, toUnicode);
+        QFETCH(QString, text);
+        QFETCH(QList<int>, items);
+
+        LoadedText loaded =
+            loadText(textDocument("BT /T3 20 Tf 72 720 Td (AB) Tj ET", QByteArray("/MediaBox [0 0 612 792]"), toUnicode));
+        QCOMPARE(pageText(loaded.get()), text);
+        for (int i = 0; i < items.size(); ++i)
+            QCOMPARE(FPDFText_GetCharItemIndex(loaded.get(), i), items[i]);
+        QCOMPARE(FPDFText_GetCharTextObject(loaded.get(), 0), FPDFText_GetCharTextObject(loaded.get(), 2));
+    }
+
+    // Streams without a change stay the very objects they were; a path appended with
+    // new_stream 0 joins the last stream, with 1 it gets a stream of its own.
+    void onlyChangedStreamsAreRewritten_data()
+    {
+        QTest::addColumn<int>("newStream");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("path in the last stream") << 0 << QStringLiteral("new same new");
+        QTest::newRow("path in a stream of its own") << 1 << QStringLiteral("new same same new");
+    }
+
+    void onlyChangedStreamsAreRewritten()
+    {
+        QFETCH(int, newStream);
+        QFETCH(QString, expected);
+
+        ZoTestPdfBuilder builder;
+        const int helvetica = builder.addObject("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+        const int first = builder.addStream(QByteArray(), "BT /F1 20 Tf 40 200 Td (Cut this) Tj ET");
+        const int second = builder.addStream(QByteArray(), "BT /F1 20 Tf 40 150 Td (Untouched) Tj ET");
+        const int third = builder.addStream(QByteArray(), "0 0 1 rg 10 10 20 20 re f");
+        builder.addPage("/MediaBox [0 0 300 300] /Resources << /Font << /F1 " + ZoTestPdfBuilder::ref(helvetica) +
+                        " >> >> /Contents [" + ZoTestPdfBuilder::ref(first) + " " + ZoTestPdfBuilder::ref(second) + " " +
+                        ZoTestPdfBuilder::ref(third) + "]");
+        MemoryDocument document = loadMemory(builder.build());
+        PagePtr page(FPDF_LoadPage(document.get(), 0));
+        TextPagePtr text(FPDFText_LoadPage(page.get()));
+        FPDF_PAGEOBJECT object = FPDFText_GetCharTextObject(text.get(), 0);
+        int from = 0;
+        int to = 3;
+        QCOMPARE(FPDFTextObj_RemoveItems(object, &from, &to, 0, 0, 0), 4);
+        FPDF_PAGEOBJECT path = FPDFPageObj_CreateNewPath(100, 100);
+        FPDFPath_LineTo(path, 120, 100);
+        FPDFPath_LineTo(path, 120, 120);
+        FPDFPath_Close(path);
+        FPDFPath_SetDrawMode(path, FPDF_FILLMODE_WINDING, 0);
+        FPDFPage_InsertObject(page.get(), path, newStream);
+        QVERIFY(FPDFPage_GenerateContent(page.get(), 1));
+
+        char buffer[256] = {};
+        QVERIFY(ZoEngineTesting_ObjectText(ZoEngineTesting_Lookup(document.get(), "Root/Pages/Kids/0"), "Contents",
+                                           buffer, sizeof buffer) > 0);
+        const QStringList entries = QString::fromLatin1(buffer).remove(QLatin1Char('[')).remove(QLatin1Char(']'))
+                                        .split(QStringLiteral(" R"), Qt::SkipEmptyParts);
+        const QStringList originals = {QString::number(first) + QStringLiteral(" 0"),
+                                       QString::number(second) + QStringLiteral(" 0"),
+                                       QString::number(third) + QStringLiteral(" 0")};
+        QStringList kinds;
+        for (int i = 0; i < entries.size(); ++i)
+            kinds.append(i < originals.size() && entries[i].trimmed() == originals[i] ? QStringLiteral("same")
+                                                                                      : QStringLiteral("new"));
+        QCOMPARE(kinds.join(QLatin1Char(' ')), expected);
+        text.reset(FPDFText_LoadPage(page.get()));
+        QCOMPARE(drawnText(text.get()), QStringLiteral("thisUntouched"));
     }
 
     // Appended paths land where the page's user space puts them, whatever the content left
