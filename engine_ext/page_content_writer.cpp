@@ -140,15 +140,15 @@ std::string freeName(fz_context *p_ctx, pdf_obj *p_category, const char *p_prefi
     }
 }
 
-// A copy of the resources for the rewritten holder, with its own XObject and ExtGState
-// dictionaries, put under `Resources` of p_target. Returns the copy (borrowed).
+// A copy of the resources for the rewritten holder, with its own XObject, ExtGState and
+// Properties dictionaries, put under `Resources` of p_target. Returns the copy (borrowed).
 pdf_obj *ownResources(Writer *p_writer, pdf_obj *p_target, pdf_obj *p_source)
 {
     fz_context *ctx = p_writer->ctx;
     pdf_obj *source = pdf_resolve_indirect_chain(ctx, p_source);
     pdf_obj *copy = pdf_is_dict(ctx, source) ? pdf_copy_dict(ctx, source) : pdf_new_dict(ctx, p_writer->doc, 2);
     pdf_dict_put_drop(ctx, p_target, PDF_NAME(Resources), copy);
-    pdf_obj *keys[2] = {PDF_NAME(XObject), PDF_NAME(ExtGState)};
+    pdf_obj *keys[3] = {PDF_NAME(XObject), PDF_NAME(ExtGState), PDF_NAME(Properties)};
     for (pdf_obj *key : keys) {
         pdf_obj *category = pdf_dict_get(ctx, copy, key);
         pdf_dict_put_drop(ctx, copy, key,
@@ -246,11 +246,44 @@ fz_buffer *applyEdits(fz_context *p_ctx, fz_buffer *p_source, std::vector<Edit> 
     return out;
 }
 
-struct HolderResult
+// A copy of the property list without its replacement texts.
+pdf_obj *strippedProperties(fz_context *p_ctx, pdf_obj *p_properties)
 {
-    // For a form drawing: its new form XObject (a reference, owned), or null when unchanged.
-    pdf_obj *form;
-};
+    pdf_obj *properties = pdf_copy_dict(p_ctx, p_properties);
+    pdf_dict_del(p_ctx, properties, PDF_NAME(ActualText));
+    pdf_dict_del(p_ctx, properties, PDF_NAME(Alt));
+    pdf_dict_del(p_ctx, properties, PDF_NAME(E));
+    return properties;
+}
+
+// The BDC again, its property list without the replacement texts.
+void writeStrippedMark(fz_context *p_ctx, fz_buffer *p_out, const ZoMarkedContent *p_content)
+{
+    pdf_obj *properties = strippedProperties(p_ctx, p_content->properties);
+    fz_output *output = nullptr;
+    fz_var(output);
+    fz_try(p_ctx)
+    {
+        pdf_obj *tag = pdf_new_name(p_ctx, p_content->tag.c_str());
+        output = fz_new_output_with_buffer(p_ctx, p_out);
+        fz_write_byte(p_ctx, output, '\n');
+        pdf_print_obj(p_ctx, output, tag, 1, 1);
+        pdf_drop_obj(p_ctx, tag);
+        fz_write_byte(p_ctx, output, ' ');
+        pdf_print_obj(p_ctx, output, properties, 1, 1);
+        fz_write_string(p_ctx, output, " BDC");
+        fz_close_output(p_ctx, output);
+    }
+    fz_always(p_ctx)
+    {
+        fz_drop_output(p_ctx, output);
+        pdf_drop_obj(p_ctx, properties);
+    }
+    fz_catch(p_ctx)
+    {
+        fz_rethrow(p_ctx);
+    }
+}
 
 pdf_obj *writeHolder(Writer *p_writer, ZoEngineObjectHolder *p_holder);
 
@@ -267,13 +300,19 @@ bool collectEdits(Writer *p_writer, ZoEngineObjectHolder *p_holder, std::vector<
         fz_buffer *text = fz_new_buffer(ctx, 64);
         p_edits[static_cast<size_t>(op->stream)].push_back(Edit{op->start, op->end, text});
         writeTextOp(ctx, text, op);
+        for (const ZoEnginePageObjectMark &mark : op->marks) {
+            if (mark.content)
+                mark.content->strip = true;
+        }
         changed = true;
     }
+    std::vector<std::string> replaced;
     if (p_writer->includeForms) {
         for (ZoFormOp &formOp : p_holder->formOps) {
-            pdf_obj *copy = writeHolder(p_writer, formOp.child);
+            pdf_obj *copy = formOp.child ? writeHolder(p_writer, formOp.child) : nullptr;
             if (!copy)
                 continue;
+            replaced.push_back(formOp.name);
             fz_try(ctx)
             {
                 if (!*p_resources)
@@ -284,6 +323,7 @@ bool collectEdits(Writer *p_writer, ZoEngineObjectHolder *p_holder, std::vector<
                 fz_buffer *text = fz_new_buffer(ctx, 32);
                 p_edits[static_cast<size_t>(formOp.stream)].push_back(Edit{formOp.start, formOp.end, text});
                 fz_append_printf(ctx, text, "\n/%s Do", name.c_str());
+                formOp.name = name;
             }
             fz_always(ctx)
             {
@@ -295,6 +335,34 @@ bool collectEdits(Writer *p_writer, ZoEngineObjectHolder *p_holder, std::vector<
             }
             changed = true;
         }
+    }
+    // A replaced form no longer drawn here under its old name leaves the copied resources, so
+    // that nothing of this page leads to its old content any more.
+    for (const std::string &name : replaced) {
+        bool drawn = false;
+        for (const ZoFormOp &formOp : p_holder->formOps)
+            drawn = drawn || formOp.name == name;
+        if (!drawn)
+            pdf_dict_dels(ctx, pdf_dict_get(ctx, *p_resources, PDF_NAME(XObject)), name.c_str());
+    }
+    // Last: the operators cut above, here and in the forms below, decide which replacement
+    // texts around them must go: an inline property list is written again without them, a
+    // named one is replaced in the copied resources.
+    for (ZoMarkedContent *content : p_holder->markedContents) {
+        if (!content->strip)
+            continue;
+        if (content->named.empty()) {
+            fz_buffer *text = fz_new_buffer(ctx, 64);
+            p_edits[static_cast<size_t>(content->stream)].push_back(Edit{content->start, content->end, text});
+            writeStrippedMark(ctx, text, content);
+        } else {
+            if (!*p_resources)
+                *p_resources = ownResources(p_writer, p_target, p_holder->resources);
+            pdf_obj *stripped = strippedProperties(ctx, content->properties);
+            pdf_dict_puts_drop(ctx, pdf_dict_get(ctx, *p_resources, PDF_NAME(Properties)), content->named.c_str(),
+                               stripped);
+        }
+        changed = true;
     }
     return changed;
 }

@@ -33,9 +33,25 @@ enum ZoTextOperator
     ZoTextOpSpacing,   // "
 };
 
+// A BDC whose properties carry a replacement text (ActualText, Alt or E): readers take that
+// text instead of the glyphs, so it must go when glyphs inside are cut.
+struct ZoMarkedContent
+{
+    int stream;
+    size_t start;
+    size_t end;
+    std::string tag;
+    // The property list (kept): inline, or the one named `named` in the resources.
+    pdf_obj *properties;
+    std::string named;
+    bool strip;
+};
+
 struct ZoEnginePageObjectMark
 {
     std::string name;
+    // The BDC's record when its properties carry a replacement text; owned by its holder.
+    ZoMarkedContent *content;
 };
 
 // A text-showing operator occurrence.
@@ -66,12 +82,14 @@ struct ZoTextOp
     bool changed;
 };
 
-// A Do of a form XObject, with the holder of that drawing.
+// A Do of a form XObject, with the holder of that drawing (null for a drawing not read: too
+// deep, a cycle, or beyond the model's bounds).
 struct ZoFormOp
 {
     int stream;
     size_t start;
     size_t end;
+    std::string name;
     ZoEngineObjectHolder *child;
 };
 
@@ -104,6 +122,7 @@ struct ZoEngineObjectHolder
     std::vector<ZoContentStream> streams;
     std::vector<ZoTextOp *> textOps;
     std::vector<ZoFormOp> formOps;
+    std::vector<ZoMarkedContent *> markedContents;
     // Objects appended at the end of the content.
     std::vector<ZoEnginePageObject *> tail;
     ZoEndState end;

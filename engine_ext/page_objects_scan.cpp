@@ -61,6 +61,7 @@ struct Scanner
     std::string string;
     bool hasString;
     pdf_obj *array;
+    pdf_obj *dict;
 };
 
 void clearOperands(Scanner *p_scanner)
@@ -70,6 +71,8 @@ void clearOperands(Scanner *p_scanner)
     p_scanner->hasString = false;
     pdf_drop_obj(p_scanner->ctx, p_scanner->array);
     p_scanner->array = nullptr;
+    pdf_drop_obj(p_scanner->ctx, p_scanner->dict);
+    p_scanner->dict = nullptr;
 }
 
 void pushNumber(Scanner *p_scanner, float p_value)
@@ -291,13 +294,22 @@ void drawForm(Scanner *p_scanner, const std::string &p_name, int p_stream, size_
     pdf_obj *form = pdf_dict_gets(ctx, xobjects, p_name.c_str());
     if (!pdf_is_stream(ctx, form) || !pdf_name_eq(ctx, pdf_dict_get(ctx, form, PDF_NAME(Subtype)), PDF_NAME(Form)))
         return;
-    if (p_scanner->formDepth >= MaxFormDepth || objects->holders.size() >= MaxHolders)
-        return;
+    ZoFormOp formOp;
+    formOp.stream = p_stream;
+    formOp.start = p_start;
+    formOp.end = p_end;
+    formOp.name = p_name;
+    formOp.child = nullptr;
     // The reference is kept (streams load through it); cycles compare the objects themselves.
     pdf_obj *resolved = pdf_resolve_indirect_chain(ctx, form);
+    bool readable = p_scanner->formDepth < MaxFormDepth && objects->holders.size() < MaxHolders;
     for (pdf_obj *ancestor : p_scanner->ancestors) {
         if (ancestor == resolved)
-            return;
+            readable = false;
+    }
+    if (!readable) {
+        p_scanner->holder->formOps.push_back(formOp);
+        return;
     }
 
     auto *holder = new ZoEngineObjectHolder();
@@ -307,10 +319,6 @@ void drawForm(Scanner *p_scanner, const std::string &p_name, int p_stream, size_
     holder->form = pdf_keep_obj(ctx, form);
     pdf_obj *resources = pdf_dict_get(ctx, form, PDF_NAME(Resources));
     holder->resources = pdf_keep_obj(ctx, resources ? resources : p_scanner->holder->resources);
-    ZoFormOp formOp;
-    formOp.stream = p_stream;
-    formOp.start = p_start;
-    formOp.end = p_end;
     formOp.child = holder;
     p_scanner->holder->formOps.push_back(formOp);
 
@@ -382,6 +390,35 @@ void skipInlineImage(Scanner *p_scanner, fz_stream *p_stream, pdf_lexbuf *p_lexb
     {
         fz_rethrow(ctx);
     }
+}
+
+// The record of a BDC whose property list carries a replacement text, or null.
+ZoMarkedContent *replacementText(Scanner *p_scanner, const std::string &p_tag, int p_stream, size_t p_start,
+                                 size_t p_end)
+{
+    fz_context *ctx = p_scanner->ctx;
+    pdf_obj *properties = p_scanner->dict;
+    std::string name;
+    if (!properties && p_scanner->nameCount > 1) {
+        pdf_obj *named = pdf_dict_get(ctx, p_scanner->holder->resources, PDF_NAME(Properties));
+        name = p_scanner->names[1];
+        properties = pdf_dict_gets(ctx, named, name.c_str());
+    }
+    if (!pdf_is_dict(ctx, properties))
+        return nullptr;
+    if (!pdf_dict_get(ctx, properties, PDF_NAME(ActualText)) && !pdf_dict_get(ctx, properties, PDF_NAME(Alt)) &&
+        !pdf_dict_get(ctx, properties, PDF_NAME(E)))
+        return nullptr;
+    auto *content = new ZoMarkedContent();
+    p_scanner->holder->markedContents.push_back(content);
+    content->stream = p_stream;
+    content->start = p_start;
+    content->end = p_end;
+    content->tag = p_tag;
+    content->properties = pdf_keep_obj(ctx, properties);
+    content->named = name;
+    content->strip = false;
+    return content;
 }
 
 bool isKeyword(const char *p_word, const char *p_keyword)
@@ -456,6 +493,7 @@ void runOperator(Scanner *p_scanner, const char *p_op, int p_stream, size_t p_st
     } else if (isKeyword(p_op, "BMC") || isKeyword(p_op, "BDC")) {
         ZoEnginePageObjectMark mark;
         mark.name = p_scanner->nameCount > 0 ? p_scanner->names[0] : std::string();
+        mark.content = isKeyword(p_op, "BDC") ? replacementText(p_scanner, mark.name, p_stream, p_start, p_end) : nullptr;
         p_scanner->marks.push_back(mark);
     } else if (isKeyword(p_op, "EMC")) {
         if (!p_scanner->marks.empty())
@@ -501,7 +539,9 @@ void scanStream(Scanner *p_scanner, int p_index)
                 p_scanner->array = pdf_parse_array(ctx, p_scanner->doc, stream, &lexbuf);
                 break;
             case PDF_TOK_OPEN_DICT:
-                pdf_drop_obj(ctx, pdf_parse_dict(ctx, p_scanner->doc, stream, &lexbuf));
+                pdf_drop_obj(ctx, p_scanner->dict);
+                p_scanner->dict = nullptr;
+                p_scanner->dict = pdf_parse_dict(ctx, p_scanner->doc, stream, &lexbuf);
                 break;
             case PDF_TOK_KEYWORD: {
                 const size_t end = static_cast<size_t>(fz_tell(ctx, stream));
@@ -635,6 +675,10 @@ void zo_page_objects_free(fz_context *p_ctx, ZoPageObjects *p_objects)
     for (ZoEngineObjectHolder *holder : p_objects->holders) {
         for (ZoTextOp *op : holder->textOps)
             delete op;
+        for (ZoMarkedContent *content : holder->markedContents) {
+            pdf_drop_obj(p_ctx, content->properties);
+            delete content;
+        }
         for (ZoContentStream &stream : holder->streams) {
             fz_drop_buffer(p_ctx, stream.data);
             pdf_drop_obj(p_ctx, stream.object);

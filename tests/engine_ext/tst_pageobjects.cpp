@@ -413,6 +413,54 @@ private slots:
         QVERIFY(!streams.contains(QByteArray("Confidential").toHex()));
     }
 
+    // A replacement text around cut glyphs goes with them; the rest of the property list stays.
+    void replacementTextGoes_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("properties");
+
+        QTest::newRow("inline") << QByteArray("/Span << /ActualText (Secret word) /MCID 3 >> BDC BT /F1 20 Tf 40 200 Td "
+                                              "(Secret word) Tj ET EMC")
+                                << QByteArray();
+        QTest::newRow("named, around a form")
+            << QByteArray("/Span /P0 BDC q 1 0 0 1 0 0 cm /Fm1 Do Q EMC")
+            << QByteArray("/Properties << /P0 << /Alt (Secret word) /E (Secret word) /MCID 3 >> >>");
+    }
+
+    void replacementTextGoes()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, properties);
+
+        ZoTestPdfBuilder builder;
+        const int helvetica = builder.addObject("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+        const QByteArray fonts = "/Font << /F1 " + ZoTestPdfBuilder::ref(helvetica) + " >>";
+        const int form = builder.addStream("/Type /XObject /Subtype /Form /BBox [0 0 400 300] /Resources << " + fonts +
+                                               " >>",
+                                           "BT /F1 20 Tf 40 200 Td (Secret word) Tj ET");
+        const QByteArray forms = content.contains("Do") ? "/XObject << /Fm1 " + ZoTestPdfBuilder::ref(form) + " >>"
+                                                         : QByteArray();
+        builder.addPage("/MediaBox [0 0 400 300] /Resources << " + fonts + " " + forms + " " + properties + " >>",
+                        content);
+        MemoryDocument document = loadMemory(builder.build());
+        {
+            PagePtr page(FPDF_LoadPage(document.get(), 0));
+            TextPagePtr text(FPDFText_LoadPage(page.get()));
+            QCOMPARE(pageText(text.get()), QStringLiteral("Secret word"));
+            cutText(page.get(), text.get(), 0, 5, true);
+        }
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("marked.pdf"));
+        QVERIFY(ZoTest::writeFile(path, saveToBytes(document.get())));
+        QCOMPARE(ZoTest::runProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}), 0);
+        const QString extracted = pdftotext(path, 1);
+        QVERIFY2(!extracted.contains(QStringLiteral("Secret")) && extracted.contains(QStringLiteral("word")),
+                 qPrintable(extracted));
+        const QByteArray streams = inflated(path, folder.path());
+        QVERIFY(!streams.contains("Secret"));
+        QVERIFY(streams.contains("/MCID 3"));
+    }
+
     void removeItems_data()
     {
         QTest::addColumn<int>("first");
