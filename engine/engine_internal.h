@@ -165,8 +165,15 @@ void zo_document_bump_generation(ZoEngineDocument *p_document);
 ZoEngineDocument *zo_document_of_object(fz_context *p_ctx, pdf_obj *p_obj);
 
 // Loads MuPDF's page at p_index without MuPDF's open-page cache, which is keyed by index
-// and goes stale when pages move. Throws on failure.
+// and goes stale when pages move. Runs the page-load hook first. Throws on failure.
 pdf_page *zo_page_load_private(fz_context *p_ctx, pdf_document *p_pdf, int p_index);
+
+// Called with the page dictionary just before MuPDF loads a page: MuPDF makes appearances
+// of its own for annotations without one while it loads, so whatever must be in the
+// document instead (the engine additions' comment appearances) is written here. Must not
+// throw for a damaged annotation; a throw fails the page load. Installed once at start.
+typedef void (*ZoPageLoadHook)(fz_context *p_ctx, pdf_document *p_pdf, pdf_obj *p_pageObject);
+void zo_engine_set_page_load_hook(ZoPageLoadHook p_hook);
 
 // The page's MuPDF page, reloaded first when the document's generation moved on. A page
 // whose dictionary left the page tree keeps its last MuPDF page. Throws on failure.

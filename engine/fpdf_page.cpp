@@ -6,6 +6,7 @@
 #include "engine/engine_objects.h"
 #include "engine/fpdf_ext.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -51,10 +52,19 @@ double pageSize(FPDF_PAGE p_page, bool p_width)
     });
 }
 
+std::atomic<ZoPageLoadHook> pageLoadHook{nullptr};
+
 } // namespace
+
+void zo_engine_set_page_load_hook(ZoPageLoadHook p_hook)
+{
+    pageLoadHook.store(p_hook);
+}
 
 pdf_page *zo_page_load_private(fz_context *p_ctx, pdf_document *p_pdf, int p_index)
 {
+    if (ZoPageLoadHook hook = pageLoadHook.load())
+        hook(p_ctx, p_pdf, pdf_resolve_indirect_chain(p_ctx, pdf_lookup_page_obj(p_ctx, p_pdf, p_index)));
     // pdf_load_page goes through MuPDF's cache of open pages, which is keyed by index and not
     // renumbered when pages are inserted, moved or deleted behind its back; the loader under
     // it makes a fresh page every time.

@@ -4,6 +4,7 @@
 
 #include "engine/fpdf_ext.h"
 #include "engine/fpdf_view.h"
+#include "engine_ext/fpdf_zoannotap.h"
 #include "engine_ext/fpdf_zopages.h"
 
 #include <QMutexLocker>
@@ -73,6 +74,8 @@ bool ZoPDFLibrary::initialize()
     FPDF_CloseDocument(probe);
 
     FSDK_SetUnSpObjProcessHandler(&unsupportedFeatureHandler);
+    // Comments without an appearance get the program's own before their page is drawn.
+    FPDF_ZoInstallAppearanceGeneration();
     engineRunning = true;
     updatePumpTimer();
     return true;
