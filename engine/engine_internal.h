@@ -9,7 +9,9 @@
 #include <mupdf/pdf.h>
 
 // Rules for every function of the layer:
-// - Callers hold the document model's engine lock; the layer takes no lock.
+// - Callers hold the document model's engine lock; the layer takes no lock of its own over
+//   documents. Only drawing a prepared render (engine_render.h) runs without it: it reads
+//   nothing but display lists and MuPDF's shared caches, which MuPDF locks itself.
 // - Every MuPDF call runs inside zo_engine_call / zo_engine_run (or a function called from
 //   one); failures become the function's failure value and the last error.
 // - Text, byte strings and numbers cross the interface through engine_conventions.h;
@@ -43,6 +45,25 @@ struct ZoEngineDocument
     ZoEngineDocument *nextLive;
 };
 
+struct ZoEnginePage;
+
+// A page's display lists (page_lists.h): what one of its layers draws, recorded once and
+// drawn at any zoom. Index [layer][usage]: contents, annotations, form fields; view, print.
+struct ZoPageLists
+{
+    fz_display_list *list[3][2];
+    // What building them allocated, an estimate of what they hold.
+    long long bytes;
+    // The document generation and MuPDF's page transform the lists were recorded under;
+    // either moving on drops them.
+    unsigned long generation;
+    fz_matrix transform;
+    // Pages with lists, most recently used first.
+    ZoEnginePage *newer;
+    ZoEnginePage *older;
+    int linked;
+};
+
 struct ZoEnginePage
 {
     ZoEngineDocument *document;
@@ -61,6 +82,7 @@ struct ZoEnginePage
     // dropObjects when the page closes.
     void *objects;
     void (*dropObjects)(void *p_objects);
+    ZoPageLists lists;
 };
 
 // The form-fill environment of a document. Readers that resolve field names through the
@@ -98,6 +120,24 @@ fz_context *zo_engine_context();
 // The context for releasing objects made while the library ran; it outlives
 // FPDF_DestroyLibrary until the last document is gone.
 fz_context *zo_engine_release_context();
+
+// A context for one thread's work outside the engine lock: a clone of the process's
+// context, with its own error stack over the same store and caches.
+struct ZoWorkContext
+{
+    fz_context *ctx;
+    unsigned epoch;
+};
+
+// Under the engine lock: a spare work context or a new clone; ctx null when the library does
+// not run or memory ran out.
+ZoWorkContext zo_engine_take_context();
+// From any thread, without the lock: keeps the context for the next taker, or drops it.
+void zo_engine_give_back_context(ZoWorkContext p_context);
+
+// Bytes MuPDF allocated and not yet freed on the calling thread (frees of other threads'
+// blocks count against the freeing thread): differences tell what a piece of work holds.
+long long zo_engine_thread_heap_bytes();
 
 void zo_engine_set_last_error(unsigned long p_code);
 

@@ -1,14 +1,81 @@
-// Library start and stop, the MuPDF context, the last error, the debug output of MuPDF's
+// Library start and stop, the MuPDF context with its locks, allocator and the contexts of
+// its own that work outside the engine lock, the last error, the debug output of MuPDF's
 // messages and the unsupported-feature handler.
 #include "engine/engine_internal.h"
+#include "engine/engine_render.h"
 #include "engine/fpdf_ext.h"
 
+#include <malloc.h>
+
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <mutex>
 
 namespace {
 
+// MuPDF's shared parts (allocator bookkeeping, the resource store, FreeType, the glyph
+// cache) are used by the engine-lock holder and by rasterising threads at once; these are
+// their locks. Never destroyed: a context may be dropped during process exit.
+std::mutex *g_muPdfLocks = new std::mutex[FZ_LOCK_MAX];
+
+void lockMuPdf(void *, int p_lock)
+{
+    g_muPdfLocks[p_lock].lock();
+}
+
+void unlockMuPdf(void *, int p_lock)
+{
+    g_muPdfLocks[p_lock].unlock();
+}
+
+const fz_locks_context g_lockFunctions = {nullptr, lockMuPdf, unlockMuPdf};
+
+// What MuPDF holds on each thread, so that the cost of a page's display list can be told
+// from what building it allocated.
+thread_local long long t_heapBytes = 0;
+
+void *countedMalloc(void *, size_t p_size)
+{
+    void *block = std::malloc(p_size);
+    if (block)
+        t_heapBytes += static_cast<long long>(malloc_usable_size(block));
+    return block;
+}
+
+void *countedRealloc(void *, void *p_old, size_t p_size)
+{
+    const long long before = p_old ? static_cast<long long>(malloc_usable_size(p_old)) : 0;
+    void *block = std::realloc(p_old, p_size);
+    if (block)
+        t_heapBytes += static_cast<long long>(malloc_usable_size(block)) - before;
+    return block;
+}
+
+void countedFree(void *, void *p_block)
+{
+    if (!p_block)
+        return;
+    t_heapBytes -= static_cast<long long>(malloc_usable_size(p_block));
+    std::free(p_block);
+}
+
+const fz_alloc_context g_allocator = {nullptr, countedMalloc, countedRealloc, countedFree};
+
+// Decoded images, fonts and colour links MuPDF keeps for reuse; display lists have a budget
+// of their own (page_lists.h).
+constexpr size_t StoreBudget = 128u << 20;
+
 fz_context *g_context = nullptr;
+// Raised whenever a new context is made, so that contexts cloned from an older one are
+// dropped instead of reused: they share that context's store, not the current one's.
+std::atomic<unsigned> g_contextEpoch{0};
+// Cloned contexts returned by finished renders, ready for the next one.
+std::mutex g_spareMutex;
+constexpr int MaxSpareContexts = 16;
+ZoWorkContext g_spares[MaxSpareContexts];
+int g_spareCount = 0;
 bool g_running = false;
 // Documents (with their pages) not yet released; the context lives until they are.
 int g_liveDocuments = 0;
@@ -24,8 +91,12 @@ std::time_t g_messageWindowStart = 0;
 int g_messagesInWindow = 0;
 unsigned long g_messagesSuppressed = 0;
 
+// Rasterising threads report through the same callbacks as the lock holder.
+std::mutex g_messageMutex;
+
 void writeDebugMessage(const char *p_kind, const char *p_message)
 {
+    std::lock_guard<std::mutex> guard(g_messageMutex);
     const std::time_t now = std::time(nullptr);
     if (now - g_messageWindowStart >= MessageWindowSeconds) {
         if (g_messagesSuppressed)
@@ -52,10 +123,22 @@ void onMuPdfError(void *, const char *p_message)
     writeDebugMessage("error", p_message);
 }
 
+void dropSpareContexts()
+{
+    std::lock_guard<std::mutex> guard(g_spareMutex);
+    // Contexts still out with renders are dropped when they come back.
+    ++g_contextEpoch;
+    for (int i = 0; i < g_spareCount; ++i)
+        fz_drop_context(g_spares[i].ctx);
+    g_spareCount = 0;
+}
+
 void dropContextWhenUnused()
 {
     if (g_running || g_liveDocuments > 0 || !g_context)
         return;
+    zo_render_pool_stop();
+    dropSpareContexts();
     fz_drop_context(g_context);
     g_context = nullptr;
 }
@@ -70,6 +153,45 @@ fz_context *zo_engine_context()
 fz_context *zo_engine_release_context()
 {
     return g_context;
+}
+
+ZoWorkContext zo_engine_take_context()
+{
+    ZoWorkContext taken = {nullptr, 0};
+    if (!zo_engine_context())
+        return taken;
+    const unsigned epoch = g_contextEpoch.load();
+    {
+        std::lock_guard<std::mutex> guard(g_spareMutex);
+        while (g_spareCount > 0) {
+            const ZoWorkContext spare = g_spares[--g_spareCount];
+            if (spare.epoch == epoch)
+                return spare;
+            fz_drop_context(spare.ctx);
+        }
+    }
+    taken.ctx = fz_clone_context(g_context);
+    taken.epoch = epoch;
+    return taken;
+}
+
+void zo_engine_give_back_context(ZoWorkContext p_context)
+{
+    if (!p_context.ctx)
+        return;
+    {
+        std::lock_guard<std::mutex> guard(g_spareMutex);
+        if (p_context.epoch == g_contextEpoch.load() && g_spareCount < MaxSpareContexts) {
+            g_spares[g_spareCount++] = p_context;
+            return;
+        }
+    }
+    fz_drop_context(p_context.ctx);
+}
+
+long long zo_engine_thread_heap_bytes()
+{
+    return t_heapBytes;
 }
 
 void zo_engine_set_last_error(unsigned long p_code)
@@ -176,9 +298,10 @@ void FPDF_InitLibraryWithConfig(const FPDF_LIBRARY_CONFIG *)
         return;
     // A context kept alive for documents that outlived the last stop serves again.
     if (!g_context) {
-        g_context = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+        g_context = fz_new_context(&g_allocator, &g_lockFunctions, StoreBudget);
         if (!g_context)
             return;
+        ++g_contextEpoch;
         fz_set_warning_callback(g_context, onMuPdfWarning, nullptr);
         fz_set_error_callback(g_context, onMuPdfError, nullptr);
     }

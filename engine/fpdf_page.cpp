@@ -5,6 +5,7 @@
 #include "engine/engine_internal.h"
 #include "engine/engine_objects.h"
 #include "engine/fpdf_ext.h"
+#include "engine/page_lists.h"
 
 #include <atomic>
 #include <cstring>
@@ -167,6 +168,7 @@ void FPDF_ClosePage(FPDF_PAGE p_page)
     fz_context *ctx = zo_engine_release_context();
     fz_try(ctx)
     {
+        zo_page_drop_lists(ctx, p_page);
         fz_drop_page(ctx, &p_page->page->super);
         pdf_drop_obj(ctx, p_page->object);
     }

@@ -1,16 +1,22 @@
 // Rendering a page into a bitmap with the original engine's placement: its display matrix
 // (visible box, the page's own quarter turns truncated, not MuPDF's rounded rotation or its
-// UserUnit scaling), its clipping to the target rectangle, and its flags.
+// UserUnit scaling), its clipping to the target rectangle, and its flags; prepared from the
+// page's display lists under the engine lock and drawn, in bands where it pays, without it.
 #include "engine/engine_internal.h"
 #include "engine/engine_render.h"
+#include "engine/page_lists.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
 #endif
 
 namespace {
@@ -165,25 +171,220 @@ void composeGrey(FPDF_BITMAP p_bitmap, const fz_pixmap *p_grey)
     }
 }
 
-void runLayers(fz_context *p_ctx, pdf_page *p_page, fz_device *p_device, fz_matrix p_ctm, const char *p_usage,
-               int p_layers)
+// Below this many pixels a render is drawn in one piece: bands' extra walks over the lists
+// and the hand-over to the pool cost more than they win.
+constexpr long long BandThreshold = 1ll << 20;
+// Larger renders are always cut into the same bands, whichever number of threads draws
+// them: MuPDF's rasteriser restarts an edge where a band cuts it, which moves its
+// anti-aliased pixels by a step, so only the same cuts give the same pixels. Enough bands
+// to keep eight threads busy where a dense drawing fills part of the page, not so many that
+// every path is cut and flattened too often.
+constexpr int GridBands = 16;
+constexpr int MinimumBandRows = 64;
+
+int bytesPerPixel(int p_format)
 {
-    if (p_layers & ZoRenderContents)
-        pdf_run_page_contents_with_usage(p_ctx, p_page, p_device, p_ctm, p_usage, nullptr);
-    if (p_layers & ZoRenderAnnotations)
-        pdf_run_page_annots_with_usage(p_ctx, p_page, p_device, p_ctm, p_usage, nullptr);
-    if (p_layers & ZoRenderWidgets)
-        pdf_run_page_widgets_with_usage(p_ctx, p_page, p_device, p_ctm, p_usage, nullptr);
+    switch (p_format) {
+    case FPDFBitmap_Gray:
+        return 1;
+    case FPDFBitmap_BGR:
+        return 3;
+    default:
+        return 4;
+    }
 }
 
-// Draws into p_target through a draw device limited to p_area. Throws.
-void drawInto(fz_context *p_ctx, fz_pixmap *p_target, fz_irect p_area, pdf_page *p_page, fz_matrix p_ctm,
-              const char *p_usage, int p_layers)
+void fillWhite(const ZoEngineBitmap &p_bitmap, fz_irect p_rect)
 {
-    fz_device *device = fz_new_draw_device_with_bbox(p_ctx, fz_identity, p_target, &p_area);
+    if (fz_is_empty_irect(p_rect))
+        return;
+    const int bpp = bytesPerPixel(p_bitmap.format);
+    for (int y = p_rect.y0; y < p_rect.y1; ++y)
+        std::memset(p_bitmap.buffer + static_cast<std::ptrdiff_t>(y) * p_bitmap.stride +
+                        static_cast<std::ptrdiff_t>(p_rect.x0) * bpp,
+                    0xFF, static_cast<size_t>(p_rect.x1 - p_rect.x0) * bpp);
+}
+
+// Every pixel of the bitmap outside the area.
+void fillWhiteAround(const ZoEngineBitmap &p_bitmap, fz_irect p_area)
+{
+    const fz_irect whole = fz_make_irect(0, 0, p_bitmap.width, p_bitmap.height);
+    if (fz_is_empty_irect(p_area)) {
+        fillWhite(p_bitmap, whole);
+        return;
+    }
+    fillWhite(p_bitmap, fz_make_irect(0, 0, p_bitmap.width, p_area.y0));
+    fillWhite(p_bitmap, fz_make_irect(0, p_area.y1, p_bitmap.width, p_bitmap.height));
+    fillWhite(p_bitmap, fz_make_irect(0, p_area.y0, p_area.x0, p_area.y1));
+    fillWhite(p_bitmap, fz_make_irect(p_area.x1, p_area.y0, p_bitmap.width, p_area.y1));
+}
+
+// Three-byte rows to the bitmap's four-byte pixels with opaque alpha, and back. Drawing
+// without an alpha channel is what makes heavy pages fast; these two passes over rows that
+// are still in the cache cost far less.
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("ssse3"))) int widenFast(const unsigned char *p_from, unsigned char *p_to, int p_count)
+{
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int x = 0;
+    // Sixteen bytes are read for four pixels' twelve: stay six pixels from the row's end.
+    for (; x + 6 <= p_count; x += 4) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p_from + x * 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p_to + x * 4),
+                         _mm_or_si128(_mm_shuffle_epi8(bytes, spread), opaque));
+    }
+    return x;
+}
+
+__attribute__((target("ssse3"))) int narrowFast(const unsigned char *p_from, unsigned char *p_to, int p_count)
+{
+    const __m128i gather = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    int x = 0;
+    // Sixteen bytes are written for four pixels' twelve.
+    for (; x + 6 <= p_count; x += 4) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p_from + x * 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p_to + x * 3), _mm_shuffle_epi8(bytes, gather));
+    }
+    return x;
+}
+
+bool haveShuffle()
+{
+    static const bool have = __builtin_cpu_supports("ssse3");
+    return have;
+}
+#else
+int widenFast(const unsigned char *, unsigned char *, int)
+{
+    return 0;
+}
+
+int narrowFast(const unsigned char *, unsigned char *, int)
+{
+    return 0;
+}
+
+bool haveShuffle()
+{
+    return false;
+}
+#endif
+
+unsigned char *bitmapRow(const ZoEngineBitmap &p_bitmap, int p_x, int p_y)
+{
+    return p_bitmap.buffer + static_cast<std::ptrdiff_t>(p_y) * p_bitmap.stride + static_cast<std::ptrdiff_t>(p_x) * 4;
+}
+
+void widen(const fz_pixmap *p_from, const ZoEngineBitmap &p_to)
+{
+    const bool fast = haveShuffle();
+    for (int row = 0; row < p_from->h; ++row) {
+        const unsigned char *from = p_from->samples + static_cast<std::ptrdiff_t>(row) * p_from->stride;
+        unsigned char *to = bitmapRow(p_to, p_from->x, p_from->y + row);
+        int x = fast ? widenFast(from, to, p_from->w) : 0;
+        for (; x < p_from->w; ++x) {
+            to[x * 4] = from[x * 3];
+            to[x * 4 + 1] = from[x * 3 + 1];
+            to[x * 4 + 2] = from[x * 3 + 2];
+            to[x * 4 + 3] = 0xFF;
+        }
+    }
+}
+
+void narrow(const ZoEngineBitmap &p_from, fz_pixmap *p_to)
+{
+    const bool fast = haveShuffle();
+    for (int row = 0; row < p_to->h; ++row) {
+        const unsigned char *from = bitmapRow(p_from, p_to->x, p_to->y + row);
+        unsigned char *to = p_to->samples + static_cast<std::ptrdiff_t>(row) * p_to->stride;
+        int x = fast ? narrowFast(from, to, p_to->w) : 0;
+        for (; x < p_to->w; ++x) {
+            to[x * 3] = from[x * 4];
+            to[x * 3 + 1] = from[x * 4 + 1];
+            to[x * 3 + 2] = from[x * 4 + 2];
+        }
+    }
+}
+
+// How a render reaches the bitmap's memory.
+enum DrawMode
+{
+    // Straight into the bitmap: grey or three-byte bitmaps, no alpha.
+    DrawDirect,
+    // Straight into a four-byte bitmap with alpha: the bitmap is really transparent.
+    DrawDirectAlpha,
+    // Into three-byte rows widened into the opaque four-byte bitmap.
+    DrawWidened,
+    // Into grey with alpha, laid over the bitmap (FPDF_GRAYSCALE on a colour bitmap).
+    DrawGrey,
+};
+
+struct DrawJob
+{
+    const ZoPreparedRender *render;
+    DrawMode mode;
+    int bandRows;
+};
+
+fz_colorspace *colourSpace(fz_context *p_ctx, const ZoPreparedRender *p_render, DrawMode p_mode)
+{
+    if (p_mode == DrawGrey || p_render->bitmap.format == FPDFBitmap_Gray)
+        return fz_device_gray(p_ctx);
+    return (p_render->flags & FPDF_REVERSE_BYTE_ORDER) ? fz_device_rgb(p_ctx) : fz_device_bgr(p_ctx);
+}
+
+// Draws rows of the area; every band sees the same lists and matrix, cut at pixel rows, so
+// bands together give the pixels of one piece.
+bool drawBand(fz_context *p_ctx, void *p_job, int p_band)
+{
+    const DrawJob &job = *static_cast<const DrawJob *>(p_job);
+    const ZoPreparedRender &render = *job.render;
+    const ZoEngineBitmap &bitmap = render.bitmap;
+    const int y0 = render.area.y0 + p_band * job.bandRows;
+    const int y1 = std::min(y0 + job.bandRows, render.area.y1);
+    if (y0 >= y1)
+        return true;
+    const fz_irect band = fz_make_irect(render.area.x0, y0, render.area.x1, y1);
+
+    bool ok = true;
+    fz_pixmap *target = nullptr;
+    fz_device *device = nullptr;
+    fz_var(ok);
+    fz_var(target);
+    fz_var(device);
     fz_try(p_ctx)
     {
-        runLayers(p_ctx, p_page, device, p_ctm, p_usage, p_layers);
+        fz_colorspace *colorspace = colourSpace(p_ctx, &render, job.mode);
+        switch (job.mode) {
+        case DrawDirect:
+        case DrawDirectAlpha:
+            if (render.fillWhite)
+                fillWhite(bitmap, band);
+            target = fz_new_pixmap_with_data(p_ctx, colorspace, bitmap.width, y1 - y0, nullptr,
+                                             job.mode == DrawDirectAlpha ? 1 : 0, bitmap.stride,
+                                             bitmap.buffer + static_cast<std::ptrdiff_t>(y0) * bitmap.stride);
+            target->y = y0;
+            device = fz_new_draw_device_with_bbox(p_ctx, fz_identity, target, &band);
+            break;
+        case DrawWidened:
+            target = fz_new_pixmap_with_bbox(p_ctx, colorspace, band, nullptr, 0);
+            if (render.fillWhite)
+                fz_clear_pixmap_with_value(p_ctx, target, 0xFF);
+            else
+                narrow(bitmap, target);
+            device = fz_new_draw_device(p_ctx, fz_identity, target);
+            break;
+        case DrawGrey:
+            if (render.fillWhite)
+                fillWhite(bitmap, band);
+            target = fz_new_pixmap_with_bbox(p_ctx, colorspace, band, nullptr, 1);
+            fz_clear_pixmap(p_ctx, target);
+            device = fz_new_draw_device(p_ctx, fz_identity, target);
+            break;
+        }
+        for (int i = 0; i < render.listCount; ++i)
+            fz_run_display_list(p_ctx, render.lists[i], device, render.ctm, fz_rect_from_irect(band), nullptr);
         fz_close_device(p_ctx, device);
     }
     fz_always(p_ctx)
@@ -192,8 +393,25 @@ void drawInto(fz_context *p_ctx, fz_pixmap *p_target, fz_irect p_area, pdf_page 
     }
     fz_catch(p_ctx)
     {
-        fz_rethrow(p_ctx);
+        ok = false;
     }
+    // What was drawn goes out, also after a failure part-way.
+    if (target && job.mode == DrawWidened)
+        widen(target, bitmap);
+    else if (target && job.mode == DrawGrey)
+        composeGrey(const_cast<FPDF_BITMAP>(&bitmap), target);
+    fz_drop_pixmap(p_ctx, target);
+    return ok;
+}
+
+// The bands of an area: a function of its size alone (see GridBands).
+int bandsFor(fz_irect p_area)
+{
+    const int rows = p_area.y1 - p_area.y0;
+    const long long pixels = static_cast<long long>(p_area.x1 - p_area.x0) * rows;
+    if (pixels < BandThreshold)
+        return 1;
+    return std::max(1, std::min(GridBands, rows / MinimumBandRows));
 }
 
 } // namespace
@@ -213,77 +431,115 @@ fz_matrix zo_display_matrix(const ZoPageGeometry *p_geometry, int p_startX, int 
     return fz_concat(pageMatrix(p_geometry), display);
 }
 
+ZoPreparedRender *zo_render_prepare(FPDF_BITMAP p_bitmap, FPDF_PAGE p_page, int p_startX, int p_startY, int p_sizeX,
+                                    int p_sizeY, int p_rotate, int p_flags, int p_layers, int p_fillWhite)
+{
+    if (!p_bitmap)
+        return nullptr;
+    const ZoWorkContext work = zo_engine_take_context();
+    if (!work.ctx) {
+        zo_engine_set_last_error(FPDF_ERR_UNKNOWN);
+        return nullptr;
+    }
+    auto *render = static_cast<ZoPreparedRender *>(std::calloc(1, sizeof(ZoPreparedRender)));
+    if (!render) {
+        zo_engine_give_back_context(work);
+        zo_engine_set_last_error(FPDF_ERR_UNKNOWN);
+        return nullptr;
+    }
+    render->work = work;
+    render->bitmap = *p_bitmap;
+    render->flags = p_flags;
+    render->fillWhite = p_fillWhite;
+    render->area = fz_empty_irect;
+    // A negative turn gives the original engine an empty matrix: nothing is drawn.
+    if (!p_page || p_sizeX <= 0 || p_sizeY <= 0 || p_rotate < 0)
+        return render;
+    const fz_irect area = renderArea(p_bitmap, p_startX, p_startY, p_sizeX, p_sizeY);
+    if (fz_is_empty_irect(area))
+        return render;
+
+    zo_engine_run(FPDF_ERR_UNKNOWN, [&](fz_context *ctx) {
+        fz_matrix transform;
+        render->listCount = zo_page_lists(ctx, p_page, p_layers, (p_flags & FPDF_PRINTING) ? 1 : 0, render->lists,
+                                          &transform);
+        ZoPageGeometry geometry;
+        zo_page_geometry(ctx, p_page->object, &geometry);
+        // MuPDF puts its own page transform in front of what it records; undo it, so that
+        // only the original engine's placement remains.
+        const float determinant = transform.a * transform.d - transform.b * transform.c;
+        if (!std::isfinite(determinant) || std::fabs(determinant) < 1e-12f)
+            return;
+        render->ctm = fz_concat(fz_invert_matrix(transform),
+                                zo_display_matrix(&geometry, p_startX, p_startY, p_sizeX, p_sizeY, p_rotate % 4));
+        render->area = area;
+    });
+    if (!fz_is_empty_irect(render->area) && bandsFor(render->area) > 1)
+        zo_render_pool_start();
+    return render;
+}
+
+bool zo_render_draw(ZoPreparedRender *p_render, int p_threads)
+{
+    if (!p_render)
+        return false;
+    const ZoEngineBitmap &bitmap = p_render->bitmap;
+    if (p_render->fillWhite)
+        fillWhiteAround(bitmap, p_render->area);
+    if (fz_is_empty_irect(p_render->area) || p_render->listCount == 0) {
+        if (p_render->fillWhite)
+            fillWhite(bitmap, p_render->area);
+        return true;
+    }
+
+    const int format = bitmap.format;
+    DrawMode mode = DrawDirect;
+    bool straightAlpha = false;
+    if ((p_render->flags & FPDF_GRAYSCALE) && format != FPDFBitmap_Gray) {
+        mode = DrawGrey;
+    } else if (format == FPDFBitmap_BGRx || format == FPDFBitmap_BGRA || format == FPDFBitmap_BGRA_Premul) {
+        // An opaque bitmap needs no alpha channel, and MuPDF draws a third faster without.
+        // BGRx holds 255 in its fourth byte (a QImage of Format_RGB32 always does).
+        const bool opaque = p_render->fillWhite || format == FPDFBitmap_BGRx ||
+                            areaOpaque(const_cast<FPDF_BITMAP>(&bitmap), p_render->area);
+        mode = opaque ? DrawWidened : DrawDirectAlpha;
+        // Straight alpha is premultiplied for MuPDF and back.
+        straightAlpha = !opaque && format == FPDFBitmap_BGRA;
+    }
+    if (straightAlpha)
+        premultiply(const_cast<FPDF_BITMAP>(&bitmap), p_render->area);
+
+    const int bands = bandsFor(p_render->area);
+    DrawJob job = {p_render, mode, (p_render->area.y1 - p_render->area.y0 + bands - 1) / bands};
+    bool ok = true;
+    if (bands > 1 && p_threads != 1) {
+        ok = zo_render_pool_run(p_render->work.ctx, bands, drawBand, &job);
+    } else {
+        for (int band = 0; band < bands; ++band)
+            ok = drawBand(p_render->work.ctx, &job, band) && ok;
+    }
+    if (straightAlpha)
+        unpremultiply(const_cast<FPDF_BITMAP>(&bitmap), p_render->area);
+    return ok;
+}
+
+void zo_render_close(ZoPreparedRender *p_render)
+{
+    if (!p_render)
+        return;
+    for (int i = 0; i < p_render->listCount; ++i)
+        fz_drop_display_list(p_render->work.ctx, p_render->lists[i]);
+    zo_engine_give_back_context(p_render->work);
+    std::free(p_render);
+}
+
 void zo_render_page(FPDF_BITMAP p_bitmap, FPDF_PAGE p_page, int p_startX, int p_startY, int p_sizeX, int p_sizeY,
                     int p_rotate, int p_flags, int p_layers)
 {
-    // A negative turn gives the original engine an empty matrix: nothing is drawn.
-    if (!p_bitmap || !p_page || p_sizeX <= 0 || p_sizeY <= 0 || p_rotate < 0)
-        return;
-    const fz_irect area = renderArea(p_bitmap, p_startX, p_startY, p_sizeX, p_sizeY);
-    if (fz_is_empty_irect(area))
-        return;
-    const int rotate = p_rotate % 4;
-    const int format = p_bitmap->format;
-    const bool fourBytes = format == FPDFBitmap_BGRx || format == FPDFBitmap_BGRA || format == FPDFBitmap_BGRA_Premul;
-
-    zo_engine_run(FPDF_ERR_UNKNOWN, [&](fz_context *ctx) {
-        pdf_page *page = zo_page_current(ctx, p_page);
-        ZoPageGeometry geometry;
-        zo_page_geometry(ctx, p_page->object, &geometry);
-
-        // MuPDF puts its own page transform in front of whatever matrix it is given; undo
-        // it, so that only the original engine's placement remains.
-        fz_matrix mupdfPage;
-        pdf_page_transform(ctx, page, nullptr, &mupdfPage);
-        const float determinant = mupdfPage.a * mupdfPage.d - mupdfPage.b * mupdfPage.c;
-        if (!std::isfinite(determinant) || std::fabs(determinant) < 1e-12f)
-            return;
-        const fz_matrix ctm = fz_concat(fz_invert_matrix(mupdfPage),
-                                        zo_display_matrix(&geometry, p_startX, p_startY, p_sizeX, p_sizeY, rotate));
-        const char *usage = (p_flags & FPDF_PRINTING) ? "Print" : "View";
-
-        fz_colorspace *colorspace = nullptr;
-        if (format == FPDFBitmap_Gray)
-            colorspace = fz_device_gray(ctx);
-        else
-            colorspace = (p_flags & FPDF_REVERSE_BYTE_ORDER) ? fz_device_rgb(ctx) : fz_device_bgr(ctx);
-
-        // Straight alpha is premultiplied for MuPDF and back, unless every pixel is opaque,
-        // where both are the same. BGRx holds 255 in its fourth byte (a QImage of
-        // Format_RGB32 always does), which drawing keeps.
-        const bool straightAlpha = format == FPDFBitmap_BGRA && !areaOpaque(p_bitmap, area);
-        if (straightAlpha)
-            premultiply(p_bitmap, area);
-
-        fz_pixmap *target = nullptr;
-        fz_pixmap *grey = nullptr;
-        fz_var(target);
-        fz_var(grey);
-        fz_try(ctx)
-        {
-            if ((p_flags & FPDF_GRAYSCALE) && format != FPDFBitmap_Gray) {
-                grey = fz_new_pixmap_with_bbox(ctx, fz_device_gray(ctx), area, nullptr, 1);
-                fz_clear_pixmap(ctx, grey);
-                drawInto(ctx, grey, area, page, ctm, usage, p_layers);
-                composeGrey(p_bitmap, grey);
-            } else {
-                target = fz_new_pixmap_with_data(ctx, colorspace, p_bitmap->width, p_bitmap->height, nullptr,
-                                                 fourBytes ? 1 : 0, p_bitmap->stride, p_bitmap->buffer);
-                drawInto(ctx, target, area, page, ctm, usage, p_layers);
-            }
-        }
-        fz_always(ctx)
-        {
-            fz_drop_pixmap(ctx, target);
-            fz_drop_pixmap(ctx, grey);
-            if (straightAlpha)
-                unpremultiply(p_bitmap, area);
-        }
-        fz_catch(ctx)
-        {
-            fz_rethrow(ctx);
-        }
-    });
+    ZoPreparedRender *render =
+        zo_render_prepare(p_bitmap, p_page, p_startX, p_startY, p_sizeX, p_sizeY, p_rotate, p_flags, p_layers, 0);
+    zo_render_draw(render, 0);
+    zo_render_close(render);
 }
 
 extern "C" {

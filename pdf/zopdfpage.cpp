@@ -3,6 +3,7 @@
 
 #include "engine/fpdf_formfill.h"
 #include "engine_ext/fpdf_zopages.h"
+#include "engine_ext/fpdf_zorender.h"
 #include "pdf/zopdfdocument.h"
 #include "pdf/zopdflibrary.h"
 
@@ -85,7 +86,8 @@ QImage ZoPDFPage::render(double p_scale, int p_rotation, const QRectF *p_clip, b
                          bool p_grayscale, FPDF_FORMHANDLE p_formHandle, bool p_ignoreSuspension) const
 {
     ZoPDFLibrary *library = ZoPDFLibrary::instance();
-    QMutexLocker locker(library->engineMutex());
+    // Status and geometry are set once, by the constructor; only the engine page needs the
+    // lock. A suspended render is known before any pixel memory is taken.
     if ((library->isRenderingSuspended() && !p_ignoreSuspension) || pageStatus != StatusLoaded || !page)
         return QImage();
 
@@ -96,27 +98,39 @@ QImage ZoPDFPage::render(double p_scale, int p_rotation, const QRectF *p_clip, b
     if (outputSize.width() <= 0 || outputSize.height() <= 0)
         return QImage();
 
-    QImage image(outputSize, QImage::Format_RGBA8888);
+    // The view draws Format_RGB32 (B, G, R, 255 in memory) without converting it; the
+    // engine writes those bytes itself, white included, so the image needs no fill.
+    QImage image(outputSize, QImage::Format_RGB32);
     if (image.isNull())
         return QImage();
-    image.fill(0xFFFFFFFFu);
-    // The engine writes R, G, B, A straight into the image's memory, so the image needs no
-    // colour swap afterwards.
     FPDF_BITMAP bitmap =
-        FPDFBitmap_CreateEx(image.width(), image.height(), FPDFBitmap_BGRA, image.bits(), image.bytesPerLine());
+        FPDFBitmap_CreateEx(image.width(), image.height(), FPDFBitmap_BGRx, image.bits(), image.bytesPerLine());
     if (!bitmap)
         return QImage();
 
     const int offsetX = clipped ? -static_cast<int>(std::floor(p_clip->x())) : 0;
     const int offsetY = clipped ? -static_cast<int>(std::floor(p_clip->y())) : 0;
-    const int commonFlags =
-        FPDF_REVERSE_BYTE_ORDER | (p_grayscale ? FPDF_GRAYSCALE : 0) | (p_printing ? FPDF_PRINTING : 0);
-    FPDF_RenderPageBitmap(bitmap, page, offsetX, offsetY, pageSize.width(), pageSize.height(), rotation,
-                          commonFlags | (p_annotations ? FPDF_ANNOT : 0));
-    // Form fields go over everything else.
-    if (p_formHandle)
-        FPDF_FFLDraw(p_formHandle, bitmap, page, offsetX, offsetY, pageSize.width(), pageSize.height(), rotation,
-                     commonFlags);
+    const int flags = (p_annotations ? FPDF_ANNOT : 0) | (p_grayscale ? FPDF_GRAYSCALE : 0) |
+                      (p_printing ? FPDF_PRINTING : 0);
+    FPDF_ZORENDER prepared = nullptr;
+    {
+        // Only taking the page's display lists (recording them on first use) needs the
+        // engine; drawing them happens after the lock is released, so that a heavy page
+        // keeps no other thread waiting.
+        QMutexLocker locker(library->engineMutex());
+        if (library->isRenderingSuspended() && !p_ignoreSuspension) {
+            FPDFBitmap_Destroy(bitmap);
+            return QImage();
+        }
+        prepared = FPDF_ZoPrepareRender(bitmap, page, p_formHandle, offsetX, offsetY, pageSize.width(),
+                                        pageSize.height(), rotation, flags, FPDF_ZORENDER_FILL_WHITE);
+    }
+    if (prepared) {
+        FPDF_ZoDrawPreparedRender(prepared, 0);
+        FPDF_ZoClosePreparedRender(prepared);
+    } else {
+        image.fill(0xFFFFFFFFu);
+    }
     FPDFBitmap_Destroy(bitmap);
     return image;
 }

@@ -54,7 +54,9 @@ public:
     // rotation) on white; pixel (0, 0) is the clip's top-left corner. A null image while
     // rendering is suspended (unless p_ignoreSuspension, which printing uses), for a page
     // that is not loaded, for an empty size, or when the engine cannot take the pixels.
-    // p_formHandle draws the form fields over the page.
+    // p_formHandle draws the form fields over the page. Format_RGB32, which the view draws
+    // without a conversion. The engine lock is held only while the page's display lists
+    // are taken; drawing runs without it, in bands over several threads for large images.
     QImage render(double p_scale, int p_rotation, const QRectF *p_clip, bool p_annotations, bool p_printing,
                   bool p_grayscale, FPDF_FORMHANDLE p_formHandle, bool p_ignoreSuspension) const;
 

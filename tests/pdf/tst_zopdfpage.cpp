@@ -111,7 +111,7 @@ private slots:
         const QSharedPointer<ZoPDFPage> page = document->getPage(0, true).toStrongRef();
         const QImage image = renderPlain(page, scale, rotation);
         QCOMPARE(image.size(), size);
-        QCOMPARE(image.format(), QImage::Format_RGBA8888);
+        QCOMPARE(image.format(), QImage::Format_RGB32);
     }
 
     void colourAndPlacement_data()

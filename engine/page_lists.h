@@ -1,0 +1,22 @@
+// Display lists per loaded page: each layer a render asks for (contents, annotations, form
+// fields; view or print usage) recorded once under the engine lock and drawn at any zoom,
+// on any thread. All pages' lists share one byte budget; the least recently used pages
+// lose theirs first.
+#pragma once
+
+#include "engine/engine_internal.h"
+
+// The default budget: enough for the pages of a few screens of heavy drawings.
+constexpr long long ZoDefaultListBudget = 96ll << 20;
+
+// Kept lists (the caller drops them) for each layer of p_layers (ZoRenderLayer bits), in
+// drawing order, recorded first where missing; their count is returned. p_transform gets
+// the MuPDF page transform they were recorded under. Throws.
+int zo_page_lists(fz_context *p_ctx, ZoEnginePage *p_page, int p_layers, int p_print, fz_display_list **p_lists,
+                  fz_matrix *p_transform);
+
+// Drops the page's lists and takes it out of the budget. Never throws.
+void zo_page_drop_lists(fz_context *p_ctx, ZoEnginePage *p_page);
+
+void zo_page_lists_set_budget(long long p_bytes);
+long long zo_page_lists_bytes();
