@@ -141,9 +141,12 @@ void beforePageLoad(fz_context *p_ctx, pdf_document *p_pdf, pdf_obj *p_pageObjec
     for (int index = 0; index < count; ++index) {
         fz_try(p_ctx)
         {
-            pdf_obj *annot = pdf_array_get(p_ctx, annots, index);
-            if (pdf_is_dict(p_ctx, annot) && drawnAtPageLoad(zo_annot_subtype(p_ctx, annot)))
-                initState(p_ctx, p_pdf, pdf_resolve_indirect_chain(p_ctx, annot));
+            pdf_obj *annot = pdf_resolve_indirect_chain(p_ctx, pdf_array_get(p_ctx, annots, index));
+            // Most comments have an appearance: that is all a page load needs to look at.
+            const AnnotState look = {p_pdf, annot, FPDF_ANNOT_UNKNOWN, false, false};
+            if (pdf_is_dict(p_ctx, annot) && shouldGenerate(p_ctx, look)
+                && drawnAtPageLoad(zo_annot_subtype(p_ctx, annot)))
+                initState(p_ctx, p_pdf, annot);
         }
         fz_catch(p_ctx)
         {
