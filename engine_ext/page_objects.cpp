@@ -511,6 +511,7 @@ FPDF_BOOL FPDFPage_GenerateContent(FPDF_PAGE p_page, int p_includeForms)
         zo_page_objects_generate(ctx, objects, p_includeForms != 0);
         // The model described the content before; the next use reads the new content.
         ++p_page->contentVersion;
+        zo_page_objects_retire(ctx, objects);
         zo_document_bump_generation(p_page->document);
         return 1;
     });

@@ -196,6 +196,10 @@ ZoPageObjects *zo_page_objects_scan(fz_context *p_ctx, ZoEnginePage *p_page);
 // Frees a model and the objects it owns; objects the caller owns are detached instead.
 void zo_page_objects_free(fz_context *p_ctx, ZoPageObjects *p_objects);
 
+// After the content was written from the model: frees what only reading and writing need
+// (stream data, glyphs, fonts); the objects stay usable memory until the page closes.
+void zo_page_objects_retire(fz_context *p_ctx, ZoPageObjects *p_objects);
+
 // The page's current model, read first when there is none or the content changed. Throws.
 ZoPageObjects *zo_page_objects(fz_context *p_ctx, ZoEnginePage *p_page);
 

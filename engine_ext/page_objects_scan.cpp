@@ -658,6 +658,20 @@ ZoPageObjects *zo_page_objects_scan(fz_context *p_ctx, ZoEnginePage *p_page)
     return objects;
 }
 
+void zo_page_objects_retire(fz_context *p_ctx, ZoPageObjects *p_objects)
+{
+    for (ZoEngineObjectHolder *holder : p_objects->holders) {
+        for (ZoContentStream &stream : holder->streams) {
+            fz_drop_buffer(p_ctx, stream.data);
+            stream.data = nullptr;
+        }
+    }
+    std::vector<ZoGlyph>().swap(p_objects->glyphs);
+    for (pdf_font_desc *font : p_objects->fonts)
+        pdf_drop_font(p_ctx, font);
+    p_objects->fonts.clear();
+}
+
 void zo_page_objects_free(fz_context *p_ctx, ZoPageObjects *p_objects)
 {
     if (!p_objects)
