@@ -618,6 +618,35 @@ private slots:
         QCOMPARE(drawnText(text.get()), QStringLiteral("thisUntouched"));
     }
 
+    // Objects placed where they cannot go are destroyed and the page keeps its content; with
+    // include_forms 0 a cut inside a form is not written.
+    void misplacedChangesLeaveTheContent()
+    {
+        MemoryDocument document = loadMemory(sharedFormDocument());
+        PagePtr page(FPDF_LoadPage(document.get(), 0));
+        TextPagePtr text(FPDFText_LoadPage(page.get()));
+        FPDF_PAGEOBJECT object = FPDFText_GetCharTextObject(text.get(), 0);
+        FPDF_PAGEOBJECTHOLDER form = FPDFText_GetCharObjectHolder(text.get(), 0);
+        QVERIFY(object && form);
+        QVERIFY(reinterpret_cast<void *>(form) != reinterpret_cast<void *>(page.get()));
+        // Behind an object of another holder, and appended as a text of its own.
+        FPDFPage_InsertObjectAfter(page.get(), nullptr, FPDFTextObj_Clone(object), object, 0);
+        FPDFPage_InsertObject(page.get(), FPDFTextObj_Clone(object), 0);
+        // Taken out of a holder it is not in.
+        QVERIFY(!FPDFPage_RemoveObjectFromHolder(page.get(), nullptr, object));
+        QVERIFY(FPDFPage_GenerateContent(page.get(), 1));
+        text.reset(FPDFText_LoadPage(page.get()));
+        QCOMPARE(pageText(text.get()), QStringLiteral("Shared text"));
+
+        object = FPDFText_GetCharTextObject(text.get(), 0);
+        int first = 0;
+        int last = 5;
+        QCOMPARE(FPDFTextObj_RemoveItems(object, &first, &last, 0, 0, 0), 6);
+        QVERIFY(FPDFPage_GenerateContent(page.get(), 0));
+        text.reset(FPDFText_LoadPage(page.get()));
+        QCOMPARE(pageText(text.get()), QStringLiteral("Shared text"));
+    }
+
     // Appended paths land where the page's user space puts them, whatever the content left
     // behind; new_stream 1 gives them a stream of their own.
     void appendedPaths_data()
