@@ -7,6 +7,7 @@
 #include "engine_ext/page_objects.h"
 
 #include "engine/engine_conventions.h"
+#include "engine/engine_objects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -430,6 +431,67 @@ pdf_obj *writeForm(Writer *p_writer, ZoEngineObjectHolder *p_holder)
     return result;
 }
 
+// Pages under p_node that take their resources from it: pages without `Resources` of their
+// own below nodes without `Resources`. Stops counting at p_limit.
+int countInheritors(fz_context *p_ctx, pdf_obj *p_node, ZoObjectSet *p_visited, int p_depth, int p_limit)
+{
+    if (p_depth > 64 || !zo_object_set_insert(p_ctx, p_visited, p_node))
+        return 0;
+    pdf_obj *kids = pdf_dict_get(p_ctx, p_node, PDF_NAME(Kids));
+    int count = 0;
+    const int kidCount = pdf_array_len(p_ctx, kids);
+    for (int i = 0; i < kidCount && count < p_limit; ++i) {
+        pdf_obj *kid = pdf_array_get(p_ctx, kids, i);
+        if (!pdf_is_dict(p_ctx, kid) || pdf_dict_get(p_ctx, kid, PDF_NAME(Resources)))
+            continue;
+        if (pdf_dict_get(p_ctx, kid, PDF_NAME(Kids)))
+            count += countInheritors(p_ctx, kid, p_visited, p_depth + 1, p_limit - count);
+        else
+            ++count;
+    }
+    return count;
+}
+
+// The page used to inherit its resources and now has its own copy. When no other page takes
+// its resources from that page-tree node any more, the node's resources are dropped: they
+// would otherwise keep what this page no longer draws (a replaced form with the cut text) in
+// the saved file.
+void dropUnusedInheritedResources(fz_context *p_ctx, pdf_obj *p_page, pdf_obj *p_node)
+{
+    ZoObjectSet visited = {};
+    int inheritors = 1;
+    fz_var(inheritors);
+    fz_try(p_ctx)
+    {
+        inheritors = countInheritors(p_ctx, p_node, &visited, 0, 1);
+    }
+    fz_always(p_ctx)
+    {
+        zo_object_set_free(p_ctx, &visited);
+    }
+    fz_catch(p_ctx)
+    {
+        fz_rethrow(p_ctx);
+    }
+    if (inheritors == 0 && p_node != p_page)
+        pdf_dict_del(p_ctx, p_node, PDF_NAME(Resources));
+}
+
+// The page-tree node the page takes `Resources` from; null when the page has its own or none
+// is found.
+pdf_obj *resourcesNode(fz_context *p_ctx, pdf_obj *p_page)
+{
+    if (pdf_dict_get(p_ctx, p_page, PDF_NAME(Resources)))
+        return nullptr;
+    pdf_obj *node = pdf_dict_get(p_ctx, p_page, PDF_NAME(Parent));
+    for (int depth = 0; node && depth < 64; ++depth) {
+        if (pdf_dict_get(p_ctx, node, PDF_NAME(Resources)))
+            return node;
+        node = pdf_dict_get(p_ctx, node, PDF_NAME(Parent));
+    }
+    return nullptr;
+}
+
 void writePage(Writer *p_writer, ZoEngineObjectHolder *p_root)
 {
     fz_context *ctx = p_writer->ctx;
@@ -446,6 +508,7 @@ void writePage(Writer *p_writer, ZoEngineObjectHolder *p_root)
     fz_var(content);
     fz_try(ctx)
     {
+        pdf_obj *inheritedFrom = resourcesNode(ctx, page);
         pdf_obj *resources = nullptr;
         collectEdits(p_writer, p_root, edits, &resources, page);
 
@@ -496,6 +559,8 @@ void writePage(Writer *p_writer, ZoEngineObjectHolder *p_root)
             pdf_dict_put(ctx, page, PDF_NAME(Contents), pdf_array_get(ctx, contents, 0));
         else
             pdf_dict_put(ctx, page, PDF_NAME(Contents), contents);
+        if (resources && inheritedFrom)
+            dropUnusedInheritedResources(ctx, page, inheritedFrom);
     }
     fz_always(ctx)
     {

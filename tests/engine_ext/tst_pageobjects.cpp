@@ -461,6 +461,45 @@ private slots:
         QVERIFY(streams.contains("/MCID 3"));
     }
 
+    // Resources inherited from the page tree: a form the page no longer draws leaves the file
+    // when no other page takes those resources, and stays for a page that still draws it.
+    void inheritedResources_data()
+    {
+        QTest::addColumn<int>("pages");
+        QTest::newRow("one page") << 1;
+        QTest::newRow("two pages") << 2;
+    }
+
+    void inheritedResources()
+    {
+        QFETCH(int, pages);
+
+        ZoTestPdfBuilder builder;
+        const int helvetica = builder.addObject("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+        const int form = builder.addStream("/Type /XObject /Subtype /Form /BBox [0 0 400 300] /Resources << /Font << /F1 " +
+                                               ZoTestPdfBuilder::ref(helvetica) + " >> >>",
+                                           "BT /F1 20 Tf 40 200 Td (Secret word) Tj ET");
+        builder.setPageTreeRootEntries("/Resources << /XObject << /Fm1 " + ZoTestPdfBuilder::ref(form) + " >> >>");
+        for (int i = 0; i < pages; ++i)
+            builder.addPage("/MediaBox [0 0 400 300]", "/Fm1 Do");
+        MemoryDocument document = loadMemory(builder.build());
+        {
+            PagePtr page(FPDF_LoadPage(document.get(), 0));
+            TextPagePtr text(FPDFText_LoadPage(page.get()));
+            cutText(page.get(), text.get(), 0, 5, true);
+        }
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("inherited.pdf"));
+        QVERIFY(ZoTest::writeFile(path, saveToBytes(document.get())));
+        QCOMPARE(ZoTest::runProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}), 0);
+        QVERIFY(!pdftotext(path, 1).contains(QStringLiteral("Secret")));
+        QVERIFY(pdftotext(path, 1).contains(QStringLiteral("word")));
+        if (pages == 2)
+            QVERIFY(pdftotext(path, 2).contains(QStringLiteral("Secret word")));
+        else
+            QVERIFY(!inflated(path, folder.path()).contains("Secret"));
+    }
+
     void removeItems_data()
     {
         QTest::addColumn<int>("first");
