@@ -120,8 +120,11 @@ private slots:
                 closeByTitleBar(p_box);
             else if (action == "menu")
                 p_box->executeSystemCommand(ZoSystemMenuWindowInterface::SystemClose);
-            else
+            else {
+                // Keys reach the box's shortcuts once it is the active window.
+                QVERIFY(QTest::qWaitForWindowActive(p_box));
                 QTest::keyClick(p_box, action == "return" ? Qt::Key_Return : Qt::Key_Escape);
+            }
         });
         QCOMPARE(execMessageBox(nullptr, QStringLiteral("Question"), QStringLiteral("Go on?"), buttons,
                                 ZoMessageBoxQuestion),
