@@ -2,3 +2,8 @@
 #include "pdf/zopdfdocumentformfieldinterface.h"
 
 ZoPDFDocumentFormFieldInterface::~ZoPDFDocumentFormFieldInterface() = default;
+
+FPDF_FORMHANDLE ZoPDFDocumentFormFieldInterface::formHandle() const
+{
+    return nullptr;
+}

@@ -3,6 +3,8 @@
 // it is given and binds it once the file is loaded.
 #pragma once
 
+#include "engine/fpdf_view.h"
+
 class ZoPDFDocument;
 
 class ZoPDFDocumentFormFieldInterface
@@ -21,4 +23,8 @@ public:
     // already bound, for null, or for a document whose load status is not 0. Called by the
     // document right after a successful load, under the engine lock.
     virtual void setDocument(ZoPDFDocument *p_document) = 0;
+
+    // The engine's form-fill handle that page renders take to draw the form fields; null
+    // until the environment is set up.
+    virtual FPDF_FORMHANDLE formHandle() const;
 };

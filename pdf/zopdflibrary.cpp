@@ -19,11 +19,13 @@ void onUnsupportedFeature(UNSUPPORT_INFO *, int p_type)
 // The engine keeps a pointer to the record for as long as it is installed.
 UNSUPPORT_INFO unsupportedFeatureHandler = {1, &onUnsupportedFeature};
 
-void lowerToZero(QAtomicInt &p_counter)
+// Returns the value before lowering.
+int lowerToZero(QAtomicInt &p_counter)
 {
     int value = p_counter.loadAcquire();
     while (!p_counter.testAndSetOrdered(value, value > 1 ? value - 1 : 0))
         value = p_counter.loadAcquire();
+    return value;
 }
 
 } // namespace
@@ -103,7 +105,9 @@ void ZoPDFLibrary::suspendRendering()
 
 void ZoPDFLibrary::resumeRendering()
 {
-    lowerToZero(renderSuspension);
+    // Views drew blank pages while suspended and must draw them again now.
+    if (lowerToZero(renderSuspension) == 1)
+        emit sRenderingResumed();
 }
 
 void ZoPDFLibrary::suspendScriptPump()

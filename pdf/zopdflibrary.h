@@ -38,7 +38,7 @@ public:
     QRecursiveMutex *engineMutex() const { return mutex; }
 
     void suspendRendering();
-    // Never below 0.
+    // Never below 0. Emits sRenderingResumed when the counter comes back to 0.
     void resumeRendering();
     bool isRenderingSuspended() const { return renderSuspension.loadAcquire() > 0; }
 
@@ -67,6 +67,9 @@ public:
 
 signals:
     void sUnsupportedFeatureReported(int p_featureType, QString p_featureDescription, bool p_isKnownFeature);
+    // The render-suspension counter came back to 0, on the thread that lowered it: pages
+    // rendered to nothing while it was raised, so whatever shows pages draws them again.
+    void sRenderingResumed();
 
 private:
     ZoPDFLibrary();

@@ -1,0 +1,10 @@
+// A setting as the parts of the program below the main window read it: from the
+// application's store, or the key table's default where no store exists yet (before
+// start-up, and in tests that build widgets without the whole application).
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// An invalid value for a key that is neither stored nor in the key table.
+QVariant zoSettingValue(const QString &p_key);

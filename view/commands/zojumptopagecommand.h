@@ -1,0 +1,30 @@
+// Goes to the first, previous, given, next or last page (ids 100200 to 100204).
+// Until the view operations it calls exist, it checks its context and arguments and reports
+// that it did nothing.
+#pragma once
+
+#include "app/commands/zocommand.h"
+
+class ZoJumpToPageCommand : public ZoCommand
+{
+    Q_OBJECT
+
+public:
+    class Arguments : public ZoCommandArguments
+    {
+    public:
+        int pageNr = -1;
+        int pageCount = -1;
+    };
+
+    ZoJumpToPageCommand(ZoCommandContext *p_context, int p_variant);
+    ~ZoJumpToPageCommand() override;
+
+    int variant() const { return variantValue; }
+
+protected:
+    int execute() override;
+
+private:
+    const int variantValue;
+};

@@ -1,0 +1,28 @@
+// Turns the single view by a quarter turn either way (100100, 100101) or to a fixed angle
+// (100102 to 100105).
+// Until the view operations it calls exist, it checks its context and arguments and reports
+// that it did nothing.
+#pragma once
+
+#include "app/commands/zocommand.h"
+
+class ZoRotateViewCommand : public ZoCommand
+{
+    Q_OBJECT
+
+public:
+    ZoRotateViewCommand(ZoCommandContext *p_context, bool p_relative, bool p_counterClockwise, int p_angleIndex);
+    ~ZoRotateViewCommand() override;
+
+    bool relative() const { return relativeValue; }
+    bool counterClockwise() const { return counterClockwiseValue; }
+    int angleIndex() const { return angleIndexValue; }
+
+protected:
+    int execute() override;
+
+private:
+    const bool relativeValue;
+    const bool counterClockwiseValue;
+    const int angleIndexValue;
+};

@@ -1,0 +1,32 @@
+// Zooming a single view about its centre; any fit mode ends.
+#include "view/commands/zoscaleviewcommand.h"
+
+#include "view/zopdfdocumentsingleview.h"
+
+ZoScaleViewCommand::ZoScaleViewCommand(ZoCommandContext *p_context, int p_variant)
+    : ZoCommand(100400 + p_variant, p_context), variantValue(p_variant)
+{
+}
+
+ZoScaleViewCommand::~ZoScaleViewCommand() = default;
+
+int ZoScaleViewCommand::execute()
+{
+    Arguments fromData;
+    Arguments *arguments = &fromData;
+    if (ZoCommand::arguments()) {
+        arguments = argumentsAs<Arguments>();
+        if (!arguments)
+            return ResultWrongArguments;
+    }
+    ZoPDFDocumentSingleView *view = contextAs<ZoPDFDocumentSingleView>();
+    if (!view)
+        return ResultWrongContext;
+    if (!ZoCommand::arguments()) {
+        const QVariant scale = customData().value(QStringLiteral("scale"));
+        if (scale.type() == QVariant::Double)
+            arguments->scale = scale.toDouble();
+    }
+    view->zoomAtPoint(variantValue, arguments->scale, nullptr, false);
+    return ResultDone;
+}

@@ -1,0 +1,21 @@
+// Scrolls the single view one step down (100600) or up (100601).
+#pragma once
+
+#include "app/commands/zocommand.h"
+
+class ZoScrollViewCommand : public ZoCommand
+{
+    Q_OBJECT
+
+public:
+    ZoScrollViewCommand(ZoCommandContext *p_context, int p_variant);
+    ~ZoScrollViewCommand() override;
+
+    int variant() const { return variantValue; }
+
+protected:
+    int execute() override;
+
+private:
+    const int variantValue;
+};

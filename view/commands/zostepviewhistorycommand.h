@@ -1,0 +1,23 @@
+// Steps back (100300) or forward (100301) through the single view's view history.
+// Until the view operations it calls exist, it checks its context and arguments and reports
+// that it did nothing.
+#pragma once
+
+#include "app/commands/zocommand.h"
+
+class ZoStepViewHistoryCommand : public ZoCommand
+{
+    Q_OBJECT
+
+public:
+    ZoStepViewHistoryCommand(ZoCommandContext *p_context, bool p_back);
+    ~ZoStepViewHistoryCommand() override;
+
+    bool back() const { return backValue; }
+
+protected:
+    int execute() override;
+
+private:
+    const bool backValue;
+};

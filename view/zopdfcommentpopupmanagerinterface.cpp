@@ -1,0 +1,18 @@
+// The pop-up manager's side of a single view: nothing without pop-ups.
+#include "view/zopdfcommentpopupmanagerinterface.h"
+
+ZoPDFCommentPopupManagerInterface::~ZoPDFCommentPopupManagerInterface() = default;
+
+void ZoPDFCommentPopupManagerInterface::onSingleViewActivated(ZoPDFDocumentSingleView *) {}
+
+void ZoPDFCommentPopupManagerInterface::onSingleViewDeactivated(ZoPDFDocumentSingleView *) {}
+
+void ZoPDFCommentPopupManagerInterface::paintPopups(ZoPDFDocumentSingleView *, QPainter *) {}
+
+void ZoPDFCommentPopupManagerInterface::singleViewMousePressEvent(ZoPDFDocumentSingleView *, QMouseEvent *) {}
+
+void ZoPDFCommentPopupManagerInterface::singleViewMouseMoveEvent(ZoPDFDocumentSingleView *, QMouseEvent *) {}
+
+void ZoPDFCommentPopupManagerInterface::singleViewMouseReleaseEvent(ZoPDFDocumentSingleView *, QMouseEvent *) {}
+
+void ZoPDFCommentPopupManagerInterface::singleViewEnterEvent(ZoPDFDocumentSingleView *, QEvent *) {}

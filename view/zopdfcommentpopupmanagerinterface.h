@@ -1,0 +1,32 @@
+// What a single view needs of the comment pop-ups of its document view: painting the open
+// pop-ups over the pages, first refusal of mouse events, and hosting the shared editor. The
+// pop-up manager sits above the view layer and implements this; the base does nothing, so
+// a document view without pop-ups needs no stand-in of its own.
+#pragma once
+
+class QEvent;
+class QMouseEvent;
+class QPainter;
+class ZoPDFDocumentSingleView;
+
+class ZoPDFCommentPopupManagerInterface
+{
+public:
+    ZoPDFCommentPopupManagerInterface() = default;
+    virtual ~ZoPDFCommentPopupManagerInterface();
+
+    ZoPDFCommentPopupManagerInterface(const ZoPDFCommentPopupManagerInterface &) = delete;
+    ZoPDFCommentPopupManagerInterface &operator=(const ZoPDFCommentPopupManagerInterface &) = delete;
+
+    virtual void onSingleViewActivated(ZoPDFDocumentSingleView *p_view);
+    virtual void onSingleViewDeactivated(ZoPDFDocumentSingleView *p_view);
+
+    // The open pop-ups of the view's visible pages, the current one last.
+    virtual void paintPopups(ZoPDFDocumentSingleView *p_view, QPainter *p_painter);
+
+    // The pop-up that takes an event marks it accepted.
+    virtual void singleViewMousePressEvent(ZoPDFDocumentSingleView *p_view, QMouseEvent *p_event);
+    virtual void singleViewMouseMoveEvent(ZoPDFDocumentSingleView *p_view, QMouseEvent *p_event);
+    virtual void singleViewMouseReleaseEvent(ZoPDFDocumentSingleView *p_view, QMouseEvent *p_event);
+    virtual void singleViewEnterEvent(ZoPDFDocumentSingleView *p_view, QEvent *p_event);
+};

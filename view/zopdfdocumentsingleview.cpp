@@ -1,0 +1,590 @@
+// Single view input routing, keys and wheel, scrolling with page flipping, scroll bar
+// actions, the actual page and its publishing, and the view commands.
+#include "view/zopdfdocumentsingleview.h"
+
+#include "app/zoaction.h"
+#include "app/zogeometry.h"
+#include "app/zosettingvalue.h"
+#include "view/commands/zoconstrainviewcommand.h"
+#include "view/commands/zojumptopagecommand.h"
+#include "view/commands/zorotateviewcommand.h"
+#include "view/commands/zoscaleviewcommand.h"
+#include "view/commands/zoscrollviewcommand.h"
+#include "view/commands/zostepviewhistorycommand.h"
+#include "view/commands/zoswitchviewmodecommand.h"
+#include "view/commands/zotextselecttoolbarcommand.h"
+#include "view/zopdfcommentpopupmanagerinterface.h"
+#include "view/zopdfdocsingleviewtransformgraph.h"
+#include "view/zopdfdocumentview.h"
+#include "view/zopdftool.h"
+#include "view/zopdftoolmanager.h"
+
+#include <QAbstractSlider>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
+#include <QResizeEvent>
+#include <QVariantHash>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using Graph = ZoPDFDocSingleViewTransformGraph;
+
+// Clamps without the undefined order of std::clamp when the bounds cross.
+double bounded(double p_value, double p_low, double p_high)
+{
+    return std::max(p_low, std::min(p_value, p_high));
+}
+
+bool equalTo2Places(double p_a, double p_b)
+{
+    return isEqualRounded(p_a, p_b, 2);
+}
+
+// The tool the document view's tool manager has active; its inactive tool when none is.
+ZoPDFTool *toolOf(ZoPDFDocumentView *p_documentView)
+{
+    static ZoPDFTool noTool(ZoPDFTool::NoTool);
+    return p_documentView ? p_documentView->toolManager()->activeTool() : &noTool;
+}
+
+ZoPDFCommentPopupManagerInterface *popupsOf(ZoPDFDocumentView *p_documentView)
+{
+    static ZoPDFCommentPopupManagerInterface none;
+    return p_documentView ? p_documentView->commentPopupManager() : &none;
+}
+
+} // namespace
+
+ZoPDFDocumentSingleView::ZoPDFDocumentSingleView(QWidget *p_parent, ZoPDFDocumentView *p_documentView,
+                                                 ZoCommandManager *p_parentManager)
+    : ZoPDFDocumentSingleViewBase(p_parent, p_documentView), manager(p_parentManager)
+{
+    mode = std::clamp(zoSettingValue(QStringLiteral("view/default_view_mode")).toInt(), 0, 5);
+    const int defaultZoom = std::clamp(zoSettingValue(QStringLiteral("view/default_zoom")).toInt(), 0, 3);
+    if (defaultZoom == 0) {
+        zoomFactor = 1.0;
+        fit = 0;
+    } else {
+        fit = defaultZoom;
+    }
+
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setFocusPolicy(Qt::WheelFocus);
+    setMinimumSize(50, 50);
+    setMouseTracking(true);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, &ZoPDFDocumentSingleView::onCustomContextMenuRequested);
+
+    registerViewCommands();
+}
+
+ZoPDFDocumentSingleView::~ZoPDFDocumentSingleView() = default;
+
+void ZoPDFDocumentSingleView::registerViewCommands()
+{
+    auto add = [this](ZoCommand *p_command) {
+        if (!manager.registerCommand(p_command))
+            delete p_command;
+    };
+    for (int viewMode = 0; viewMode <= 5; ++viewMode) {
+        add(new ZoSwitchViewModeCommand(this, viewMode));
+        manager.setCommandChecked(100000 + viewMode, viewMode == mode);
+    }
+    add(new ZoRotateViewCommand(this, true, true, 0));
+    add(new ZoRotateViewCommand(this, true, false, 0));
+    for (int angle = 0; angle <= 3; ++angle)
+        add(new ZoRotateViewCommand(this, false, false, angle));
+    for (int variant = 0; variant <= 4; ++variant)
+        add(new ZoJumpToPageCommand(this, variant));
+    publishPageNumber();
+    for (int variant = 0; variant <= 3; ++variant)
+        add(new ZoScaleViewCommand(this, variant));
+    publishZoom();
+    for (int variant = 0; variant <= 1; ++variant)
+        add(new ZoScrollViewCommand(this, variant));
+    for (int fitVariant = 1; fitVariant <= 3; ++fitVariant)
+        add(new ZoConstrainViewCommand(this, fitVariant));
+    updateFitCommands();
+    add(new ZoStepViewHistoryCommand(this, true));
+    add(new ZoStepViewHistoryCommand(this, false));
+    // Nothing to step to before the view history holds a second entry.
+    manager.setCommandEnabled(100300, false);
+    manager.setCommandEnabled(100301, false);
+    for (int button : {0, 2, 3, 1, 4, 5, 7, 8})
+        add(new ZoTextSelectToolbarCommand(this, button));
+}
+
+ZoPDFTool *ZoPDFDocumentSingleView::activeTool() const
+{
+    return toolOf(documentView());
+}
+
+void ZoPDFDocumentSingleView::setActive(bool p_active)
+{
+    manager.setEnabled(p_active);
+    update();
+}
+
+int ZoPDFDocumentSingleView::firstPageOfRow(int p_row) const
+{
+    const ZoPDFPageLayout &layout = pageLayout();
+    if (p_row < 0 || p_row >= layout.grid.size())
+        return -1;
+    for (int index : layout.grid[p_row]) {
+        if (index >= 0)
+            return index;
+    }
+    return -1;
+}
+
+QRectF ZoPDFDocumentSingleView::pageCellWithGap(int p_page) const
+{
+    const ZoPDFPageLayout &layout = pageLayout();
+    if (p_page < 0 || p_page >= layout.cells.size())
+        return QRectF();
+    const double gap = pageGap();
+    return layout.cells[p_page].rect.adjusted(-gap, -gap, gap, gap);
+}
+
+void ZoPDFDocumentSingleView::setScrollOffset(const QPointF &p_offset, bool *p_atStartOfRow, bool *p_atEndOfRow)
+{
+    if (p_atStartOfRow)
+        *p_atStartOfRow = false;
+    if (p_atEndOfRow)
+        *p_atEndOfRow = false;
+    const QPointF old = scroll;
+    // A damaged request (NaN, infinity) keeps the old value on that axis.
+    const QPointF requested(std::isfinite(p_offset.x()) ? p_offset.x() : old.x(),
+                            std::isfinite(p_offset.y()) ? p_offset.y() : old.y());
+    const ZoPDFPageLayout &layout = pageLayout();
+    const QSizeF view(viewSize());
+    const double maxX = std::max(layout.totalSize.width() - view.width(), 0.0);
+    const double maxY = std::max(layout.totalSize.height() - view.height(), 0.0);
+
+    QPointF next;
+    if (isContinuousViewMode()) {
+        next = QPointF(bounded(requested.x(), 0.0, maxX), bounded(requested.y(), 0.0, maxY));
+    } else {
+        const QList<int> &pages = visiblePages();
+        if (pages.isEmpty())
+            return;
+        const double gap = pageGap();
+        const int row = layout.cells[pages.first()].row;
+        const QRectF band = layout.rows[row].contentRect.adjusted(-gap, -gap, gap, gap);
+        const double x = std::max(band.left(), std::min(requested.x(), band.right() - view.width()));
+        const double y = std::max(band.top(), std::min(requested.y(), band.bottom() - view.height()));
+        next = QPointF(bounded(x, 0.0, maxX), bounded(y, 0.0, maxY));
+
+        const bool stopped = equalTo2Places(next.y(), old.y());
+        const bool tall = band.height() > view.height();
+        const int lastPage = layout.cells.size() - 1;
+        if (p_atStartOfRow) {
+            *p_atStartOfRow = stopped && requested.y() < old.y() && actualPage > 0
+                              && (!tall || equalTo2Places(next.y(), band.top()));
+        }
+        if (p_atEndOfRow) {
+            *p_atEndOfRow = stopped && requested.y() > old.y() && actualPage < lastPage
+                            && (!tall || equalTo2Places(next.y(), band.bottom() - view.height()));
+        }
+    }
+
+    if (next == old)
+        return;
+    scroll = next;
+    markVisiblePagesStale();
+    signalViewChange(ZoPDFViewChange::ScrollChanged);
+    update();
+}
+
+void ZoPDFDocumentSingleView::scrollBy(const QPointF &p_delta, bool p_flipPages)
+{
+    bool atStart = false;
+    bool atEnd = false;
+    setScrollOffset(scroll + p_delta, &atStart, &atEnd);
+    if (!p_flipPages || (!atStart && !atEnd))
+        return;
+
+    const ZoPDFPageLayout &layout = pageLayout();
+    const int row = (actualPage >= 0 && actualPage < layout.cells.size()) ? layout.cells[actualPage].row : -1;
+    int target;
+    if (atStart) {
+        target = actualPage - 1;
+        if (mode > 1 && row > 0) {
+            const int first = firstPageOfRow(row - 1);
+            if (first >= 0)
+                target = first;
+        }
+    } else {
+        target = actualPage + 1;
+        if (mode > 1 && row >= 0) {
+            const int first = firstPageOfRow(row + 1);
+            if (first >= 0)
+                target = first;
+        }
+    }
+    const bool changed = setActualPageNr(target);
+    publishPageNumber();
+    // Into the new row: the bottom of a row above, the top of a row below.
+    setScrollOffset(scroll);
+    if (changed)
+        updateFitZoom(true);
+}
+
+void ZoPDFDocumentSingleView::scrollBarAction(bool p_horizontal, int p_action, int p_sliderPosition, int, int,
+                                              int p_positionUnderMouse)
+{
+    const QSizeF view(viewSize());
+    QPointF delta;
+    switch (p_action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        delta = p_horizontal ? QPointF(ScrollStep, 0.0) : QPointF(0.0, ScrollStep);
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        delta = p_horizontal ? QPointF(-ScrollStep, 0.0) : QPointF(0.0, -ScrollStep);
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        delta = p_horizontal ? QPointF(view.width(), 0.0) : QPointF(0.0, view.height());
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        delta = p_horizontal ? QPointF(-view.width(), 0.0) : QPointF(0.0, -view.height());
+        break;
+    case QAbstractSlider::SliderMove:
+        if (p_horizontal) {
+            setScrollOffset(QPointF(p_sliderPosition, scroll.y()));
+        } else {
+            if (!isContinuousViewMode()) {
+                const ZoPDFPageLayout &layout = pageLayout();
+                int nearest = -1;
+                double nearestDistance = std::numeric_limits<double>::infinity();
+                for (const ZoPDFPageLayoutCell &cell : layout.cells) {
+                    const double distance = std::abs(cell.rect.center().y() - p_positionUnderMouse);
+                    if (distance < nearestDistance) {
+                        nearestDistance = distance;
+                        nearest = cell.pageIndex;
+                    }
+                }
+                if (nearest >= 0)
+                    setActualPageNr(nearest);
+                publishPageNumber();
+            }
+            setScrollOffset(QPointF(scroll.x(), p_sliderPosition));
+            updateFitZoom(true);
+        }
+        updateActualPageNr();
+        return;
+    default:
+        return;
+    }
+    scrollBy(delta, true);
+    updateActualPageNr();
+}
+
+bool ZoPDFDocumentSingleView::setActualPageNr(int p_page)
+{
+    const int count = pageLayout().cells.size();
+    const int page = count > 0 ? std::clamp(p_page, 0, count - 1) : 0;
+    if (page == actualPage)
+        return false;
+    const int previous = actualPage;
+    actualPage = page;
+    markVisiblePagesStale();
+    signalViewChange(ZoPDFViewChange::ActualPageChanged, previous, page);
+    update();
+    return true;
+}
+
+void ZoPDFDocumentSingleView::updateActualPageNr()
+{
+    const QPointF centre(viewSize().width() / 2.0, viewSize().height() / 2.0);
+    const QPointF layoutPoint = mapPoint(centre, Graph::SpaceViewPixels, Graph::SpaceLayoutPixels);
+    const int page = nearestPageInLayout(layoutPoint);
+    if (page < 0 || page == actualPage)
+        return;
+    setActualPageNr(page);
+    publishPageNumber();
+}
+
+void ZoPDFDocumentSingleView::publishPageNumber()
+{
+    const int count = pageLayout().cells.size();
+    QVariantHash data;
+    data.insert(QStringLiteral("page_nr"), actualPage);
+    data.insert(QStringLiteral("page_count"), count);
+    manager.setCommandCustomData(100202, data);
+    manager.setCommandEnabled(100200, actualPage > 0);
+    manager.setCommandEnabled(100201, actualPage > 0);
+    manager.setCommandEnabled(100203, actualPage < count - 1);
+    manager.setCommandEnabled(100204, actualPage < count - 1);
+}
+
+void ZoPDFDocumentSingleView::publishZoom()
+{
+    manager.setCommandCustomDataValue(100401, QStringLiteral("scale"), zoomFactor);
+    manager.setCommandEnabled(100402, zoomFactor < MaxZoom);
+    manager.setCommandEnabled(100400, zoomFactor > MinZoom);
+    manager.setCommandChecked(100403, zoomFactor == 1.0);
+}
+
+void ZoPDFDocumentSingleView::zoomAtPoint(int p_operation, double p_value, const QPointF *p_viewPoint,
+                                          bool p_keepFitMode)
+{
+    const QPointF anchor =
+        p_viewPoint ? *p_viewPoint : QPointF(viewSize().width() / 2.0, viewSize().height() / 2.0);
+    int page = -1;
+    const QPointF pagePoint = mapPoint(anchor, Graph::SpaceViewPixels, Graph::SpaceCellUnits, &page, true);
+    if (page < 0)
+        return;
+    switch (p_operation) {
+    case 0:
+        stepZoom(-1);
+        break;
+    case 1:
+        setZoom(p_value);
+        break;
+    case 2:
+        stepZoom(1);
+        break;
+    case 3:
+        setZoom(1.0);
+        break;
+    default:
+        return;
+    }
+    const QPointF moved = mapPoint(pagePoint, Graph::SpaceCellUnits, Graph::SpaceViewPixels, &page);
+    setScrollOffset(scroll - (anchor - moved));
+    if (!p_keepFitMode) {
+        if (fit != 0) {
+            fit = 0;
+            updateFitZoom(true);
+        }
+        updateFitCommands();
+    }
+    updateActualPageNr();
+    publishZoom();
+}
+
+void ZoPDFDocumentSingleView::setViewMode(int p_mode)
+{
+    if (p_mode >= 0 && p_mode <= 5 && p_mode != mode) {
+        const QPointF centre(viewSize().width() / 2.0, viewSize().height() / 2.0);
+        int page = -1;
+        const QPointF pagePoint = mapPoint(centre, Graph::SpaceViewPixels, Graph::SpaceCellUnits, &page, true);
+        mode = p_mode;
+        markLayoutStale();
+        signalViewChange(ZoPDFViewChange::ViewModeChanged);
+        update();
+        if (page >= 0) {
+            const QPointF moved = mapPoint(pagePoint, Graph::SpaceCellUnits, Graph::SpaceViewPixels, &page);
+            setScrollOffset(scroll - (centre - moved));
+        }
+        updateFitZoom(true);
+    }
+    for (int viewMode = 0; viewMode <= 5; ++viewMode)
+        manager.setCommandChecked(100000 + viewMode, viewMode == mode);
+}
+
+void ZoPDFDocumentSingleView::updateFitZoom(bool)
+{
+    // The fit modes are computed with the zoom operations of the view; until they exist the
+    // zoom stays as set.
+}
+
+void ZoPDFDocumentSingleView::updateFitCommands()
+{
+    for (int fitVariant = 1; fitVariant <= 3; ++fitVariant)
+        manager.setCommandChecked(100499 + fitVariant, fitVariant == fit);
+}
+
+bool ZoPDFDocumentSingleView::event(QEvent *p_event)
+{
+    const QEvent::Type type = p_event->type();
+    if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        auto *key = static_cast<QKeyEvent *>(p_event);
+        if (key->key() == Qt::Key_Tab) {
+            // Tab never moves the focus out of the view: the tool may use it, and otherwise
+            // it is swallowed here.
+            if (!key->isAccepted())
+                activeTool()->tabKeyEvent(this, key);
+            if (key->isAccepted())
+                return true;
+        }
+    }
+    return ZoPDFDocumentSingleViewBase::event(p_event);
+}
+
+void ZoPDFDocumentSingleView::mousePressEvent(QMouseEvent *p_event)
+{
+    ZoPDFDocumentSingleViewBase::mousePressEvent(p_event);
+    if (!p_event->isAccepted())
+        popupsOf(documentView())->singleViewMousePressEvent(this, p_event);
+    if (!p_event->isAccepted())
+        activeTool()->mousePressEvent(this, p_event);
+}
+
+void ZoPDFDocumentSingleView::mouseReleaseEvent(QMouseEvent *p_event)
+{
+    ZoPDFDocumentSingleViewBase::mouseReleaseEvent(p_event);
+    if (!p_event->isAccepted())
+        popupsOf(documentView())->singleViewMouseReleaseEvent(this, p_event);
+    if (!p_event->isAccepted())
+        activeTool()->mouseReleaseEvent(this, p_event);
+}
+
+void ZoPDFDocumentSingleView::mouseDoubleClickEvent(QMouseEvent *p_event)
+{
+    // QWidget's handler hands the event to mousePressEvent, the press route above.
+    ZoPDFDocumentSingleViewBase::mouseDoubleClickEvent(p_event);
+    p_event->ignore();
+    activeTool()->mouseDoubleClickEvent(this, p_event);
+    p_event->accept();
+}
+
+void ZoPDFDocumentSingleView::mouseMoveEvent(QMouseEvent *p_event)
+{
+    ZoPDFDocumentSingleViewBase::mouseMoveEvent(p_event);
+    if (!p_event->isAccepted())
+        popupsOf(documentView())->singleViewMouseMoveEvent(this, p_event);
+    if (!p_event->isAccepted())
+        activeTool()->mouseMoveEvent(this, p_event);
+}
+
+void ZoPDFDocumentSingleView::wheelEvent(QWheelEvent *p_event)
+{
+    ZoPDFDocumentSingleViewBase::wheelEvent(p_event);
+    if (!p_event->isAccepted())
+        activeTool()->wheelEvent(this, p_event);
+    if (!p_event->isAccepted())
+        handleWheel(p_event);
+}
+
+void ZoPDFDocumentSingleView::forwardWheelEvent(QWheelEvent *p_event)
+{
+    if (p_event)
+        wheelEvent(p_event);
+}
+
+void ZoPDFDocumentSingleView::handleWheel(QWheelEvent *p_event)
+{
+    if (p_event->buttons() != Qt::NoButton)
+        return;
+    // Eighths of a degree to degrees, halves away from zero.
+    const double horizontal = std::round(p_event->angleDelta().x() / 8.0);
+    const double vertical = std::round(p_event->angleDelta().y() / 8.0);
+    const Qt::KeyboardModifiers modifiers = p_event->modifiers();
+    if (modifiers & Qt::ControlModifier) {
+        const QPointF point = p_event->position();
+        zoomAtPoint(vertical > 0 ? 2 : 0, 0.0, &point, false);
+    } else {
+        const QPointF delta = (modifiers & Qt::ShiftModifier) ? QPointF(-5.0 * vertical, -5.0 * horizontal)
+                                                              : QPointF(-5.0 * horizontal, -5.0 * vertical);
+        scrollBy(delta, true);
+        updateActualPageNr();
+    }
+    p_event->accept();
+}
+
+void ZoPDFDocumentSingleView::keyPressEvent(QKeyEvent *p_event)
+{
+    ZoPDFDocumentSingleViewBase::keyPressEvent(p_event);
+    if (!p_event->isAccepted())
+        activeTool()->keyPressEvent(this, p_event);
+    // Any modifier, the keypad flag included, leaves the key to shortcuts and parents.
+    if (p_event->isAccepted() || p_event->modifiers() != Qt::NoModifier)
+        return;
+    switch (p_event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        scrollBy(QPointF(0.0, p_event->key() == Qt::Key_Up ? -ScrollStep : ScrollStep), true);
+        updateActualPageNr();
+        p_event->accept();
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const bool changed = setActualPageNr(actualPage + (p_event->key() == Qt::Key_Left ? -1 : 1));
+        publishPageNumber();
+        const QRectF cell = pageCellWithGap(actualPage);
+        if (!cell.isNull())
+            setScrollOffset(cell.topLeft());
+        if (changed)
+            updateFitZoom(true);
+        p_event->accept();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void ZoPDFDocumentSingleView::keyReleaseEvent(QKeyEvent *p_event)
+{
+    ZoPDFDocumentSingleViewBase::keyReleaseEvent(p_event);
+    if (!p_event->isAccepted())
+        activeTool()->keyReleaseEvent(this, p_event);
+}
+
+void ZoPDFDocumentSingleView::focusInEvent(QFocusEvent *p_event)
+{
+    ZoPDFDocumentSingleViewBase::focusInEvent(p_event);
+    emit sGotFocus();
+}
+
+void ZoPDFDocumentSingleView::enterEvent(QEvent *p_event)
+{
+    ZoPDFDocumentSingleViewBase::enterEvent(p_event);
+    popupsOf(documentView())->singleViewEnterEvent(this, p_event);
+    activeTool()->enterEvent(this, p_event);
+}
+
+void ZoPDFDocumentSingleView::leaveEvent(QEvent *p_event)
+{
+    ZoPDFDocumentSingleViewBase::leaveEvent(p_event);
+    activeTool()->leaveEvent(this, p_event);
+}
+
+void ZoPDFDocumentSingleView::resizeEvent(QResizeEvent *p_event)
+{
+    ZoPDFDocumentSingleViewBase::resizeEvent(p_event);
+    setScrollOffset(scroll);
+    updateFitZoom(false);
+    updateActualPageNr();
+}
+
+void ZoPDFDocumentSingleView::viewChanged(ZoPDFViewChangeCauses p_causes)
+{
+    activeTool()->viewChanged(this, p_causes);
+}
+
+void ZoPDFDocumentSingleView::paintOverlays(QPainter *p_painter)
+{
+    activeTool()->paint(this, p_painter);
+    popupsOf(documentView())->paintPopups(this, p_painter);
+    ZoPDFDocumentView *owner = documentView();
+    if (manager.isEnabled() && owner && owner->splitMode() != 0) {
+        QPen pen(QColor(255, 176, 96), 3, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+        p_painter->setPen(pen);
+        p_painter->setBrush(Qt::NoBrush);
+        p_painter->drawRect(QRect(QPoint(0, 0), viewSize()));
+    }
+}
+
+void ZoPDFDocumentSingleView::onCustomContextMenuRequested(QPoint p_pos)
+{
+    QMenu menu;
+    for (QAction *action : actions()) {
+        // Actions of the widget kit appear only where they ask for the context menu; the
+        // kit's flag for that does not exist yet, so none of them does.
+        if (!qobject_cast<ZoAction *>(action))
+            menu.addAction(action);
+    }
+    if (!menu.actions().isEmpty())
+        menu.exec(mapToGlobal(p_pos));
+}

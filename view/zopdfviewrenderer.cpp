@@ -1,0 +1,57 @@
+// The renderer's pixmap and its record of what is out of date.
+#include "view/zopdfviewrenderer.h"
+
+#include "view/zopdfdocumentsingleviewbase.h"
+
+ZoPDFViewRenderer::ZoPDFViewRenderer(ZoPDFDocumentSingleViewBase *p_view) : singleView(p_view) {}
+
+ZoPDFViewRenderer::~ZoPDFViewRenderer() = default;
+
+ZoPDFDocumentSingleViewBase *ZoPDFViewRenderer::view() const
+{
+    return singleView;
+}
+
+void ZoPDFViewRenderer::paint(QPainter *)
+{
+    if (!singleView || singleView->viewSize() == viewPixmap.size())
+        return;
+    viewPixmap = QPixmap(singleView->viewSize());
+    dirtyRects.clear();
+    fullRefresh = true;
+    upToDate = false;
+}
+
+void ZoPDFViewRenderer::viewChanged(int) {}
+
+void ZoPDFViewRenderer::invalidate(const QList<QRectF> *p_dirtyRects)
+{
+    markDirty(p_dirtyRects);
+    contentInvalidated = true;
+}
+
+void ZoPDFViewRenderer::markDirty(const QList<QRectF> *p_dirtyRects)
+{
+    // An empty list while out of date already stands for the whole view; appending would
+    // shrink that to the rectangles.
+    const bool wholeViewPending = !upToDate && dirtyRects.isEmpty();
+    upToDate = false;
+    if (!p_dirtyRects)
+        dirtyRects.clear();
+    else if (!wholeViewPending)
+        dirtyRects.append(*p_dirtyRects);
+}
+
+void ZoPDFViewRenderer::requestFullRefresh()
+{
+    fullRefresh = true;
+    upToDate = false;
+}
+
+void ZoPDFViewRenderer::markRendered()
+{
+    upToDate = true;
+    dirtyRects.clear();
+    fullRefresh = false;
+    contentInvalidated = false;
+}

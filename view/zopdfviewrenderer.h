@@ -1,0 +1,62 @@
+// What draws the visible pages of one single view: an off-screen pixmap of the view's size
+// that the view's paint copies, and the bookkeeping of what must be drawn again before the
+// next copy, so that a paint without changes is one pixmap copy.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QRectF>
+
+class QPainter;
+class ZoPDFDocumentSingleViewBase;
+
+class ZoPDFViewRenderer : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Owned and deleted by its view; it never changes view.
+    explicit ZoPDFViewRenderer(ZoPDFDocumentSingleViewBase *p_view);
+    ~ZoPDFViewRenderer() override;
+
+    ZoPDFDocumentSingleViewBase *view() const;
+    bool isUpToDate() const { return upToDate; }
+    // Empty: the whole view.
+    const QList<QRectF> &dirtyRectangles() const { return dirtyRects; }
+    bool isFullRefreshRequested() const { return fullRefresh; }
+    const QPixmap &pixmap() const { return viewPixmap; }
+
+    // The base part, which every renderer runs first: a view whose size differs from the
+    // pixmap's gets a new pixmap of its size, and the whole view is drawn afresh.
+    virtual void paint(QPainter *p_painter);
+    // One cause bit of ZoPDFViewChange per call.
+    virtual void viewChanged(int p_cause);
+
+    // Appends the rectangles (view pixels) to what must be drawn again; null means the
+    // whole view. For content that changed under the view, unlike viewChanged.
+    void invalidate(const QList<QRectF> *p_dirtyRects);
+    // Whether invalidate was called since the last completed render: content changed, so
+    // pixels moved by a scroll cannot be kept.
+    bool isContentInvalidated() const { return contentInvalidated; }
+    // The next render covers the whole view without shortcuts.
+    void requestFullRefresh();
+    void markRendered();
+
+signals:
+    // New content went into the pixmap outside a paint event.
+    void sRequestRender();
+
+protected:
+    // What invalidate does, without counting as a change of content. Rectangles never
+    // narrow a pending redraw of the whole view.
+    void markDirty(const QList<QRectF> *p_dirtyRects);
+
+    bool upToDate = false;
+    QList<QRectF> dirtyRects;
+    bool fullRefresh = false;
+    QPixmap viewPixmap;
+    bool contentInvalidated = false;
+    const QPointer<ZoPDFDocumentSingleViewBase> singleView;
+};
