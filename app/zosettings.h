@@ -43,10 +43,22 @@ public:
     // replaces the settings file; lets tests interrupt a save at its most fragile point.
     static void setBeforeCommitHookForTesting(void (*p_hook)());
 
+    // The name under which a file that was in the settings file's place and could not be
+    // read as settings is kept when the next save replaces it.
+    static QString keptAsidePath(const QString &p_filePath);
+
 private:
     void restartSaveTimer();
+    // Says p_message on standard error, unless it was the last thing said: a save that
+    // fails every ten seconds for the same reason is reported once.
+    void report(const QString &p_message);
+    bool failSave(const QString &p_reason);
 
     QMap<QString, QVariant> values;
     QString filePath;
     QTimer *saveTimer = nullptr;
+    // Something is in the file's place that was not read as settings (a link, a pipe, an
+    // unreadable or foreign file): the next save keeps it aside instead of destroying it.
+    bool keepAsideOnSave = false;
+    QString lastReport;
 };

@@ -1,5 +1,6 @@
-// The settings store: seeding, repair of loaded values, the written file, groups, and
-// that a save never destroys the previous file.
+// The settings store: seeding, repair of loaded values, the written file, groups, that a
+// save never destroys the previous file (full disk, crash, links, pipes and foreign files
+// in its place), and that failures are said once on standard error.
 #include "app/zosettingdefinition.h"
 #include "app/zosettings.h"
 #include "tests/support/zotestsupport.h"
@@ -12,9 +13,73 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <memory>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+const char *const childOption = "--unprivileged-settings";
+// Exit code of a child that lacks the rights for what it was to do.
+constexpr int ChildCannot = 77;
+
+// What p_action writes to standard error.
+QByteArray standardErrorOf(const std::function<void()> &p_action)
+{
+    fflush(stderr);
+    FILE *capture = tmpfile();
+    const int saved = dup(STDERR_FILENO);
+    dup2(fileno(capture), STDERR_FILENO);
+    p_action();
+    fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    QFile file;
+    file.open(capture, QIODevice::ReadOnly);
+    file.seek(0);
+    const QByteArray said = file.readAll();
+    file.close();
+    fclose(capture);
+    return said;
+}
+
+// Runs p_child in a child process and returns its exit code, or -1 when it did not end
+// within p_timeoutMs (it is killed then) or was killed by a signal.
+int runInChild(const std::function<int()> &p_child, int p_timeoutMs = 30000)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0)
+        ::_exit(p_child());
+    QElapsedTimer clock;
+    clock.start();
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (clock.elapsed() > p_timeoutMs) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return -1;
+        }
+        QThread::msleep(20);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+QStringList filesIn(const QString &p_folder)
+{
+    return QDir(p_folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                                    QDir::Name);
+}
+
+} // namespace
 
 class TstZoSettings : public QObject
 {
@@ -103,6 +168,29 @@ private slots:
                                           << QVariant(QVariantList{1, QStringLiteral("x")});
         QTest::newRow("key case differs") << QByteArray("\"View/page_gap\": 50") << "view/page_gap"
                                           << QVariant(10);
+        // Readers convert a string for an int setting with toInt: "2.5" would read as 0,
+        // below every minimum.
+        QTest::newRow("fraction as string for int") << QByteArray("\"view/page_gap\": \"2.5\"") << "view/page_gap"
+                                                    << QVariant(3);
+        QTest::newRow("fraction for copies") << QByteArray("\"print/count_copies\": \"0.7\"") << "print/count_copies"
+                                             << QVariant(1);
+        QTest::newRow("string beyond int for unbounded int")
+            << QByteArray("\"print/resolution\": \"99999999999\"") << "print/resolution" << QVariant(2147483647);
+        QTest::newRow("text for int") << QByteArray("\"view/page_gap\": \"wide\"") << "view/page_gap"
+                                      << QVariant(10);
+        // Infinity passes every lower bound; sizes computed from it are nonsense.
+        QTest::newRow("infinite margin") << QByteArray("\"print/marging_left\": \"inf\"") << "print/marging_left"
+                                         << QVariant(0.0);
+        QTest::newRow("overflowing user scale") << QByteArray("\"print/user_scale\": \"1e999\"") << "print/user_scale"
+                                                << QVariant(1.0);
+        QTest::newRow("overflowing window width as string")
+            << QByteArray("\"window/rel_width\": \"1e999\"") << "window/rel_width" << QVariant(0.7);
+        QTest::newRow("negative infinity for int") << QByteArray("\"view/page_gap\": \"-inf\"") << "view/page_gap"
+                                                   << QVariant(10);
+        QTest::newRow("text for double") << QByteArray("\"print/user_scale\": \"big\"") << "print/user_scale"
+                                         << QVariant(1.0);
+        QTest::newRow("double as string kept") << QByteArray("\"print/user_scale\": \"0.5\"") << "print/user_scale"
+                                               << QVariant(QStringLiteral("0.5"));
     }
 
     void loadRepairsValues()
@@ -150,6 +238,11 @@ private slots:
             QCOMPARE(settings.value("quick_access/cmd_ids").toString(), QStringLiteral("200102;203000;700;206000;900"));
         }
         QCOMPARE(writtenObject().size(), 73);
+        // Whatever was there and was not settings is kept; an empty file holds nothing.
+        const QString kept = ZoSettings::keptAsidePath(settingsPath());
+        QCOMPARE(QFile::exists(kept), !content.isEmpty());
+        if (!content.isEmpty())
+            QCOMPARE(ZoTest::readFile(kept), content);
     }
 
     void byteOrderMarkIsSkipped()
@@ -234,6 +327,143 @@ private slots:
         QCOMPARE(settings.value("window/rel_width").toDouble(), 0.7);
     }
 
+    void fullDiskKeepsTheOldFile()
+    {
+        const QString small = dir->filePath(QStringLiteral("small"));
+        QVERIFY(QDir().mkpath(small));
+        const QString path = small + QStringLiteral("/settings.json");
+        const QByteArray before = "{\n    \"view/page_gap\": 33\n}\n";
+        // In a mount namespace of its own, so that the small file system goes with the
+        // child whatever happens.
+        const int code = runInChild([&]() -> int {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount("zotest", QFile::encodeName(small).constData(), "tmpfs", 0, "size=64k") != 0)
+                return ChildCannot;
+            if (!ZoTest::writeFile(path, before))
+                return 2;
+            // Filled up to the last block: the new settings (about 3 KB) cannot be written.
+            const int filler = ::open(QFile::encodeName(small + "/filler").constData(), O_WRONLY | O_CREAT, 0600);
+            const QByteArray chunk(512, 'x');
+            while (::write(filler, chunk.constData(), size_t(chunk.size())) > 0) {
+            }
+            ::close(filler);
+            bool saved = true;
+            const QByteArray said = standardErrorOf([&] {
+                ZoSettings settings(path);
+                settings.setValue("view/page_gap", 44);
+                saved = settings.save();
+            });
+            if (saved)
+                return 3;
+            if (ZoTest::readFile(path) != before)
+                return 4;
+            if (filesIn(small) != QStringList({"filler", "settings.json"}))
+                return 5;
+            if (!said.contains("could not be saved"))
+                return 6;
+            return 0;
+        });
+        if (code == ChildCannot)
+            QSKIP("No small file system can be mounted here: mounting needs root's rights in a mount namespace");
+        // 3: reported as saved, 4: the old file lost, 5: a temporary file left, 6: not said.
+        QCOMPARE(code, 0);
+    }
+
+    void linkInTheFilesPlaceIsNotFollowed_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::newRow("someone's notes") << QByteArray("my notes\n");
+        QTest::newRow("settings elsewhere") << QByteArray("{ \"view/page_gap\": 42 }");
+        QTest::newRow("dangling") << QByteArray();
+    }
+
+    void linkInTheFilesPlaceIsNotFollowed()
+    {
+        QFETCH(QByteArray, target);
+        const QString targetPath = dir->filePath(QStringLiteral("target"));
+        if (!target.isEmpty())
+            QVERIFY(ZoTest::writeFile(targetPath, target));
+        QVERIFY(QFile::link(targetPath, settingsPath()));
+        {
+            ZoSettings settings(settingsPath());
+            QCOMPARE(settings.value("view/page_gap").toInt(), 10);
+            settings.setValue("view/page_gap", 44);
+            QVERIFY(settings.save());
+        }
+        QCOMPARE(QFile::exists(targetPath), !target.isEmpty());
+        if (!target.isEmpty())
+            QCOMPARE(ZoTest::readFile(targetPath), target);
+        QVERIFY(!QFileInfo(settingsPath()).isSymLink());
+        QCOMPARE(writtenObject().value("view/page_gap").toInt(), 44);
+        // The link itself is kept aside, still pointing where it did.
+        const QFileInfo kept(ZoSettings::keptAsidePath(settingsPath()));
+        QVERIFY(kept.isSymLink());
+        QCOMPARE(kept.symLinkTarget(), targetPath);
+    }
+
+    void pipeInTheFilesPlaceDoesNotBlock()
+    {
+        QVERIFY(::mkfifo(QFile::encodeName(settingsPath()).constData(), 0600) == 0);
+        // Opening a pipe for reading waits for a writer: before, start-up hung here.
+        const int code = runInChild([&]() -> int {
+            ZoSettings settings(settingsPath());
+            settings.setValue("view/page_gap", 44);
+            return settings.save() ? 0 : 1;
+        });
+        QCOMPARE(code, 0);
+        QVERIFY(QFileInfo(settingsPath()).isFile());
+        QCOMPARE(writtenObject().value("view/page_gap").toInt(), 44);
+        struct stat info = {};
+        QCOMPARE(::lstat(QFile::encodeName(ZoSettings::keptAsidePath(settingsPath())).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+    }
+
+    void failedSavesAreSaidOnce()
+    {
+        // A file where the data folder should be: nothing can be written below it.
+        const QString folder = dir->filePath(QStringLiteral("data"));
+        QVERIFY(ZoTest::writeFile(folder, "a file"));
+        int failures = 0;
+        const QByteArray said = standardErrorOf([&] {
+            ZoSettings settings(folder + QStringLiteral("/settings.json"));
+            settings.setValue("view/page_gap", 44);
+            failures += settings.save() ? 0 : 1;
+            settings.setValue("view/page_gap", 45);
+            failures += settings.save() ? 0 : 1;
+        });
+        // Twice explicitly and once more on destruction, said once.
+        QCOMPARE(failures, 2);
+        QCOMPARE(said.count("could not be saved"), 1);
+        QVERIFY2(said.contains(QFile::encodeName(folder)), said.constData());
+        QCOMPARE(ZoTest::readFile(folder), QByteArray("a file"));
+    }
+
+    void unprivilegedFailures_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected");
+        // An unreadable file is kept aside and replaced, as the README says.
+        QTest::newRow("unreadable file") << "unreadable" << "saved 1 kept 1 page_gap 44 reports 1";
+        QTest::newRow("read-only folder") << "readonly" << "saved 0 kept 0 page_gap 33 reports 1";
+    }
+
+    void unprivilegedFailures()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        if (!ZoTest::canRunUnprivileged())
+            QSKIP("File permissions cannot be tested: root's rights cannot be dropped here (setpriv failed)");
+        const QString shared = ZoTest::makeSharedFolder();
+        QVERIFY(!shared.isEmpty());
+        const auto removeShared = qScopeGuard([&] { ZoTest::removeSharedFolder(shared); });
+        const QString program = ZoTest::testProgramForEveryone(shared);
+        QVERIFY(!program.isEmpty());
+        QByteArray output;
+        const int code = ZoTest::runUnprivileged(program, {QString::fromLatin1(childOption), kind, shared}, &output);
+        QVERIFY2(code == 0, output.constData());
+        QVERIFY2(output.trimmed().endsWith(expected.toUtf8()), output.constData());
+    }
+
     void saveIsAtomicWhenWriterDies()
     {
         const QByteArray before = "{\n    \"view/page_gap\": 33\n}\n";
@@ -265,5 +495,47 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstZoSettings)
+// The unprivileged half of unprivilegedFailures, run as a user whom file permissions
+// stop: makes its settings file or folder inaccessible, saves twice and prints what
+// happened, its standard error included.
+static int runUnprivilegedSettings(int p_argc, char *p_argv[])
+{
+    QCoreApplication app(p_argc, p_argv);
+    const QString kind = QString::fromLocal8Bit(p_argv[2]);
+    const QString folder = QString::fromLocal8Bit(p_argv[3]) + QStringLiteral("/data");
+    dup2(STDOUT_FILENO, STDERR_FILENO);
+    const QString path = folder + QStringLiteral("/settings.json");
+    if (!QDir().mkpath(folder) || !ZoTest::writeFile(path, "{ \"view/page_gap\": 33 }"))
+        return 2;
+    if (kind == QLatin1String("unreadable"))
+        QFile::setPermissions(path, QFileDevice::WriteOwner);
+    else
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    bool saved = false;
+    const QByteArray said = standardErrorOf([&] {
+        ZoSettings settings(path);
+        settings.setValue("view/page_gap", 44);
+        saved = settings.save();
+        settings.setValue("view/page_gap", 45);
+        settings.setValue("view/page_gap", 44);
+        settings.save();
+    });
+    fputs(said.constData(), stdout);
+    const QByteArray content = ZoTest::readFile(path);
+    const int reports = said.count("could not be saved") + said.count("cannot be read");
+    printf("saved %d kept %d page_gap %d reports %d\n", saved ? 1 : 0,
+           QFile::exists(ZoSettings::keptAsidePath(path)) ? 1 : 0,
+           QJsonDocument::fromJson(content).object().value("view/page_gap").toInt(), reports);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return 0;
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 4 && std::strcmp(argv[1], childOption) == 0)
+        return runUnprivilegedSettings(argc, argv);
+    QCoreApplication app(argc, argv);
+    TstZoSettings test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_zosettings.moc"
