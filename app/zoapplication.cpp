@@ -7,8 +7,10 @@
 #include "app/zolanguageentry.h"
 #include "app/zomainwidgetinterface.h"
 #include "app/zosettings.h"
+#include "app/zosharedblock.h"
 #include "app/zoshortcuts.h"
 #include "app/zosplashinterface.h"
+#include "app/zoterminationsignalwatcher.h"
 #include "app/zotitlebarwindowinterface.h"
 #include "app/zousagecounters.h"
 
@@ -22,7 +24,6 @@
 #include <QPixmap>
 #include <QPrinter>
 #include <QScreen>
-#include <QSharedMemory>
 #include <QSoundEffect>
 #include <QStandardPaths>
 #include <QStyleFactory>
@@ -30,9 +31,12 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <unistd.h>
 
 #ifndef ZO_INSTALL_DATA_DIR
 #define ZO_INSTALL_DATA_DIR ""
@@ -74,6 +78,11 @@ ZoApplication::~ZoApplication()
     // keeping but its own seeding, and deleting it just writes that back.
     delete settingsStore;
     settingsStore = nullptr;
+    if (handOverBlock) {
+        handOverBlock->remove();
+        delete handOverBlock;
+        handOverBlock = nullptr;
+    }
 }
 
 ZoApplication *ZoApplication::instance()
@@ -92,7 +101,7 @@ bool ZoApplication::initialize(ZoSplashInterface *p_splash)
     }
 
     setUpHandOverBlock();
-    if (sharedMemory) {
+    if (handOverBlock) {
         pollTimer = new QTimer(this);
         pollTimer->setInterval(handOverPollMs);
         pollTimer->setSingleShot(false);
@@ -132,7 +141,7 @@ bool ZoApplication::initialize(ZoSplashInterface *p_splash)
 
     writeUsageCounter(settingsStore, QLatin1String(startCountCounterKey), qint64(startCount()) + 1);
 
-    if (sharedMemory && pollTimer)
+    if (handOverBlock && pollTimer)
         pollTimer->start();
     initialized = true;
     return true;
@@ -153,10 +162,11 @@ void ZoApplication::shutdown()
     settingsStore = nullptr;
     delete pollTimer;
     pollTimer = nullptr;
-    if (sharedMemory) {
-        sharedMemory->detach();
-        delete sharedMemory;
-        sharedMemory = nullptr;
+    if (handOverBlock) {
+        // Later starts then find no block and run as the instance once the lock is free.
+        handOverBlock->remove();
+        delete handOverBlock;
+        handOverBlock = nullptr;
     }
     delete advertisingObject;
     advertisingObject = nullptr;
@@ -166,36 +176,75 @@ void ZoApplication::setUpHandOverBlock()
 {
     // Without a block this instance still holds the lock: later starts end after trying
     // to hand over, and say so.
-    sharedMemory = ZoInstanceHandOver::setUpBlock(ZoPlatformHelper::handOverBlockKey(), this);
+    handOverBlock = ZoInstanceHandOver::setUpBlock(ZoPlatformHelper::handOverBlockPath());
 }
 
-QStringList ZoApplication::absolutePathArguments(const QStringList &p_arguments, const QString &p_folder)
+QList<QByteArray> ZoApplication::handOverArguments(const QList<QByteArray> &p_arguments, const QByteArray &p_folder,
+                                                   QList<QByteArray> *p_refused)
 {
-    QStringList result = p_arguments;
-    const QDir folder(p_folder);
-    for (int i = 1; i < result.size(); ++i) {
-        const QString &argument = result.at(i);
+    QList<QByteArray> result = p_arguments.mid(0, 1);
+    const QString folder = QFile::decodeName(p_folder);
+    const bool folderNamed = !p_folder.isEmpty() && QFile::encodeName(folder) == p_folder;
+    const auto refuse = [p_refused](const QByteArray &p_argument, const QString &p_reason) {
+        if (p_refused)
+            p_refused->append(p_argument + QByteArrayLiteral(" (") + p_reason.toLocal8Bit() + ')');
+    };
+    for (int i = 1; i < p_arguments.size(); ++i) {
+        const QByteArray &argument = p_arguments.at(i);
+        // Options go as they are; the running instance drops them.
+        if (argument.isEmpty() || argument.startsWith('-')) {
+            result.append(argument);
+            continue;
+        }
+        const QString path = QFile::decodeName(argument);
+        if (QFile::encodeName(path) != argument) {
+            refuse(argument, tr("the name is not valid in the system's encoding of file names"));
+            continue;
+        }
+        if (argument.startsWith('/')) {
+            result.append(argument);
+            continue;
+        }
         // The running instance works in a folder of its own: a relative path means
         // something else there.
-        if (!argument.isEmpty() && !argument.startsWith(QLatin1Char('-')))
-            result[i] = QFileInfo(folder, argument).absoluteFilePath();
+        if (!folderNamed) {
+            refuse(argument, tr("a relative path, and the current folder no longer exists"));
+            continue;
+        }
+        result.append(QFile::encodeName(QFileInfo(QDir(folder), path).absoluteFilePath()));
     }
     return result;
 }
 
 int ZoApplication::handOverToRunningInstance()
 {
-    const QStringList arguments = absolutePathArguments(platform.commandLineArguments(), QDir::currentPath());
+    // Not QDir::currentPath: it gives an empty path for a deleted folder, which would
+    // make every relative path relative to the running instance's folder.
+    QByteArray folder(PATH_MAX + 1, '\0');
+    folder = ::getcwd(folder.data(), size_t(folder.size())) ? QByteArray(folder.constData()) : QByteArray();
+    QList<QByteArray> notHandedOver;
+    const QList<QByteArray> arguments =
+        handOverArguments(platform.commandLineArgumentBytes(), folder, &notHandedOver);
     // Asking takes the lock once it is free: this start then runs as the instance.
-    const int result = ZoInstanceHandOver::handOver(ZoPlatformHelper::handOverBlockKey(), arguments,
-                                                    handOverTimeoutMs,
-                                                    [this] { return !platform.isAnotherInstanceRunning(); });
+    const int result = ZoInstanceHandOver::handOver(
+        ZoPlatformHelper::handOverBlockPath(), arguments, handOverTimeoutMs,
+        [this] { return !platform.isAnotherInstanceRunning(); },
+        [] { return ZoTerminationSignalWatcher::signalArrived(); }, &notHandedOver);
     if (result != ZoInstanceHandOver::ResultDelivered && result != ZoInstanceHandOver::ResultInstanceEnded) {
         const QString message = tr("Paperlynx Viewer is already running, but it did not take the files: %1")
                                     .arg(ZoInstanceHandOver::resultText(result));
         fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-        fflush(stderr);
     }
+    // Names as the system has them, so that the user can find each file.
+    if (!notHandedOver.isEmpty()) {
+        fprintf(stderr, "%s\n",
+                tr("Paperlynx Viewer: these files were not handed over to the running instance:")
+                    .toLocal8Bit()
+                    .constData());
+        for (const QByteArray &path : qAsConst(notHandedOver))
+            fprintf(stderr, "%s\n", path.constData());
+    }
+    fflush(stderr);
     return result;
 }
 
@@ -205,12 +254,20 @@ void ZoApplication::pollInstanceMessages()
     auto *mainWidget = dynamic_cast<ZoMainWidgetInterface *>(main.first);
     auto *window = dynamic_cast<ZoTitlebarWindowInterface *>(main.second);
     // Before the main window exists a hand-over stays in the block for a later tick.
-    if (!mainWidget || !window || !sharedMemory)
+    if (!mainWidget || !window || !handOverBlock)
         return;
-    QStringList records;
+    QList<QByteArray> records;
     // The block is freed at once: its writer waits for that, and the next one with it.
-    if (ZoInstanceHandOver::takePending(sharedMemory, records))
-        handOversToOpen.append(records);
+    if (ZoInstanceHandOver::takePending(handOverBlock, records)) {
+        QStringList arguments;
+        for (const QByteArray &record : qAsConst(records)) {
+            // A name that does not survive decoding could only open another file.
+            const QString argument = QFile::decodeName(record);
+            if (QFile::encodeName(argument) == record)
+                arguments.append(argument);
+        }
+        handOversToOpen.append(arguments);
+    }
     if (openingHandOvers)
         return;
     openingHandOvers = true;

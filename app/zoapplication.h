@@ -21,11 +21,11 @@
 #include <functional>
 
 class QPrinter;
-class QSharedMemory;
 class QSoundEffect;
 class ZoEngineLifecycleInterface;
 class ZoLanguageEntry;
 class ZoSettings;
+class ZoSharedBlock;
 class ZoSplashInterface;
 
 class ZoApplication : public QApplication
@@ -118,20 +118,26 @@ public:
 
     // Single-instance hand-over. The writer of a later start: hands this process's
     // command line to the running instance, its relative paths made absolute, and says
-    // on standard error when the running instance did not take it. Returns a
-    // ZoInstanceHandOver result; after ResultInstanceEnded this process holds the
-    // single-instance lock and starts as the instance.
+    // on standard error when the running instance did not take it and which files were
+    // not handed over. A termination signal ends the wait. Returns a ZoInstanceHandOver
+    // result; after ResultInstanceEnded this process holds the single-instance lock and
+    // starts as the instance.
     int handOverToRunningInstance();
     // The reader of the running instance, run by the poll timer: brings the main window
     // to the front and opens the handed-over paths.
     void pollInstanceMessages();
     // How long a later start waits for the running instance in all.
     void setHandOverTimeout(int p_milliseconds) { handOverTimeoutMs = p_milliseconds; }
-    bool hasHandOverBlock() const { return sharedMemory != nullptr; }
+    bool hasHandOverBlock() const { return handOverBlock != nullptr; }
 
-    // The arguments of a command line to hand over, every one that may be a path (not
-    // the program path, not an option) made absolute against p_folder.
-    static QStringList absolutePathArguments(const QStringList &p_arguments, const QString &p_folder);
+    // The arguments of a command line to hand over, as bytes: every one that may be a
+    // path (not the program path, not an option) made absolute against p_folder. A path
+    // that cannot arrive as it is named is left out, with a line saying why added to
+    // p_refused: a relative one when p_folder is empty (the current folder was deleted),
+    // and a name that is not valid in the system's file-name encoding, which the
+    // running instance could not open.
+    static QList<QByteArray> handOverArguments(const QList<QByteArray> &p_arguments, const QByteArray &p_folder,
+                                               QList<QByteArray> *p_refused = nullptr);
 
     // The route of the main window's shortcuts into the command framework.
     bool eventFilter(QObject *p_watched, QEvent *p_event) override;
@@ -157,7 +163,7 @@ private:
     QHash<QString, QCursor> cursors;
     double dpiFactor = 1.0;
     double inverseDpiFactor = 1.0;
-    QSharedMemory *sharedMemory = nullptr;
+    ZoSharedBlock *handOverBlock = nullptr;
     QTimer *pollTimer = nullptr;
     int handOverTimeoutMs = 10000;
     // Hand-overs taken from the block and not opened yet: opening one may run a modal

@@ -2,11 +2,10 @@
 #include "app/zoinstancehandover.h"
 
 #include "app/zohandoverblock.h"
-#include "app/zoplatformhelper.h"
+#include "app/zosharedblock.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QSharedMemory>
 #include <QThread>
 
 #include <cstring>
@@ -18,11 +17,68 @@ namespace {
 // noticeable time next to the running instance's 100 ms poll.
 constexpr int attachRetryMs = 50;
 constexpr int busyRetryMs = 20;
+// The longest a withdrawal waits for the lock, which the reader holds only while it
+// copies a block.
+constexpr int withdrawLockMs = 1000;
 
-bool usable(QSharedMemory &p_block)
+// One block's hand-over: written once the block is free, then waited for until the
+// running instance has taken it.
+int handOverOneBlock(ZoSharedBlock &p_block, const QByteArray &p_records, int p_timeoutMs,
+                     const std::function<bool()> &p_ended, const std::function<bool()> &p_cancelled)
 {
-    return p_block.size() >= ZoHandOverBlock::blockSize
-           && ZoPlatformHelper::isPrivateSharedMemory(p_block.nativeKey());
+    const QDeadlineTimer deadline(p_timeoutMs);
+    // An earlier hand-over may wait for the running instance, which may be busy; this
+    // one waits its turn instead of being lost.
+    for (bool written = false; !written;) {
+        if (p_block.tryLock()) {
+            char *data = p_block.data();
+            if (data[0] == ZoHandOverBlock::stateFree) {
+                memcpy(data, p_records.constData(), size_t(p_records.size()));
+                written = true;
+            }
+            p_block.unlock();
+        }
+        if (!written) {
+            if (p_cancelled())
+                return ZoInstanceHandOver::ResultCancelled;
+            if (p_ended())
+                return ZoInstanceHandOver::ResultInstanceEnded;
+            if (deadline.hasExpired())
+                return ZoInstanceHandOver::ResultBlockBusy;
+            QThread::msleep(busyRetryMs);
+        }
+    }
+
+    for (;;) {
+        QThread::msleep(busyRetryMs);
+        const bool expired = deadline.hasExpired();
+        const bool cancelled = p_cancelled();
+        const bool ended = !cancelled && p_ended();
+        const bool givingUp = expired || cancelled || ended;
+        if (!(givingUp ? p_block.lock(withdrawLockMs) : p_block.tryLock())) {
+            if (givingUp)
+                return cancelled ? ZoInstanceHandOver::ResultCancelled
+                                 : ended ? ZoInstanceHandOver::ResultInstanceEnded : ZoInstanceHandOver::ResultNotTaken;
+            continue;
+        }
+        char *data = p_block.data();
+        // Only a writer that found the block free writes to it, so while the block
+        // still holds exactly these records it holds this hand-over.
+        const bool ours = memcmp(data, p_records.constData(), size_t(p_records.size())) == 0;
+        if (!ours) {
+            p_block.unlock();
+            return ZoInstanceHandOver::ResultDelivered;
+        }
+        if (givingUp) {
+            // Withdrawn: files the user was told were not opened must not open later,
+            // and a start that runs as the instance itself opens its own.
+            memset(data, 0, size_t(p_block.size()));
+            p_block.unlock();
+            return cancelled ? ZoInstanceHandOver::ResultCancelled
+                             : ended ? ZoInstanceHandOver::ResultInstanceEnded : ZoInstanceHandOver::ResultNotTaken;
+        }
+        p_block.unlock();
+    }
 }
 
 } // namespace
@@ -42,34 +98,25 @@ QString ZoInstanceHandOver::resultText(int p_result)
         return QCoreApplication::translate("ZoInstanceHandOver", "The running instance did not take the files.");
     case ResultInstanceEnded:
         return QCoreApplication::translate("ZoInstanceHandOver", "The running instance has ended.");
+    case ResultCancelled:
+        return QCoreApplication::translate("ZoInstanceHandOver", "The wait for the running instance was cancelled.");
     default:
         return QCoreApplication::translate("ZoInstanceHandOver", "Unknown result.");
     }
 }
 
-QSharedMemory *ZoInstanceHandOver::setUpBlock(const QString &p_key, QObject *p_parent)
+ZoSharedBlock *ZoInstanceHandOver::setUpBlock(const QString &p_path)
 {
-    auto block = std::make_unique<QSharedMemory>(p_key, p_parent);
-    const bool have = block->create(ZoHandOverBlock::blockSize, QSharedMemory::ReadWrite)
-                      || block->attach(QSharedMemory::ReadWrite);
-    if (!have || !usable(*block)) {
-        block->detach();
-        return nullptr;
-    }
-    // A block left over from an instance that died may still hold its last hand-over.
-    if (block->lock()) {
-        memset(block->data(), 0, ZoHandOverBlock::blockSize);
-        block->unlock();
-    }
-    return block.release();
+    return ZoSharedBlock::create(p_path, ZoHandOverBlock::blockSize);
 }
 
-bool ZoInstanceHandOver::takePending(QSharedMemory *p_block, QStringList &p_arguments)
+bool ZoInstanceHandOver::takePending(ZoSharedBlock *p_block, QList<QByteArray> &p_arguments)
 {
     p_arguments.clear();
-    if (!p_block || !p_block->lock())
+    // Never waits: whoever holds the lock, the running instance's window goes on.
+    if (!p_block || !p_block->tryLock())
         return false;
-    char *data = static_cast<char *>(p_block->data());
+    char *data = p_block->data();
     const bool pending = data && p_block->size() >= ZoHandOverBlock::blockSize
                          && data[0] == ZoHandOverBlock::statePending;
     if (pending) {
@@ -80,72 +127,57 @@ bool ZoInstanceHandOver::takePending(QSharedMemory *p_block, QStringList &p_argu
     return pending;
 }
 
-int ZoInstanceHandOver::handOver(const QString &p_key, const QStringList &p_arguments, int p_timeoutMs,
-                                 const std::function<bool()> &p_instanceEnded)
+int ZoInstanceHandOver::handOver(const QString &p_path, const QList<QByteArray> &p_arguments, int p_timeoutMs,
+                                 const std::function<bool()> &p_instanceEnded,
+                                 const std::function<bool()> &p_cancelled, QList<QByteArray> *p_notHandedOver)
 {
-    const QDeadlineTimer deadline(p_timeoutMs);
     // An instance that is shutting down has given up its block but still holds its lock;
     // a start that waited for it until the end would open its files nowhere.
-    const auto ended = [&p_instanceEnded] { return p_instanceEnded && p_instanceEnded(); };
-    QSharedMemory block(p_key);
+    const std::function<bool()> ended = [&p_instanceEnded] { return p_instanceEnded && p_instanceEnded(); };
+    const std::function<bool()> cancelled = [&p_cancelled] { return p_cancelled && p_cancelled(); };
+    QList<QByteArray> tooLong;
+    const QList<QList<QByteArray>> blocks = ZoHandOverBlock::splitIntoBlocks(p_arguments, &tooLong);
+    QList<QByteArray> notHandedOver = tooLong;
+    const auto notHandedOverFrom = [&](int p_first) {
+        for (int i = p_first; i < blocks.size(); ++i)
+            notHandedOver += blocks.at(i).mid(1);
+        if (p_notHandedOver)
+            *p_notHandedOver += notHandedOver;
+    };
+
+    const QDeadlineTimer deadline(p_timeoutMs);
+    std::unique_ptr<ZoSharedBlock> block;
     // The running instance may still be starting and not have made its block yet.
-    while (!block.attach(QSharedMemory::ReadWrite)) {
-        if (block.error() != QSharedMemory::NotFound)
-            return ResultNoAccess;
-        if (ended())
-            return ResultInstanceEnded;
-        if (deadline.hasExpired())
-            return ResultNoBlock;
+    for (;;) {
+        ZoSharedBlock::Error error = ZoSharedBlock::NoAccess;
+        block.reset(ZoSharedBlock::attach(p_path, ZoHandOverBlock::blockSize, &error));
+        int result = ResultDelivered;
+        if (!block && error != ZoSharedBlock::NotFound)
+            result = ResultNoAccess;
+        else if (!block && cancelled())
+            result = ResultCancelled;
+        else if (!block && ended())
+            result = ResultInstanceEnded;
+        else if (!block && deadline.hasExpired())
+            result = ResultNoBlock;
+        if (result != ResultDelivered) {
+            notHandedOverFrom(0);
+            return result;
+        }
+        if (block)
+            break;
         QThread::msleep(attachRetryMs);
     }
-    if (!usable(block))
-        return ResultNoAccess;
 
-    const QByteArray records = ZoHandOverBlock::encode(p_arguments);
-    // An earlier hand-over may wait for the running instance, which may be busy; this
-    // one waits its turn instead of being lost.
-    for (bool written = false; !written;) {
-        if (block.lock()) {
-            char *data = static_cast<char *>(block.data());
-            if (data && data[0] == ZoHandOverBlock::stateFree) {
-                memcpy(data, records.constData(), size_t(records.size()));
-                written = true;
-            }
-            block.unlock();
-        }
-        if (!written) {
-            if (ended())
-                return ResultInstanceEnded;
-            if (deadline.hasExpired())
-                return ResultBlockBusy;
-            QThread::msleep(busyRetryMs);
+    // Each block waits on its own: the running instance takes one per poll.
+    for (int i = 0; i < blocks.size(); ++i) {
+        const int result =
+            handOverOneBlock(*block, ZoHandOverBlock::encode(blocks.at(i)), p_timeoutMs, ended, cancelled);
+        if (result != ResultDelivered) {
+            notHandedOverFrom(i);
+            return result;
         }
     }
-
-    for (;;) {
-        QThread::msleep(busyRetryMs);
-        const bool expired = deadline.hasExpired();
-        if (!block.lock()) {
-            if (expired)
-                return ResultNotTaken;
-            continue;
-        }
-        char *data = static_cast<char *>(block.data());
-        // Only a writer that found the block free writes to it, so while the block
-        // still holds exactly these records it holds this hand-over.
-        const bool ours = memcmp(data, records.constData(), size_t(records.size())) == 0;
-        if (!ours) {
-            block.unlock();
-            return ResultDelivered;
-        }
-        const bool instanceEnded = ended();
-        if (expired || instanceEnded) {
-            // Withdrawn: files the user was told were not opened must not open later,
-            // and a start that runs as the instance itself opens its own.
-            memset(data, 0, ZoHandOverBlock::blockSize);
-            block.unlock();
-            return instanceEnded ? ResultInstanceEnded : ResultNotTaken;
-        }
-        block.unlock();
-    }
+    notHandedOverFrom(int(blocks.size()));
+    return ResultDelivered;
 }

@@ -1,15 +1,15 @@
 // The exchange between the running instance and a later start of the program: the
 // running instance keeps a shared block and reads it; a later start writes its command
-// line into it and waits until the running instance has taken it.
+// line into it, a block at a time, and waits until the running instance has taken each.
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
-class QObject;
-class QSharedMemory;
+class ZoSharedBlock;
 
 class ZoInstanceHandOver
 {
@@ -25,24 +25,30 @@ public:
         ResultBlockBusy = 3,
         // Written, but not taken until the wait ran out; withdrawn again.
         ResultNotTaken = 4,
-        // The running instance ended while this start waited for it: nothing was handed
-        // over, and this start may run as the instance itself.
-        ResultInstanceEnded = 5
+        // The running instance ended while this start waited for it: what was not taken
+        // yet was not handed over, and this start may run as the instance itself.
+        ResultInstanceEnded = 5,
+        // The wait was cut short (Ctrl+C, SIGTERM); what was not taken yet was withdrawn.
+        ResultCancelled = 6
     };
     static QString resultText(int p_result);
 
-    // The running instance's block under p_key: created, or attached when one is left
-    // over from an instance that died, and cleared. Null when it cannot be had or is not
-    // this user's alone; the caller then receives no hand-overs.
-    static QSharedMemory *setUpBlock(const QString &p_key, QObject *p_parent);
+    // The running instance's block at p_path: created, or taken over from an instance
+    // that died, and cleared. Null when it cannot be had or is not this user's alone;
+    // the caller then receives no hand-overs.
+    static ZoSharedBlock *setUpBlock(const QString &p_path);
 
     // The arguments of a pending hand-over, freeing the block; false when none is
-    // pending or the block cannot be locked.
-    static bool takePending(QSharedMemory *p_block, QStringList &p_arguments);
+    // pending or the block is locked at this moment (never waits).
+    static bool takePending(ZoSharedBlock *p_block, QList<QByteArray> &p_arguments);
 
-    // Writes p_arguments into the block under p_key and waits until the running instance
-    // has taken them, p_timeoutMs at most in all. While it waits it asks p_instanceEnded,
-    // when given, whether the running instance has ended in the meantime.
-    static int handOver(const QString &p_key, const QStringList &p_arguments, int p_timeoutMs,
-                        const std::function<bool()> &p_instanceEnded = {});
+    // Writes p_arguments (the program path first) into the block at p_path, in as many
+    // blocks as they need, and waits until the running instance has taken each; each
+    // block may wait p_timeoutMs. While it waits it asks p_instanceEnded whether the
+    // running instance has ended and p_cancelled whether to give up. The arguments that
+    // were not handed over (too long for any block, or in blocks not taken) are added to
+    // p_notHandedOver.
+    static int handOver(const QString &p_path, const QList<QByteArray> &p_arguments, int p_timeoutMs,
+                        const std::function<bool()> &p_instanceEnded = {},
+                        const std::function<bool()> &p_cancelled = {}, QList<QByteArray> *p_notHandedOver = nullptr);
 };

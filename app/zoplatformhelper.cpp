@@ -14,10 +14,10 @@
 #include <QWidget>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +27,9 @@ namespace {
 // else that calls itself by the product's name.
 const char *const instanceGuid = "ace1697d-77b4-4ba5-85fd-7c0c0b8e9eb0";
 
+QString userRuntimeRoot = QStringLiteral("/run/user");
+QString temporaryRoot = QStringLiteral("/tmp");
+
 // A folder only this user can enter: owned by the user, a real folder (no symbolic
 // link) and closed to group and others.
 bool isPrivateFolder(const QString &p_path)
@@ -35,6 +38,19 @@ bool isPrivateFolder(const QString &p_path)
     if (p_path.isEmpty() || lstat(QFile::encodeName(p_path).constData(), &info) != 0)
         return false;
     return S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 077) == 0;
+}
+
+// A lock file someone else could open and hold would keep the program from starting; one
+// of another user's is not this user's lock.
+bool isPrivateFile(const struct stat &p_info)
+{
+    return S_ISREG(p_info.st_mode) && p_info.st_uid == geteuid() && (p_info.st_mode & 077) == 0;
+}
+
+void say(const QString &p_message)
+{
+    fprintf(stderr, "%s\n", p_message.toLocal8Bit().constData());
+    fflush(stderr);
 }
 
 } // namespace
@@ -52,36 +68,95 @@ QString ZoPlatformHelper::instanceName()
     return QStringLiteral("Paperlynx Viewer") + QLatin1String(instanceGuid);
 }
 
-QString ZoPlatformHelper::handOverBlockKey()
+QString ZoPlatformHelper::instanceFolder(QStringList *p_problems)
 {
-    return instanceName() + QStringLiteral("_shared_") + QString::number(geteuid());
+    const QString uid = QString::number(geteuid());
+    // Not TMPDIR: two starts of the user's with different ones must still meet.
+    const QString fallback = temporaryRoot + QStringLiteral("/paperlynxviewer-") + uid;
+    const QStringList candidates{qEnvironmentVariable("XDG_RUNTIME_DIR"), userRuntimeRoot + QLatin1Char('/') + uid,
+                                 fallback};
+    for (const QString &candidate : candidates) {
+        // The fallback is made private from the start; one that exists already must
+        // prove to be this user's.
+        if (candidate == fallback)
+            ::mkdir(QFile::encodeName(fallback).constData(), 0700);
+        if (!isPrivateFolder(candidate)) {
+            if (candidate == fallback && p_problems)
+                p_problems->append(QCoreApplication::translate(
+                                       "ZoPlatformHelper", "%1 is not used: it is not a folder of this user's alone.")
+                                       .arg(fallback));
+            continue;
+        }
+        const QString lock = candidate + QLatin1Char('/') + instanceName() + QStringLiteral(".lock");
+        struct stat info = {};
+        if (lstat(QFile::encodeName(lock).constData(), &info) == 0 && !isPrivateFile(info)) {
+            if (p_problems)
+                p_problems->append(QCoreApplication::translate("ZoPlatformHelper",
+                                                               "The lock file %1 is not used: it is not a plain file "
+                                                               "of this user's that no one else may open.")
+                                       .arg(lock));
+            continue;
+        }
+        return candidate;
+    }
+    return QString();
+}
+
+void ZoPlatformHelper::setInstanceFolderRootsForTesting(const QString &p_userRuntimeRoot,
+                                                        const QString &p_temporaryRoot)
+{
+    userRuntimeRoot = p_userRuntimeRoot.isEmpty() ? QStringLiteral("/run/user") : p_userRuntimeRoot;
+    temporaryRoot = p_temporaryRoot.isEmpty() ? QStringLiteral("/tmp") : p_temporaryRoot;
 }
 
 QString ZoPlatformHelper::instanceLockPath()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (isPrivateFolder(runtime))
-        return runtime + QLatin1Char('/') + instanceName() + QStringLiteral(".lock");
-    return QDir::tempPath() + QLatin1Char('/') + instanceName() + QLatin1Char('-') + QString::number(geteuid())
-           + QStringLiteral(".lock");
+    const QString folder = instanceFolder();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + instanceName() + QStringLiteral(".lock");
+}
+
+QString ZoPlatformHelper::handOverBlockPath()
+{
+    const QString folder = instanceFolder();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + instanceName() + QStringLiteral(".block");
 }
 
 bool ZoPlatformHelper::isAnotherInstanceRunning() const
 {
     if (lockDescriptor >= 0)
         return false;
-    // Close-on-exec: a program this one starts must not keep the lock after it ends.
-    // No following of symbolic links: in the shared temporary folder another user could
-    // have put one in the file's place.
-    const int fd = ::open(QFile::encodeName(instanceLockPath()).constData(),
-                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Asked again and again while a later start waits: the problems are said once.
+    QStringList problems;
+    const QString folder = instanceFolder(&problems);
+    const bool sayProblems = !lockProblemsSaid;
+    lockProblemsSaid = true;
+    if (sayProblems) {
+        for (const QString &problem : qAsConst(problems))
+            say(QStringLiteral("Paperlynx Viewer: ") + problem);
+    }
+    const auto withoutLock = [sayProblems](const QString &p_reason) {
+        if (sayProblems)
+            say(QCoreApplication::translate("ZoPlatformHelper",
+                                            "Paperlynx Viewer: %1 This start runs without the single-instance lock: "
+                                            "a later start becomes a second instance.")
+                    .arg(p_reason));
+        return false;
+    };
+    if (folder.isEmpty())
+        return withoutLock(QCoreApplication::translate("ZoPlatformHelper", "No folder of this user's alone was found."));
+    const QString path = folder + QLatin1Char('/') + instanceName() + QStringLiteral(".lock");
+    // Close-on-exec: a program this one starts must not keep the lock after it ends. No
+    // link followed and nothing that blocks (a pipe).
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
+                          0600);
     if (fd < 0)
-        return false;
+        return withoutLock(QCoreApplication::translate("ZoPlatformHelper", "The lock file %1 cannot be opened: %2.")
+                               .arg(path, QString::fromLocal8Bit(strerror(errno))));
     struct stat info = {};
-    // A file someone else made in the temporary folder is not this user's lock.
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
+    if (fstat(fd, &info) != 0 || !isPrivateFile(info)) {
         ::close(fd);
-        return false;
+        return withoutLock(
+            QCoreApplication::translate("ZoPlatformHelper", "The lock file %1 is not this user's alone.").arg(path));
     }
     int result;
     do {
@@ -96,11 +171,11 @@ bool ZoPlatformHelper::isAnotherInstanceRunning() const
     return held;
 }
 
-QStringList ZoPlatformHelper::commandLineArguments() const
+QList<QByteArray> ZoPlatformHelper::commandLineArgumentBytes() const
 {
     // The kernel keeps the arguments the process was started with, NUL-separated.
     QFile file(QStringLiteral("/proc/self/cmdline"));
-    QStringList arguments;
+    QList<QByteArray> arguments;
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray all = file.readAll();
         int start = 0;
@@ -108,31 +183,26 @@ QStringList ZoPlatformHelper::commandLineArguments() const
             int end = all.indexOf('\0', start);
             if (end < 0)
                 end = all.size();
-            arguments.append(QFile::decodeName(all.mid(start, end - start)));
+            arguments.append(all.mid(start, end - start));
             start = end + 1;
         }
     }
     // Without /proc the list Qt has is still better than none.
-    if (arguments.isEmpty())
-        arguments = QCoreApplication::arguments();
+    if (arguments.isEmpty()) {
+        const QStringList fromQt = QCoreApplication::arguments();
+        for (const QString &argument : fromQt)
+            arguments.append(QFile::encodeName(argument));
+    }
     return arguments;
 }
 
-bool ZoPlatformHelper::isPrivateSharedMemory(const QString &p_nativeKey)
+QStringList ZoPlatformHelper::commandLineArguments() const
 {
-    // QSharedMemory keys its System V segment with ftok on its key file and 'Q'. That
-    // file lies in the shared temporary folder, where another user could have made the
-    // segment first, open to all.
-    const key_t key = ftok(QFile::encodeName(p_nativeKey).constData(), 'Q');
-    if (key == -1)
-        return false;
-    const int id = shmget(key, 0, 0);
-    if (id == -1)
-        return false;
-    struct shmid_ds info = {};
-    if (shmctl(id, IPC_STAT, &info) != 0)
-        return false;
-    return info.shm_perm.uid == geteuid() && info.shm_perm.cuid == geteuid() && (info.shm_perm.mode & 077) == 0;
+    QStringList arguments;
+    const QList<QByteArray> bytes = commandLineArgumentBytes();
+    for (const QByteArray &argument : bytes)
+        arguments.append(QFile::decodeName(argument));
+    return arguments;
 }
 
 QMenu *ZoPlatformHelper::createSystemMenu(QWidget *p_parent)

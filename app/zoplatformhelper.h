@@ -5,6 +5,8 @@
 
 #include "app/zoshortcuts.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -26,27 +28,35 @@ public:
     ZoPlatformHelper &operator=(const ZoPlatformHelper &) = delete;
 
     // The product's name followed by the program's fixed GUID: the name of the
-    // single-instance lock and the base of the hand-over block's name.
+    // single-instance lock and of the hand-over block.
     static QString instanceName();
-    // The hand-over block's key; it holds the user id, so that two users never meet.
-    static QString handOverBlockKey();
-    // The lock file: in the user's private runtime folder, else in the temporary folder
-    // with the user id in its name.
+    // The one per-user folder that holds both the lock and the hand-over block, so that
+    // every start of the user's meets the same ones whatever its TMPDIR says and whether
+    // it knows XDG_RUNTIME_DIR or not: the folder XDG_RUNTIME_DIR names, else
+    // /run/user/<uid>, else /tmp/paperlynxviewer-<uid> (made when missing). Each is taken
+    // only when it is a real folder of the user's that no one else may enter and does
+    // not hold a lock file of someone else's or one others may open; each one passed
+    // over for that reason adds a sentence to p_problems. Empty when none is fit.
+    static QString instanceFolder(QStringList *p_problems = nullptr);
+    // The lock file and the hand-over block in that folder; empty without one.
     static QString instanceLockPath();
+    static QString handOverBlockPath();
+    // Lets tests stand in for /run/user and /tmp as the places of the fallback folders.
+    static void setInstanceFolderRootsForTesting(const QString &p_userRuntimeRoot, const QString &p_temporaryRoot);
 
     // True when another instance of the program holds the lock for this user. Otherwise
     // this object takes the lock and keeps it while it lives; the kernel drops it when
     // the process ends in any way, so a crashed instance never blocks a later start.
-    // False too when the lock cannot be had at all.
+    // False too when the lock cannot be had at all, which is said on standard error.
     bool isAnotherInstanceRunning() const;
 
     // The process's arguments as it was started, the program path first: not the list
     // the start-up rebuilt for Qt.
     QStringList commandLineArguments() const;
 
-    // True when the shared-memory segment behind a QSharedMemory's native key belongs to
-    // this user and no one else may read or write it.
-    static bool isPrivateSharedMemory(const QString &p_nativeKey);
+    // The process's arguments as the system gave them, bytes that need not be valid in
+    // any encoding; the program path first.
+    QList<QByteArray> commandLineArgumentBytes() const;
 
     // The window menu: Restore, Move, Size, Minimize, Maximize and Close, each action
     // carrying its ZoSystemMenuWindowInterface command as data.
@@ -62,6 +72,7 @@ public:
 
 private:
     mutable int lockDescriptor = -1;
+    mutable bool lockProblemsSaid = false;
     mutable std::unique_ptr<ZoKeyboardLayoutMapper> keyboardMapper;
     mutable bool keyboardMapperTried = false;
 };

@@ -1,4 +1,4 @@
-// Turns SIGTERM and SIGINT into a Qt signal on the GUI thread.
+// Turns SIGTERM, SIGINT and SIGHUP into a Qt signal on the GUI thread.
 #include "app/zoterminationsignalwatcher.h"
 
 #include <QSocketNotifier>
@@ -15,12 +15,16 @@ namespace {
 // other end the event loop watches (the self-pipe pattern).
 int pipeFds[2] = {-1, -1};
 std::atomic<bool> watcherActive{false};
-struct sigaction previousTerm;
-struct sigaction previousInt;
+// Lock-free, so the handler may set it.
+std::atomic<bool> arrived{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set in a signal handler");
+const int handledSignals[] = {SIGTERM, SIGINT, SIGHUP};
+struct sigaction previousActions[3];
 
 void onSignal(int p_signal)
 {
     const int savedErrno = errno;
+    arrived = true;
     const unsigned char number = static_cast<unsigned char>(p_signal);
     ssize_t written = ::write(pipeFds[1], &number, 1);
     (void)written;
@@ -38,6 +42,7 @@ ZoTerminationSignalWatcher::ZoTerminationSignalWatcher(QObject *p_parent) : QObj
         watcherActive = false;
         return;
     }
+    arrived = false;
     notifier = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &ZoTerminationSignalWatcher::onReadable);
 
@@ -45,22 +50,27 @@ ZoTerminationSignalWatcher::ZoTerminationSignalWatcher(QObject *p_parent) : QObj
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, &previousTerm);
-    sigaction(SIGINT, &action, &previousInt);
+    for (size_t i = 0; i < sizeof(handledSignals) / sizeof(handledSignals[0]); ++i)
+        sigaction(handledSignals[i], &action, &previousActions[i]);
 }
 
 ZoTerminationSignalWatcher::~ZoTerminationSignalWatcher()
 {
     if (!notifier)
         return;
-    sigaction(SIGTERM, &previousTerm, nullptr);
-    sigaction(SIGINT, &previousInt, nullptr);
+    for (size_t i = 0; i < sizeof(handledSignals) / sizeof(handledSignals[0]); ++i)
+        sigaction(handledSignals[i], &previousActions[i], nullptr);
     delete notifier;
     notifier = nullptr;
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);
     pipeFds[0] = pipeFds[1] = -1;
     watcherActive = false;
+}
+
+bool ZoTerminationSignalWatcher::signalArrived()
+{
+    return arrived;
 }
 
 void ZoTerminationSignalWatcher::onReadable()

@@ -510,7 +510,10 @@ private slots:
         auto window = makeMainWindow();
         auto *mainWidget = static_cast<FakeMainWidget *>(window->content);
         auto writer = std::async(std::launch::async, [commandLine] {
-            return ZoInstanceHandOver::handOver(ZoPlatformHelper::handOverBlockKey(), commandLine, 10000);
+            QList<QByteArray> bytes;
+            for (const QString &argument : commandLine)
+                bytes.append(argument.toUtf8());
+            return ZoInstanceHandOver::handOver(ZoPlatformHelper::handOverBlockPath(), bytes, 10000);
         });
         QTRY_COMPARE(window->broughtToFront, 1);
         QCOMPARE(writer.get(), int(ZoInstanceHandOver::ResultDelivered));
@@ -521,7 +524,7 @@ private slots:
     void handOverWaitsForTheMainWindow()
     {
         auto writer = std::async(std::launch::async, [] {
-            return ZoInstanceHandOver::handOver(ZoPlatformHelper::handOverBlockKey(), {"/p", "/early.pdf"}, 10000);
+            return ZoInstanceHandOver::handOver(ZoPlatformHelper::handOverBlockPath(), {"/p", "/early.pdf"}, 10000);
         });
         // Several polls pass while the program is still building its window.
         QTest::qWait(400);

@@ -1,5 +1,6 @@
 // The hand-over block's layout: what a later start writes and what the running instance
-// reads back, at the block's limits and from blocks that were written wrongly.
+// reads back, at the block's limits and from blocks that were written wrongly, and a long
+// command line split over several blocks.
 #include "app/zohandoverblock.h"
 
 #include <QtEndian>
@@ -20,6 +21,14 @@ QByteArray rawBlock(const QList<QPair<qint32, QByteArray>> &p_records)
         pos += 4 + record.second.size();
     }
     return block;
+}
+
+QList<QByteArray> utf8(const QStringList &p_list)
+{
+    QList<QByteArray> bytes;
+    for (const QString &item : p_list)
+        bytes.append(item.toUtf8());
+    return bytes;
 }
 
 } // namespace
@@ -58,16 +67,79 @@ private slots:
     {
         QFETCH(QStringList, written);
         QFETCH(QStringList, read);
-        const QByteArray block = ZoHandOverBlock::encode(written);
+        const QByteArray block = ZoHandOverBlock::encode(utf8(written));
         QCOMPARE(block.size(), ZoHandOverBlock::blockSize);
         QCOMPARE(block.at(0), ZoHandOverBlock::statePending);
-        QCOMPARE(ZoHandOverBlock::decode(block.constData(), block.size()), read);
+        QCOMPARE(ZoHandOverBlock::decode(block.constData(), block.size()), utf8(read));
+    }
+
+    void bytesArriveAsTheyAre()
+    {
+        // A file name need not be valid UTF-8; decoding it on the way would lose it.
+        const QList<QByteArray> written{"/p", QByteArray("/home/u/caf\xe9 \xff.pdf")};
+        const QByteArray block = ZoHandOverBlock::encode(written);
+        QCOMPARE(ZoHandOverBlock::decode(block.constData(), block.size()), written);
+    }
+
+    void splitIntoBlocks()
+    {
+        // 10,000 paths from a file manager: far more than one block holds.
+        QList<QByteArray> arguments{"/usr/bin/viewer"};
+        for (int i = 0; i < 10000; ++i)
+            arguments.append("/home/user/Documents/scans/page-" + QByteArray::number(i) + ".pdf");
+        const QByteArray huge(100 * 1024, 'h');
+        arguments.insert(5000, huge);
+        arguments.insert(5001, QByteArray());
+        QList<QByteArray> tooLong;
+        const QList<QList<QByteArray>> blocks = ZoHandOverBlock::splitIntoBlocks(arguments, &tooLong);
+        QVERIFY(blocks.size() > 1);
+        QCOMPARE(tooLong, QList<QByteArray>{huge});
+        QList<QByteArray> arrived;
+        for (const QList<QByteArray> &command : blocks) {
+            // Each block is a whole command line that fits and is read back whole.
+            QCOMPARE(command.first(), QByteArray("/usr/bin/viewer"));
+            const QByteArray block = ZoHandOverBlock::encode(command);
+            QCOMPARE(ZoHandOverBlock::decode(block.constData(), block.size()), command);
+            arrived += command.mid(1);
+        }
+        arguments.removeAll(huge);
+        arguments.removeAll(QByteArray());
+        QCOMPARE(arrived, arguments.mid(1));
+    }
+
+    void splitAtTheBlocksLimit_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("fits");
+        // Every block repeats the program path "/p": with it (4 + 2 bytes) and the state
+        // byte, 65,529 are left for one record of 4 + 65,525.
+        QTest::newRow("fills a block of its own exactly") << 65525 << true;
+        QTest::newRow("one byte too many for any block") << 65526 << false;
+    }
+
+    void splitAtTheBlocksLimit()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, fits);
+        const QByteArray argument(length, 'a');
+        QList<QByteArray> tooLong;
+        const QList<QList<QByteArray>> split =
+            ZoHandOverBlock::splitIntoBlocks({"/p", "/a.pdf", argument, "/b.pdf"}, &tooLong);
+        using Blocks = QList<QList<QByteArray>>;
+        if (fits) {
+            QCOMPARE(split, Blocks({{"/p", "/a.pdf"}, {"/p", argument}, {"/p", "/b.pdf"}}));
+            QCOMPARE(tooLong, QList<QByteArray>());
+        } else {
+            // What comes after it is not lost with it.
+            QCOMPARE(split, Blocks({{"/p", "/a.pdf", "/b.pdf"}}));
+            QCOMPARE(tooLong, QList<QByteArray>{argument});
+        }
     }
 
     void recordsAreLittleEndianLengthsAndUtf8()
     {
         // What another build of the program on another machine would read.
-        const QByteArray block = ZoHandOverBlock::encode({QStringLiteral("ä"), QStringLiteral("bc")});
+        const QByteArray block = ZoHandOverBlock::encode({QStringLiteral("ä").toUtf8(), "bc"});
         QCOMPARE(block.left(14), QByteArray("\x01\x02\x00\x00\x00\xc3\xa4\x02\x00\x00\x00"
                                             "bc\x00",
                                             14));
@@ -101,16 +173,16 @@ private slots:
     {
         QFETCH(QByteArray, block);
         QFETCH(QStringList, read);
-        QCOMPARE(ZoHandOverBlock::decode(block.constData(), block.size()), read);
+        QCOMPARE(ZoHandOverBlock::decode(block.constData(), block.size()), utf8(read));
     }
 
     void shortBuffer()
     {
         // A block smaller than its records say must not be read past its end.
-        const QByteArray block = ZoHandOverBlock::encode({QStringLiteral("abcdef")});
-        QCOMPARE(ZoHandOverBlock::decode(block.constData(), 10), QStringList());
-        QCOMPARE(ZoHandOverBlock::decode(block.constData(), 11), QStringList{"abcdef"});
-        QCOMPARE(ZoHandOverBlock::decode(nullptr, 100), QStringList());
+        const QByteArray block = ZoHandOverBlock::encode({"abcdef"});
+        QCOMPARE(ZoHandOverBlock::decode(block.constData(), 10), QList<QByteArray>());
+        QCOMPARE(ZoHandOverBlock::decode(block.constData(), 11), QList<QByteArray>{"abcdef"});
+        QCOMPARE(ZoHandOverBlock::decode(nullptr, 100), QList<QByteArray>());
     }
 };
 

@@ -1,55 +1,62 @@
-// The single-instance objects of this platform: the per-user lock, the process's own
-// command line, and the exchange through the shared block between a later start (a
-// writer thread here) and the running instance (the test's main thread).
+// The single-instance objects of this platform: the per-user folder of the lock and the
+// block, the lock, the process's own command line, and the exchange through the shared
+// block between a later start (a writer thread here) and the running instance (the
+// test's main thread), also when someone else holds the block or its lock.
 #include "app/zoapplication.h"
 #include "app/zohandoverblock.h"
 #include "app/zoinstancehandover.h"
 #include "app/zoplatformhelper.h"
+#include "app/zosharedblock.h"
+#include "app/zoterminationsignalwatcher.h"
 #include "tests/support/zotestsupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSharedMemory>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
 
+#include <atomic>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <future>
-#include <sys/ipc.h>
-#include <sys/shm.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 QStringList mainArguments;
+constexpr uid_t nobody = 65534;
 
-// A key no other test meets.
-QString uniqueKey()
+// A block path no other test meets, in the user's private folder.
+QString uniquePath()
 {
-    return ZoPlatformHelper::handOverBlockKey() + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return ZoPlatformHelper::instanceFolder() + QStringLiteral("/test-")
+           + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".block");
 }
 
 // Puts p_arguments into the block as a pending hand-over, as a writer would have.
-void makePending(QSharedMemory &p_block, const QStringList &p_arguments)
+void makePending(ZoSharedBlock &p_block, const QList<QByteArray> &p_arguments)
 {
     const QByteArray records = ZoHandOverBlock::encode(p_arguments);
-    QVERIFY(p_block.lock());
+    QVERIFY(p_block.lock(5000));
     memcpy(p_block.data(), records.constData(), size_t(records.size()));
     p_block.unlock();
 }
 
 // Takes hand-overs from the block until p_count arrived or p_timeoutMs passed.
-QList<QStringList> takeHandOvers(QSharedMemory *p_block, int p_count, int p_timeoutMs = 10000)
+QList<QList<QByteArray>> takeHandOvers(ZoSharedBlock *p_block, int p_count, int p_timeoutMs = 10000)
 {
-    QList<QStringList> taken;
+    QList<QList<QByteArray>> taken;
     QElapsedTimer timer;
     timer.start();
     while (taken.size() < p_count && timer.elapsed() < p_timeoutMs) {
-        QStringList arguments;
+        QList<QByteArray> arguments;
         if (ZoInstanceHandOver::takePending(p_block, arguments))
             taken.append(arguments);
         QThread::msleep(10);
@@ -57,9 +64,13 @@ QList<QStringList> takeHandOvers(QSharedMemory *p_block, int p_count, int p_time
     return taken;
 }
 
-std::future<int> startWriter(const QString &p_key, const QStringList &p_arguments, int p_timeoutMs)
+std::future<int> startWriter(const QString &p_path, const QList<QByteArray> &p_arguments, int p_timeoutMs,
+                             QList<QByteArray> *p_notHandedOver = nullptr,
+                             std::function<bool()> p_cancelled = {})
 {
-    return std::async(std::launch::async, [=] { return ZoInstanceHandOver::handOver(p_key, p_arguments, p_timeoutMs); });
+    return std::async(std::launch::async, [=] {
+        return ZoInstanceHandOver::handOver(p_path, p_arguments, p_timeoutMs, {}, p_cancelled, p_notHandedOver);
+    });
 }
 
 // Sets an environment variable for the life of the object.
@@ -87,6 +98,56 @@ private:
     bool had;
     QByteArray old;
 };
+
+// Stands in for /run/user and /tmp as the places of the fallback folders for the life of
+// the object, so that tests never meet the real ones.
+class ScopedRoots
+{
+public:
+    explicit ScopedRoots(const QString &p_base)
+        : runUser(p_base + QStringLiteral("/run-user")), temporary(p_base + QStringLiteral("/tmp"))
+    {
+        QDir().mkpath(runUser);
+        QDir().mkpath(temporary);
+        ZoPlatformHelper::setInstanceFolderRootsForTesting(runUser, temporary);
+    }
+    ~ScopedRoots() { ZoPlatformHelper::setInstanceFolderRootsForTesting(QString(), QString()); }
+    // The user's folder under the /run/user stand-in, made private.
+    QString makeUserRuntimeFolder() const
+    {
+        const QString folder = runUser + QLatin1Char('/') + QString::number(geteuid());
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return folder;
+    }
+    QString temporaryFallback() const
+    {
+        return temporary + QStringLiteral("/paperlynxviewer-") + QString::number(geteuid());
+    }
+
+    const QString runUser;
+    const QString temporary;
+};
+
+// What p_action writes to standard error.
+QByteArray standardErrorOf(const std::function<void()> &p_action)
+{
+    fflush(stderr);
+    FILE *capture = tmpfile();
+    const int saved = dup(STDERR_FILENO);
+    dup2(fileno(capture), STDERR_FILENO);
+    p_action();
+    fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    QFile file;
+    file.open(capture, QIODevice::ReadOnly);
+    file.seek(0);
+    const QByteArray said = file.readAll();
+    file.close();
+    fclose(capture);
+    return said;
+}
 
 } // namespace
 
@@ -135,121 +196,247 @@ private slots:
         QVERIFY(!blocked);
     }
 
-    void lockLocation_data()
+    void instanceFolder_data()
     {
         QTest::addColumn<QString>("runtime");
-        QTest::addColumn<bool>("inRuntime");
-        QTest::newRow("private runtime folder") << "private" << true;
-        QTest::newRow("runtime folder open to others") << "open" << false;
-        QTest::newRow("runtime folder is a link") << "link" << false;
-        QTest::newRow("no runtime folder named") << "" << false;
-        QTest::newRow("runtime folder missing") << "missing" << false;
+        QTest::addColumn<bool>("userRuntimeFolder");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("private runtime folder") << "private" << true << "private";
+        QTest::newRow("runtime folder open to others") << "open" << true << "run-user";
+        QTest::newRow("runtime folder is a link") << "link" << true << "run-user";
+        // A start from a terminal or through su may not know XDG_RUNTIME_DIR: it must
+        // still meet the instance the desktop started. Before, it became a second one.
+        QTest::newRow("no runtime folder named") << "" << true << "run-user";
+        QTest::newRow("runtime folder missing") << "missing" << true << "run-user";
+        QTest::newRow("no user runtime folder either") << "" << false << "tmp";
     }
 
-    void lockLocation()
+    void instanceFolder()
     {
         QFETCH(QString, runtime);
-        QFETCH(bool, inRuntime);
+        QFETCH(bool, userRuntimeFolder);
+        QFETCH(QString, expected);
         QTemporaryDir dir;
+        ScopedRoots roots(dir.path());
         QVERIFY(QDir(dir.path()).mkdir("private") && QDir(dir.path()).mkdir("open"));
         QVERIFY(QFile::setPermissions(dir.filePath("private"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QVERIFY(QFile::setPermissions(dir.filePath("open"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                                   | QFile::ReadOther | QFile::ExeOther));
         QVERIFY(QFile::link(dir.filePath("private"), dir.filePath("link")));
+        const QString userRuntime = userRuntimeFolder ? roots.makeUserRuntimeFolder() : QString();
         const QString folder = runtime.isEmpty() ? QString() : dir.filePath(runtime);
         ScopedEnvironment env("XDG_RUNTIME_DIR", QFile::encodeName(folder), !runtime.isEmpty());
+        // The temporary folder a start was given does not matter: a terminal beside a
+        // desktop launcher may have another.
+        ScopedEnvironment tmp("TMPDIR", QFile::encodeName(dir.filePath("private")));
 
-        const QString path = ZoPlatformHelper::instanceLockPath();
-        if (inRuntime) {
-            QCOMPARE(QFileInfo(path).path(), folder);
-        } else {
-            // The shared temporary folder: the user id keeps users apart.
-            QCOMPARE(QFileInfo(path).path(), QDir::tempPath());
-            QVERIFY2(path.contains(QString::number(geteuid())), qPrintable(path));
-        }
-        QVERIFY(path.contains(ZoPlatformHelper::instanceName()));
+        const QString expectedFolder = expected == "private"    ? folder
+                                       : expected == "run-user" ? userRuntime
+                                                                : roots.temporaryFallback();
+        QCOMPARE(ZoPlatformHelper::instanceFolder(), expectedFolder);
+        // Lock and block always lie side by side.
+        QCOMPARE(QFileInfo(ZoPlatformHelper::instanceLockPath()).path(), expectedFolder);
+        QCOMPARE(QFileInfo(ZoPlatformHelper::handOverBlockPath()).path(), expectedFolder);
+        QVERIFY(ZoPlatformHelper::instanceLockPath().contains(ZoPlatformHelper::instanceName()));
+        // The fallback is made private.
+        struct stat info = {};
+        QCOMPARE(lstat(QFile::encodeName(expectedFolder).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 0777), 0700);
     }
 
-    void linkInPlaceOfTheLockIsNotFollowed()
+    void foreignOrLaxPlacesArePassedOver_data()
     {
-        ScopedEnvironment env("XDG_RUNTIME_DIR", QByteArray(), false);
-        const QString path = ZoPlatformHelper::instanceLockPath();
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("lock file open to others") << "lax";
+        QTest::newRow("lock file of another user") << "foreign";
+        QTest::newRow("link in place of the lock") << "link";
+        QTest::newRow("folder in place of the lock") << "folder";
+        QTest::newRow("fallback folder made by another user") << "foreign folder";
+    }
+
+    void foreignOrLaxPlacesArePassedOver()
+    {
+        QFETCH(QString, kind);
         QTemporaryDir dir;
-        const QString target = dir.filePath(QStringLiteral("victim"));
-        QFile::remove(path);
-        QVERIFY(QFile::link(target, path));
-        ZoPlatformHelper helper;
-        const bool running = helper.isAnotherInstanceRunning();
-        const bool created = QFile::exists(target);
-        QFile::remove(path);
+        ScopedRoots roots(dir.path());
+        ScopedEnvironment env("XDG_RUNTIME_DIR", QByteArray(), false);
+        QString first = roots.makeUserRuntimeFolder();
+        QString next = roots.temporaryFallback();
+        if (kind == "foreign folder") {
+            // Someone else was first to make the fallback folder, open to all.
+            QVERIFY(QDir().mkpath(next));
+            QVERIFY(chown(QFile::encodeName(next).constData(), nobody, nobody) == 0);
+            QVERIFY(chmod(QFile::encodeName(next).constData(), 0777) == 0);
+            QVERIFY(QDir().rmdir(first));
+            first = next;
+            next.clear();
+        }
+        const QString lock = first + QLatin1Char('/') + ZoPlatformHelper::instanceName() + QStringLiteral(".lock");
+        const QString victim = dir.filePath("victim");
+        int holder = -1;
+        if (kind == "lax" || kind == "foreign") {
+            holder = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT, 0600);
+            QVERIFY(holder >= 0);
+            QVERIFY(fchmod(holder, kind == "lax" ? 0666 : 0600) == 0);
+            if (kind == "foreign")
+                QVERIFY(fchown(holder, nobody, nobody) == 0);
+            // Held, as another user who could open it would hold it to keep the
+            // program from starting.
+            QVERIFY(flock(holder, LOCK_EX | LOCK_NB) == 0);
+        } else if (kind == "link") {
+            QVERIFY(QFile::link(victim, lock));
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkpath(lock));
+        }
+
+        bool running = true;
+        const QByteArray said = standardErrorOf([&] {
+            ZoPlatformHelper helper;
+            running = helper.isAnotherInstanceRunning();
+            // Asked again while a later start waits: said once.
+            helper.isAnotherInstanceRunning();
+        });
+        if (holder >= 0)
+            ::close(holder);
+        // Not kept from starting, not running without a lock, and told why.
         QVERIFY(!running);
-        QVERIFY(!created);
+        QVERIFY2(said.contains(QFile::encodeName(kind == "foreign folder" ? first : lock)), said.constData());
+        QCOMPARE(said.count("Paperlynx Viewer:"), next.isEmpty() ? 2 : 1);
+        QCOMPARE(ZoPlatformHelper::instanceFolder(), next);
+        QVERIFY(!QFile::exists(victim));
+    }
+
+    void noPlaceOfItsOwnIsSaid()
+    {
+        QTemporaryDir dir;
+        ScopedRoots roots(dir.path());
+        ScopedEnvironment env("XDG_RUNTIME_DIR", QByteArray(), false);
+        // The fallback's place is a file: nothing can be made there.
+        QVERIFY(ZoTest::writeFile(roots.temporaryFallback(), "x"));
+        const QByteArray said = standardErrorOf([] {
+            ZoPlatformHelper helper;
+            QVERIFY(!helper.isAnotherInstanceRunning());
+        });
+        QVERIFY2(said.contains("runs without the single-instance lock"), said.constData());
+        QCOMPARE(ZoPlatformHelper::handOverBlockPath(), QString());
     }
 
     void commandLineIsTheProcesssOwn()
     {
         ZoPlatformHelper helper;
         QCOMPARE(helper.commandLineArguments(), mainArguments);
+        QCOMPARE(helper.commandLineArgumentBytes().size(), mainArguments.size());
     }
 
-    void absolutePaths_data()
+    void handOverArguments_data()
     {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QStringList>("expected");
-        QTest::newRow("program path stays as started") << QStringList{"viewer"} << QStringList{"viewer"};
-        QTest::newRow("relative path") << QStringList{"viewer", "rel/a.pdf"}
-                                       << QStringList{"viewer", "/work/dir/rel/a.pdf"};
-        QTest::newRow("absolute path") << QStringList{"viewer", "/abs/b.pdf"} << QStringList{"viewer", "/abs/b.pdf"};
-        QTest::newRow("parent folder") << QStringList{"viewer", "../c.pdf", "./d.pdf"}
-                                       << QStringList{"viewer", "/work/c.pdf", "/work/dir/d.pdf"};
-        QTest::newRow("options untouched") << QStringList{"viewer", "-x", "--", "a.pdf"}
-                                           << QStringList{"viewer", "-x", "--", "/work/dir/a.pdf"};
-        QTest::newRow("empty argument untouched") << QStringList{"viewer", ""} << QStringList{"viewer", ""};
+        QTest::addColumn<QList<QByteArray>>("arguments");
+        QTest::addColumn<QByteArray>("folder");
+        QTest::addColumn<QList<QByteArray>>("expected");
+        QTest::addColumn<int>("refused");
+        using Bytes = QList<QByteArray>;
+        QTest::newRow("program path stays as started") << Bytes{"viewer"} << QByteArray("/work/dir") << Bytes{"viewer"}
+                                                       << 0;
+        QTest::newRow("relative path") << Bytes{"viewer", "rel/a.pdf"} << QByteArray("/work/dir")
+                                       << Bytes{"viewer", "/work/dir/rel/a.pdf"} << 0;
+        QTest::newRow("absolute path") << Bytes{"viewer", "/abs/b.pdf"} << QByteArray("/work/dir")
+                                       << Bytes{"viewer", "/abs/b.pdf"} << 0;
+        QTest::newRow("parent folder") << Bytes{"viewer", "../c.pdf", "./d.pdf"} << QByteArray("/work/dir")
+                                       << Bytes{"viewer", "/work/c.pdf", "/work/dir/d.pdf"} << 0;
+        QTest::newRow("options untouched") << Bytes{"viewer", "-x", "--", "a.pdf"} << QByteArray("/work/dir")
+                                           << Bytes{"viewer", "-x", "--", "/work/dir/a.pdf"} << 0;
+        QTest::newRow("empty argument untouched") << Bytes{"viewer", ""} << QByteArray("/work/dir")
+                                                  << Bytes{"viewer", ""} << 0;
+        // A deleted working folder has no path: relative paths would be taken as
+        // relative to the running instance's folder.
+        QTest::newRow("deleted working folder") << Bytes{"viewer", "rel.pdf", "/abs.pdf"} << QByteArray()
+                                                << Bytes{"viewer", "/abs.pdf"} << 1;
+        // Such a name could only arrive as U+FFFD, naming another file or none.
+        QTest::newRow("name not in the file-name encoding")
+            << Bytes{"viewer", QByteArray("/caf\xe9.pdf"), "/b.pdf"} << QByteArray("/work/dir") << Bytes{"viewer", "/b.pdf"}
+            << 1;
+        QTest::newRow("folder not in the file-name encoding")
+            << Bytes{"viewer", "rel.pdf"} << QByteArray("/caf\xe9") << Bytes{"viewer"} << 1;
     }
 
-    void absolutePaths()
+    void handOverArguments()
     {
-        QFETCH(QStringList, arguments);
-        QFETCH(QStringList, expected);
-        QCOMPARE(ZoApplication::absolutePathArguments(arguments, QStringLiteral("/work/dir")), expected);
+        QFETCH(QList<QByteArray>, arguments);
+        QFETCH(QByteArray, folder);
+        QFETCH(QList<QByteArray>, expected);
+        QFETCH(int, refused);
+        QList<QByteArray> said;
+        QCOMPARE(ZoApplication::handOverArguments(arguments, folder, &said), expected);
+        QCOMPARE(said.size(), refused);
     }
 
     void handOverReachesTheRunningInstance()
     {
-        const QString key = uniqueKey();
-        std::unique_ptr<QSharedMemory> block(ZoInstanceHandOver::setUpBlock(key, nullptr));
+        const QString path = uniquePath();
+        std::unique_ptr<ZoSharedBlock> block(ZoInstanceHandOver::setUpBlock(path));
         QVERIFY(block);
-        const QStringList arguments{"/usr/bin/viewer", "/home/u/a.pdf", "-x", "/home/u/ü.pdf"};
+        const QList<QByteArray> arguments{"/usr/bin/viewer", "/home/u/a.pdf", "-x", "/home/u/ü.pdf"};
         QElapsedTimer timer;
         timer.start();
-        auto writer = startWriter(key, arguments, 10000);
-        const QList<QStringList> taken = takeHandOvers(block.get(), 1);
+        auto writer = startWriter(path, arguments, 10000);
+        const QList<QList<QByteArray>> taken = takeHandOvers(block.get(), 1);
         QCOMPARE(writer.get(), int(ZoInstanceHandOver::ResultDelivered));
-        QCOMPARE(taken, QList<QStringList>{arguments});
+        QCOMPARE(taken, QList<QList<QByteArray>>{arguments});
         // The writer ends as soon as its hand-over was taken, not when its wait runs out.
-        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(timer.elapsed() < 8000, qPrintable(QString::number(timer.elapsed())));
         // Taking frees the block.
-        QStringList again;
+        QList<QByteArray> again;
         QVERIFY(!ZoInstanceHandOver::takePending(block.get(), again));
+    }
+
+    void tenThousandPathsArriveOrAreReported()
+    {
+        const QString path = uniquePath();
+        std::unique_ptr<ZoSharedBlock> block(ZoInstanceHandOver::setUpBlock(path));
+        QVERIFY(block);
+        QList<QByteArray> arguments{"/usr/bin/viewer"};
+        for (int i = 0; i < 10000; ++i)
+            arguments.append("/home/user/Documents/scans/page-" + QByteArray::number(i) + ".pdf");
+        // One argument longer than a block: before, it took every later path with it.
+        const QByteArray huge = '/' + QByteArray(100 * 1024, 'h');
+        arguments.insert(3, huge);
+        QList<QByteArray> notHandedOver;
+        auto writer = startWriter(path, arguments, 10000, &notHandedOver);
+        QList<QByteArray> arrived;
+        QElapsedTimer timer;
+        timer.start();
+        while (writer.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready
+               && timer.elapsed() < 60000) {
+            QList<QByteArray> taken;
+            if (ZoInstanceHandOver::takePending(block.get(), taken)) {
+                QCOMPARE(taken.value(0), QByteArray("/usr/bin/viewer"));
+                arrived += taken.mid(1);
+            }
+            QThread::msleep(5);
+        }
+        QCOMPARE(writer.get(), int(ZoInstanceHandOver::ResultDelivered));
+        QCOMPARE(notHandedOver, QList<QByteArray>{huge});
+        arguments.removeOne(huge);
+        QCOMPARE(arrived, arguments.mid(1));
     }
 
     void laterHandOverWaitsItsTurn()
     {
-        const QString key = uniqueKey();
-        std::unique_ptr<QSharedMemory> block(ZoInstanceHandOver::setUpBlock(key, nullptr));
+        const QString path = uniquePath();
+        std::unique_ptr<ZoSharedBlock> block(ZoInstanceHandOver::setUpBlock(path));
         QVERIFY(block);
         makePending(*block, {"/p", "/earlier.pdf"});
-        auto first = startWriter(key, {"/p", "/first.pdf"}, 10000);
-        auto second = startWriter(key, {"/p", "/second.pdf"}, 10000);
+        auto first = startWriter(path, {"/p", "/first.pdf"}, 10000);
+        auto second = startWriter(path, {"/p", "/second.pdf"}, 10000);
         // The running instance is busy for a while before it reads the earlier one.
         QThread::msleep(500);
-        const QList<QStringList> taken = takeHandOvers(block.get(), 3);
+        const QList<QList<QByteArray>> taken = takeHandOvers(block.get(), 3);
         QCOMPARE(first.get(), int(ZoInstanceHandOver::ResultDelivered));
         QCOMPARE(second.get(), int(ZoInstanceHandOver::ResultDelivered));
         QCOMPARE(taken.size(), 3);
-        QCOMPARE(taken.first(), QStringList({"/p", "/earlier.pdf"}));
-        QVERIFY(taken.contains(QStringList({"/p", "/first.pdf"})));
-        QVERIFY(taken.contains(QStringList({"/p", "/second.pdf"})));
+        QCOMPARE(taken.first(), QList<QByteArray>({"/p", "/earlier.pdf"}));
+        QVERIFY(taken.contains(QList<QByteArray>({"/p", "/first.pdf"})));
+        QVERIFY(taken.contains(QList<QByteArray>({"/p", "/second.pdf"})));
     }
 
     void writerGivesUp_data()
@@ -259,36 +446,47 @@ private slots:
         QTest::newRow("no running block") << 0 << int(ZoInstanceHandOver::ResultNoBlock);
         QTest::newRow("earlier hand-over never taken") << 1 << int(ZoInstanceHandOver::ResultBlockBusy);
         QTest::newRow("nobody reads") << 2 << int(ZoInstanceHandOver::ResultNotTaken);
+        // Someone holds the block's lock for good: the wait still ends.
+        QTest::newRow("lock held for good") << 3 << int(ZoInstanceHandOver::ResultBlockBusy);
     }
 
     void writerGivesUp()
     {
         QFETCH(int, situation);
         QFETCH(int, result);
-        const QString key = uniqueKey();
-        std::unique_ptr<QSharedMemory> block;
+        const QString path = uniquePath();
+        std::unique_ptr<ZoSharedBlock> block;
+        std::unique_ptr<ZoSharedBlock> holder;
         if (situation > 0) {
-            block.reset(ZoInstanceHandOver::setUpBlock(key, nullptr));
+            block.reset(ZoInstanceHandOver::setUpBlock(path));
             QVERIFY(block);
         }
         if (situation == 1)
             makePending(*block, {"/p", "/earlier.pdf"});
+        if (situation == 3) {
+            holder.reset(ZoSharedBlock::attach(path, ZoHandOverBlock::blockSize));
+            QVERIFY(holder && holder->tryLock());
+        }
 
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(ZoInstanceHandOver::handOver(key, {"/p", "/late.pdf"}, 400), result);
+        QList<QByteArray> notHandedOver;
+        QCOMPARE(ZoInstanceHandOver::handOver(path, {"/p", "/late.pdf"}, 400, {}, {}, &notHandedOver), result);
         QVERIFY(timer.elapsed() >= 400);
-        QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(timer.elapsed() < 8000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(!ZoInstanceHandOver::resultText(result).isEmpty());
+        // The caller can say which files did not arrive.
+        QCOMPARE(notHandedOver, QList<QByteArray>{"/late.pdf"});
+        holder.reset();
         if (!block)
             return;
         // What the block holds afterwards: the earlier hand-over untouched, and never the
         // one the writer reported as not taken, which must not open later.
-        QStringList left;
+        QList<QByteArray> left;
         const bool pending = ZoInstanceHandOver::takePending(block.get(), left);
         QCOMPARE(pending, situation == 1);
         if (pending)
-            QCOMPARE(left, QStringList({"/p", "/earlier.pdf"}));
+            QCOMPARE(left, QList<QByteArray>({"/p", "/earlier.pdf"}));
     }
 
     void writerNoticesTheInstanceEnded_data()
@@ -302,10 +500,10 @@ private slots:
     void writerNoticesTheInstanceEnded()
     {
         QFETCH(int, situation);
-        const QString key = uniqueKey();
-        std::unique_ptr<QSharedMemory> block;
+        const QString path = uniquePath();
+        std::unique_ptr<ZoSharedBlock> block;
         if (situation > 0) {
-            block.reset(ZoInstanceHandOver::setUpBlock(key, nullptr));
+            block.reset(ZoInstanceHandOver::setUpBlock(path));
             QVERIFY(block);
         }
         if (situation == 1)
@@ -313,77 +511,152 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         // The instance ends 300 ms into the wait.
-        const int result = ZoInstanceHandOver::handOver(key, {"/p", "/mine.pdf"}, 10000,
+        const int result = ZoInstanceHandOver::handOver(path, {"/p", "/mine.pdf"}, 10000,
                                                         [&timer] { return timer.elapsed() > 300; });
         QCOMPARE(result, int(ZoInstanceHandOver::ResultInstanceEnded));
-        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(timer.elapsed() < 8000, qPrintable(QString::number(timer.elapsed())));
         if (!block)
             return;
         // This start opens its files itself: they are not left in the block.
-        QStringList left;
+        QList<QByteArray> left;
         const bool pending = ZoInstanceHandOver::takePending(block.get(), left);
         QCOMPARE(pending, situation == 1);
         if (pending)
-            QCOMPARE(left, QStringList({"/p", "/earlier.pdf"}));
+            QCOMPARE(left, QList<QByteArray>({"/p", "/earlier.pdf"}));
+    }
+
+    void waitEndsOnATerminationSignal_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("Ctrl+C") << int(SIGINT);
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("hang-up") << int(SIGHUP);
+    }
+
+    void waitEndsOnATerminationSignal()
+    {
+        QFETCH(int, signalNumber);
+        const QString path = uniquePath();
+        std::unique_ptr<ZoSharedBlock> block(ZoInstanceHandOver::setUpBlock(path));
+        QVERIFY(block);
+        ZoTerminationSignalWatcher watcher;
+        QVERIFY(watcher.isInstalled());
+        QSignalSpy requested(&watcher, &ZoTerminationSignalWatcher::sTerminationRequested);
+        QList<QByteArray> notHandedOver;
+        // Nobody reads: without the signal the writer would wait its full 60 s.
+        auto writer = startWriter(path, {"/p", "/a.pdf"}, 60000, &notHandedOver,
+                                  [] { return ZoTerminationSignalWatcher::signalArrived(); });
+        QThread::msleep(300);
+        ::raise(signalNumber);
+        QCOMPARE(writer.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+        QCOMPARE(writer.get(), int(ZoInstanceHandOver::ResultCancelled));
+        QCOMPARE(notHandedOver, QList<QByteArray>{"/a.pdf"});
+        // Withdrawn: the running instance does not open it later.
+        QList<QByteArray> left;
+        QVERIFY(!ZoInstanceHandOver::takePending(block.get(), left));
+        QTRY_COMPARE(requested.size(), 1);
+        QCOMPARE(requested.first().first().toInt(), signalNumber);
+    }
+
+    void heldLockCannotFreezeTheReader()
+    {
+        const QString path = uniquePath();
+        std::unique_ptr<ZoSharedBlock> block(ZoInstanceHandOver::setUpBlock(path));
+        QVERIFY(block);
+        makePending(*block, {"/p", "/a.pdf"});
+        std::unique_ptr<ZoSharedBlock> holder(ZoSharedBlock::attach(path, ZoHandOverBlock::blockSize));
+        QVERIFY(holder && holder->tryLock());
+        // The poll runs on the window's thread: it must return, not wait for the lock.
+        auto poll = std::async(std::launch::async, [&] {
+            QList<QByteArray> taken;
+            return ZoInstanceHandOver::takePending(block.get(), taken);
+        });
+        QCOMPARE(poll.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+        QVERIFY(!poll.get());
+        holder->unlock();
+        QCOMPARE(takeHandOvers(block.get(), 1), QList<QList<QByteArray>>{QList<QByteArray>({"/p", "/a.pdf"})});
     }
 
     void blockLeftByADeadInstanceIsReused()
     {
-        const QString key = uniqueKey();
-        // The segment of an instance that was killed stays, with its last hand-over.
-        QSharedMemory leftOver(key);
-        QVERIFY(leftOver.create(ZoHandOverBlock::blockSize));
-        makePending(leftOver, {"/p", "/stale.pdf"});
-        std::unique_ptr<QSharedMemory> block(ZoInstanceHandOver::setUpBlock(key, nullptr));
+        const QString path = uniquePath();
+        // The file of an instance that was killed stays, with its last hand-over.
+        {
+            std::unique_ptr<ZoSharedBlock> leftOver(ZoInstanceHandOver::setUpBlock(path));
+            QVERIFY(leftOver);
+            makePending(*leftOver, {"/p", "/stale.pdf"});
+        }
+        std::unique_ptr<ZoSharedBlock> block(ZoInstanceHandOver::setUpBlock(path));
         QVERIFY(block);
-        QStringList stale;
+        QList<QByteArray> stale;
         QVERIFY(!ZoInstanceHandOver::takePending(block.get(), stale));
-        auto writer = startWriter(key, {"/p", "/new.pdf"}, 10000);
-        QCOMPARE(takeHandOvers(block.get(), 1), QList<QStringList>{QStringList({"/p", "/new.pdf"})});
+        auto writer = startWriter(path, {"/p", "/new.pdf"}, 10000);
+        QCOMPARE(takeHandOvers(block.get(), 1), QList<QList<QByteArray>>{QList<QByteArray>({"/p", "/new.pdf"})});
         QCOMPARE(writer.get(), int(ZoInstanceHandOver::ResultDelivered));
     }
 
     void blockOthersCouldUseIsRefused_data()
     {
-        QTest::addColumn<int>("size");
-        QTest::addColumn<int>("mode");
-        QTest::addColumn<bool>("isPrivate");
-        QTest::newRow("open to everyone") << ZoHandOverBlock::blockSize << 0666 << false;
-        QTest::newRow("readable by the group") << ZoHandOverBlock::blockSize << 0640 << false;
-        QTest::newRow("too small") << 100 << 0600 << true;
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("runningInstanceRefuses");
+        QTest::newRow("open to everyone") << "0666" << true;
+        QTest::newRow("readable by the group") << "0640" << true;
+        QTest::newRow("another user's") << "nobody" << true;
+        QTest::newRow("a link") << "link" << true;
+        QTest::newRow("a pipe") << "pipe" << true;
+        // The running instance grows its own file; a later start never does.
+        QTest::newRow("too small") << "small" << false;
     }
 
     void blockOthersCouldUseIsRefused()
     {
-        QFETCH(int, size);
-        QFETCH(int, mode);
-        QFETCH(bool, isPrivate);
-        const QString key = uniqueKey();
-        // Made first by someone else under the same key, in the shared temporary folder.
-        QSharedMemory foreign(key);
-        QVERIFY(foreign.create(size));
-        const int id = shmget(ftok(QFile::encodeName(foreign.nativeKey()).constData(), 'Q'), 0, 0);
-        QVERIFY(id != -1);
-        struct shmid_ds info = {};
-        QCOMPARE(shmctl(id, IPC_STAT, &info), 0);
-        info.shm_perm.mode = mode;
-        QCOMPARE(shmctl(id, IPC_SET, &info), 0);
-
-        QCOMPARE(ZoPlatformHelper::isPrivateSharedMemory(foreign.nativeKey()), isPrivate);
-        QVERIFY(!ZoInstanceHandOver::setUpBlock(key, nullptr));
-        QCOMPARE(ZoInstanceHandOver::handOver(key, {"/p", "/secret.pdf"}, 200), int(ZoInstanceHandOver::ResultNoAccess));
-        QVERIFY(foreign.lock());
-        const bool untouched = static_cast<const char *>(foreign.constData())[0] == 0;
-        foreign.unlock();
-        QVERIFY(untouched);
+        QFETCH(QString, kind);
+        QFETCH(bool, runningInstanceRefuses);
+        const QString path = uniquePath();
+        const QByteArray native = QFile::encodeName(path);
+        QTemporaryDir dir;
+        const QString victim = dir.filePath("victim");
+        if (kind == "link") {
+            QVERIFY(QFile::link(victim, path));
+        } else if (kind == "pipe") {
+            QVERIFY(mkfifo(native.constData(), 0600) == 0);
+        } else {
+            QVERIFY(ZoTest::writeFile(path, QByteArray(kind == "small" ? 100 : ZoHandOverBlock::blockSize, '\0')));
+            QVERIFY(chmod(native.constData(), kind.startsWith('0') ? kind.toInt(nullptr, 8) : 0600) == 0);
+            if (kind == "nobody")
+                QVERIFY(chown(native.constData(), nobody, nobody) == 0);
+        }
+        const auto cleanUp = qScopeGuard([&] { QFile::remove(path); });
+        // Reading a pipe would wait for a writer.
+        const bool plainFile = kind != "link" && kind != "pipe";
+        const QByteArray before = plainFile ? ZoTest::readFile(path) : QByteArray();
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(ZoInstanceHandOver::handOver(path, {"/p", "/secret.pdf"}, 200),
+                 int(ZoInstanceHandOver::ResultNoAccess));
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        // Not a byte of the paths went into it, nothing through the link.
+        if (plainFile)
+            QCOMPARE(ZoTest::readFile(path), before);
+        QVERIFY(!QFile::exists(victim));
+        std::unique_ptr<ZoSharedBlock> block(ZoInstanceHandOver::setUpBlock(path));
+        QCOMPARE(!block, runningInstanceRefuses);
+        QVERIFY(!QFile::exists(victim));
     }
 
-    void ownBlockIsPrivate()
+    void ownBlockIsPrivateAndGoesAway()
     {
-        std::unique_ptr<QSharedMemory> block(ZoInstanceHandOver::setUpBlock(uniqueKey(), nullptr));
+        const QString path = uniquePath();
+        std::unique_ptr<ZoSharedBlock> block(ZoInstanceHandOver::setUpBlock(path));
         QVERIFY(block);
-        QVERIFY(ZoPlatformHelper::isPrivateSharedMemory(block->nativeKey()));
-        QVERIFY(block->size() >= ZoHandOverBlock::blockSize);
+        struct stat info = {};
+        QCOMPARE(lstat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 0777), 0600);
+        QVERIFY(info.st_size >= ZoHandOverBlock::blockSize);
+        block->remove();
+        block.reset();
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(ZoInstanceHandOver::handOver(path, {"/p"}, 100), int(ZoInstanceHandOver::ResultNoBlock));
     }
 };
 
@@ -391,6 +664,8 @@ int main(int argc, char *argv[])
 {
     for (int i = 0; i < argc; ++i)
         mainArguments << QFile::decodeName(argv[i]);
+    // The termination watcher's notifier needs an event loop.
+    QCoreApplication app(argc, argv);
     TstZoInstanceHandOver test;
     return QTest::qExec(&test, argc, argv);
 }

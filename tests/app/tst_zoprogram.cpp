@@ -1,5 +1,6 @@
 // The program as a whole, started as a separate process with folders of its own and
-// ended as a session end or a service manager would end it: with SIGTERM.
+// ended as a session end or a service manager would end it: with SIGTERM, SIGINT or
+// SIGHUP.
 #include "app/zosettings.h"
 #include "app/zousagecounters.h"
 #include "tests/support/zotestsupport.h"
@@ -111,8 +112,17 @@ private slots:
         QVERIFY2(runTime >= 1000 && runTime < 1000 + 60, qPrintable(QString::number(runTime)));
     }
 
-    void interruptEndsInOrderToo()
+    void interruptAndHangUpEndInOrderToo_data()
     {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("Ctrl+C") << int(SIGINT);
+        // A closed terminal or a logout: before, the program ended without saving.
+        QTest::newRow("hang-up") << int(SIGHUP);
+    }
+
+    void interruptAndHangUpEndInOrderToo()
+    {
+        QFETCH(int, signalNumber);
         QTemporaryDir dir;
         const QString dataHome = dir.filePath(QStringLiteral("share"));
         QProcess program;
@@ -122,8 +132,8 @@ private slots:
         program.setProcessEnvironment(env);
         program.start(QStringLiteral(ZO_PROGRAM_PATH), QStringList());
         QVERIFY(program.waitForStarted(30000));
-        QVERIFY(ZoTest::waitForSignalHandler(program.processId(), SIGINT));
-        ::kill(pid_t(program.processId()), SIGINT);
+        QVERIFY(ZoTest::waitForSignalHandler(program.processId(), signalNumber));
+        ::kill(pid_t(program.processId()), signalNumber);
         QVERIFY(program.waitForFinished(30000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);

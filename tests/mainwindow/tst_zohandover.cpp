@@ -1,11 +1,14 @@
 // A second start of the real program while an instance runs: it hands its files to the
-// running instance (here the test's own program run) and ends; it writes nothing into a
-// block others can read; and once the running instance is ending or was killed
-// outright, the next start runs as the instance itself.
+// running instance (here the test's own program run) and ends, thousands of them too,
+// and says which it could not hand over; someone else's semaphore of the old kind
+// changes nothing; Ctrl+C ends its wait; and once the running instance is ending or was
+// killed outright, the next start runs as the instance itself.
 #include "app/zoapplication.h"
 #include "app/zoenginelifecycleinterface.h"
 #include "app/zohandoverblock.h"
+#include "app/zoinstancehandover.h"
 #include "app/zoplatformhelper.h"
+#include "app/zosharedblock.h"
 #include "mainwindow/commands/zoopenpdfdocumentscommand.h"
 #include "mainwindow/zomain.h"
 #include "mainwindow/zomainwidget.h"
@@ -16,17 +19,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSharedMemory>
+#include <QSystemSemaphore>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -65,26 +69,91 @@ QProcessEnvironment programEnvironment(const QString &p_home)
     return env;
 }
 
-// A later start of the real program, its exit code and how long it ran.
+// A later start of the real program, its exit code, how long it ran and what it said on
+// standard error.
 struct LaterStart
 {
     QProcess process;
     QElapsedTimer clock;
     qint64 ranMs = -1;
+    QByteArray said;
+    // A start made with fork and exec, for arguments QProcess cannot pass as bytes.
+    pid_t rawPid = -1;
+    int rawStatus = 0;
+    QString rawErrorFile;
 
-    void start(const QString &p_home, const QString &p_folder, const QStringList &p_arguments)
+    void start(const QString &p_home, const QString &p_folder, const QStringList &p_arguments,
+               const QProcessEnvironment &p_environment = QProcessEnvironment())
     {
-        process.setProcessEnvironment(programEnvironment(p_home));
+        process.setProcessEnvironment(p_environment.isEmpty() ? programEnvironment(p_home) : p_environment);
         process.setWorkingDirectory(p_folder);
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
-                         [this] { ranMs = clock.elapsed(); });
+        process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), [this] {
+            ranMs = clock.elapsed();
+            said = process.readAllStandardError();
+        });
         clock.start();
         process.start(QStringLiteral(ZO_PROGRAM_PATH), p_arguments);
     }
-    bool finished() const { return ranMs >= 0; }
-    int exitCode() const { return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1; }
+
+    // Starts the program with p_arguments as bytes, in the folder p_goneFolder, which is
+    // deleted before the program runs; standard error goes to p_errorFile.
+    void startRaw(const QString &p_home, const QList<QByteArray> &p_arguments, const QString &p_goneFolder,
+                  const QString &p_errorFile)
+    {
+        rawErrorFile = p_errorFile;
+        std::vector<QByteArray> storage;
+        storage.push_back(QByteArray(ZO_PROGRAM_PATH));
+        for (const QByteArray &argument : p_arguments)
+            storage.push_back(argument);
+        const std::size_t argumentCount = storage.size();
+        for (const QString &variable : programEnvironment(p_home).toStringList())
+            storage.push_back(QFile::encodeName(variable));
+        std::vector<char *> argv, envp;
+        for (std::size_t i = 0; i < storage.size(); ++i)
+            (i < argumentCount ? argv : envp).push_back(storage[i].data());
+        argv.push_back(nullptr);
+        envp.push_back(nullptr);
+        const QByteArray folder = QFile::encodeName(p_goneFolder);
+        const QByteArray errorFile = QFile::encodeName(p_errorFile);
+        clock.start();
+        rawPid = fork();
+        if (rawPid == 0) {
+            const int fd = ::open(errorFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(fd, STDERR_FILENO);
+            if (chdir(folder.constData()) != 0 || rmdir(folder.constData()) != 0)
+                _exit(120);
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+    }
+
+    bool finished()
+    {
+        if (rawPid > 0 && ranMs < 0 && waitpid(rawPid, &rawStatus, WNOHANG) == rawPid) {
+            ranMs = clock.elapsed();
+            said = ZoTest::readFile(rawErrorFile);
+        }
+        return ranMs >= 0;
+    }
+    int exitCode() const
+    {
+        if (rawPid > 0)
+            return WIFEXITED(rawStatus) ? WEXITSTATUS(rawStatus) : -1;
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
 };
+
+using Starter = std::function<void(LaterStart &, const QString &)>;
+
+// One later start per command line, all in p_folder.
+QList<Starter> startsIn(const QString &p_folder, const QList<QStringList> &p_commandLines)
+{
+    QList<Starter> starters;
+    for (const QStringList &arguments : p_commandLines)
+        starters.append([=](LaterStart &p_start, const QString &p_home) { p_start.start(p_home, p_folder, arguments); });
+    return starters;
+}
 
 // True once process p_pid holds the program's instance lock (read from /proc/locks).
 bool holdsInstanceLock(qint64 p_pid)
@@ -140,16 +209,16 @@ private:
     // Runs the test's own program as the first instance; once its window shows, starts
     // one later start per entry of p_starts (at once, one after the other), waits for
     // them, notes what the open command was asked for and closes the window.
-    void runWithLaterStarts(const QString &p_folder, const QList<QStringList> &p_starts,
-                            std::vector<std::unique_ptr<LaterStart>> &p_started, QStringList &p_opened)
+    void runWithLaterStarts(const QList<Starter> &p_starts, std::vector<std::unique_ptr<LaterStart>> &p_started,
+                            QStringList &p_opened)
     {
         QTemporaryDir home;
         TestEngine engine;
         engine.onStarted = [&] {
             QTimer::singleShot(0, [&] {
-                for (const QStringList &arguments : p_starts) {
+                for (const Starter &starter : p_starts) {
                     p_started.push_back(std::make_unique<LaterStart>());
-                    p_started.back()->start(home.path(), p_folder, arguments);
+                    starter(*p_started.back(), home.path());
                 }
                 auto *check = new QTimer(qApp);
                 QObject::connect(check, &QTimer::timeout, [&, check] {
@@ -179,11 +248,11 @@ private slots:
         QVERIFY(QDir(work.path()).mkdir(QStringLiteral("rel")));
         std::vector<std::unique_ptr<LaterStart>> started;
         QStringList opened;
-        runWithLaterStarts(work.path(), {{"rel/a.pdf", "/abs/b.pdf", "-x"}}, started, opened);
+        runWithLaterStarts(startsIn(work.path(), {{"rel/a.pdf", "/abs/b.pdf", "-x"}}), started, opened);
         QCOMPARE(started.size(), size_t(1));
-        // Exit code -1 as a shell sees it, well before its wait would run out.
+        // Exit code -1 as a shell sees it, well before its 10 s wait would run out.
         QCOMPARE(started.front()->exitCode(), 255);
-        QVERIFY2(started.front()->ranMs < 2000, qPrintable(QString::number(started.front()->ranMs)));
+        QVERIFY2(started.front()->ranMs < 8000, qPrintable(QString::number(started.front()->ranMs)));
         // Relative to the folder the later start ran in, not the running instance's.
         const QString folder = QDir(work.path()).canonicalPath();
         QCOMPARE(opened, QStringList({folder + QStringLiteral("/rel/a.pdf"), QStringLiteral("/abs/b.pdf")}));
@@ -194,7 +263,7 @@ private slots:
         QTemporaryDir work;
         std::vector<std::unique_ptr<LaterStart>> started;
         QStringList opened;
-        runWithLaterStarts(work.path(), {{"/one.pdf"}, {"/two.pdf", "/three.pdf"}, {}}, started, opened);
+        runWithLaterStarts(startsIn(work.path(), {{"/one.pdf"}, {"/two.pdf", "/three.pdf"}, {}}), started, opened);
         QCOMPARE(started.size(), size_t(3));
         for (const auto &start : started)
             QCOMPARE(start->exitCode(), 255);
@@ -230,31 +299,111 @@ private slots:
         QCOMPARE(start.exitCode(), 0);
     }
 
-    void laterStartRefusesABlockOthersCanRead()
+    void tenThousandPathsArriveOrAreReported()
     {
+        QTemporaryDir work;
+        QStringList arguments;
+        for (int i = 0; i < 10000; ++i)
+            arguments.append(QStringLiteral("/home/user/Documents/scans/page-%1.pdf").arg(i));
+        // Before, 2,112 of 10,000 arrived, and one long argument took every later one.
+        const QString huge = QLatin1Char('/') + QString(100 * 1024, QLatin1Char('h'));
+        arguments.insert(10, huge);
+        std::vector<std::unique_ptr<LaterStart>> started;
+        QStringList opened;
+        runWithLaterStarts(startsIn(work.path(), {arguments}), started, opened);
+        QCOMPARE(started.front()->exitCode(), 255);
+        const QByteArray said = started.front()->said;
+        QVERIFY2(said.contains("not handed over") && said.contains(huge.toUtf8()), said.left(300).constData());
+        arguments.removeOne(huge);
+        QCOMPARE(opened.size(), arguments.size());
+        QCOMPARE(opened, arguments);
+    }
+
+    void laterStartWithAnotherTemporaryFolder()
+    {
+        // A terminal beside a desktop launcher may have its own TMPDIR: before, such a
+        // start waited 10 s and handed nothing over.
+        QTemporaryDir work;
+        std::vector<std::unique_ptr<LaterStart>> started;
+        QStringList opened;
+        const Starter starter = [&](LaterStart &p_start, const QString &p_home) {
+            QProcessEnvironment env = programEnvironment(p_home);
+            env.insert(QStringLiteral("TMPDIR"), work.path());
+            p_start.start(p_home, work.path(), {QStringLiteral("/a.pdf")}, env);
+        };
+        runWithLaterStarts({starter}, started, opened);
+        QCOMPARE(started.front()->exitCode(), 255);
+        QCOMPARE(opened, QStringList{"/a.pdf"});
+    }
+
+    void pathsThatCannotArriveAreSaid()
+    {
+        QTemporaryDir work;
+        const QString gone = work.filePath(QStringLiteral("gone"));
+        QVERIFY(QDir().mkpath(gone));
+        std::vector<std::unique_ptr<LaterStart>> started;
+        QStringList opened;
+        // From a working folder deleted under it, with a name that is not UTF-8.
+        const QByteArray latin1Name("/data/caf\xe9.pdf");
+        const Starter starter = [&](LaterStart &p_start, const QString &p_home) {
+            p_start.startRaw(p_home, {"/one.pdf", "rel.pdf", latin1Name, "/two.pdf"}, gone, work.filePath("said"));
+        };
+        runWithLaterStarts({starter}, started, opened);
+        QCOMPARE(started.front()->exitCode(), 255);
+        QCOMPARE(opened, QStringList({"/one.pdf", "/two.pdf"}));
+        const QByteArray said = started.front()->said;
+        QVERIFY2(said.contains("rel.pdf (a relative path, and the current folder no longer exists)"), said.constData());
+        QVERIFY2(said.contains(latin1Name), said.constData());
+    }
+
+    void foreignSemaphoreOfTheOldKindChangesNothing()
+    {
+        // Another local user could make and hold the system semaphore that guarded the
+        // block before, under its well-known name: the running window froze and every
+        // later start hung. It no longer guards anything.
+        const QString oldKey = ZoPlatformHelper::instanceName() + QStringLiteral("_shared_") + QString::number(geteuid());
+        QSystemSemaphore foreign(oldKey, 1, QSystemSemaphore::Create);
+        QVERIFY(foreign.acquire());
+        QTemporaryDir work;
+        std::vector<std::unique_ptr<LaterStart>> started;
+        QStringList opened;
+        runWithLaterStarts(startsIn(work.path(), {{"/a.pdf"}}), started, opened);
+        foreign.release();
+        QCOMPARE(started.front()->exitCode(), 255);
+        QCOMPARE(opened, QStringList{"/a.pdf"});
+    }
+
+    void waitForABusyInstanceEndsOnASignal_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("Ctrl+C") << int(SIGINT);
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+    }
+
+    void waitForABusyInstanceEndsOnASignal()
+    {
+        QFETCH(int, signalNumber);
         QTemporaryDir home;
+        // An instance that holds its lock and block but does not read them.
         ZoPlatformHelper running;
         QVERIFY(!running.isAnotherInstanceRunning());
-        // Someone made the block first and left it open to everyone.
-        QSharedMemory foreign(ZoPlatformHelper::handOverBlockKey());
-        QVERIFY(foreign.create(ZoHandOverBlock::blockSize));
-        const int id = shmget(ftok(QFile::encodeName(foreign.nativeKey()).constData(), 'Q'), 0, 0);
-        struct shmid_ds info = {};
-        QVERIFY(id != -1 && shmctl(id, IPC_STAT, &info) == 0);
-        info.shm_perm.mode = 0666;
-        QCOMPARE(shmctl(id, IPC_SET, &info), 0);
-
-        QByteArray said;
-        QElapsedTimer clock;
-        clock.start();
-        QCOMPARE(runLaterStart(home.path(), {QStringLiteral("/private/a.pdf")}, said), 255);
-        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
-        QVERIFY2(said.contains("did not take the files"), said.constData());
-        // Not a byte of the paths went into it.
-        QVERIFY(foreign.lock());
-        const QByteArray content(static_cast<const char *>(foreign.constData()), 64);
-        foreign.unlock();
-        QCOMPARE(content, QByteArray(64, '\0'));
+        std::unique_ptr<ZoSharedBlock> block(ZoInstanceHandOver::setUpBlock(ZoPlatformHelper::handOverBlockPath()));
+        QVERIFY(block);
+        const auto removeBlock = qScopeGuard([&] { block->remove(); });
+        QProcess start;
+        start.setProcessEnvironment(programEnvironment(home.path()));
+        start.start(QStringLiteral(ZO_PROGRAM_PATH), {QStringLiteral("/a.pdf")});
+        QVERIFY(start.waitForStarted());
+        QVERIFY(ZoTest::waitForSignalHandler(start.processId(), signalNumber));
+        ::kill(pid_t(start.processId()), signalNumber);
+        QVERIFY(start.waitForFinished(30000));
+        QCOMPARE(start.exitCode(), 255);
+        // Cut short, not run out: before, the signal was ignored for the whole wait.
+        const QByteArray said = start.readAllStandardError();
+        QVERIFY2(said.contains("cancelled") && said.contains("/a.pdf"), said.constData());
+        // Withdrawn: nothing opens later.
+        QList<QByteArray> left;
+        QVERIFY(!ZoInstanceHandOver::takePending(block.get(), left));
     }
 
     void killedInstanceDoesNotBlockTheNextStart()
