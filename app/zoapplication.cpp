@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -31,6 +33,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -53,9 +56,36 @@ constexpr int runTimeTickMs = 60000;
 constexpr int handOverPollMs = 100;
 constexpr int maxRecentFiles = 20;
 
+// The recent files are stored as their paths joined by "|". A path may hold a "|" itself
+// on this system; a list with such a path is stored as the text of a JSON array of
+// strings instead, which no list of the joined form can be mistaken for (its paths are
+// absolute and begin with "/"), so lists written either way read back.
 QStringList splitRecentFiles(const QString &p_list)
 {
+    if (p_list.startsWith(QLatin1Char('['))) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(p_list.toUtf8(), &error);
+        if (error.error == QJsonParseError::NoError && document.isArray()) {
+            QStringList paths;
+            const QJsonArray array = document.array();
+            for (const QJsonValue &value : array) {
+                if (value.isString() && !value.toString().isEmpty())
+                    paths.append(value.toString());
+            }
+            return paths;
+        }
+    }
     return p_list.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
+
+QString joinRecentFiles(const QStringList &p_paths)
+{
+    const bool joinable = !p_paths.value(0).startsWith(QLatin1Char('['))
+                          && std::none_of(p_paths.cbegin(), p_paths.cend(),
+                                          [](const QString &p_path) { return p_path.contains(QLatin1Char('|')); });
+    if (joinable)
+        return p_paths.join(QLatin1Char('|'));
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(p_paths)).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -620,7 +650,7 @@ void ZoApplication::addRecentFile(const QString &p_path)
     // One entry only: a hand-edited longer list keeps its length.
     if (list.size() > maxRecentFiles)
         list.removeLast();
-    settingsStore->setValue(QStringLiteral("doc_history/list"), list.join(QLatin1Char('|')));
+    settingsStore->setValue(QStringLiteral("doc_history/list"), joinRecentFiles(list));
 }
 
 void ZoApplication::removeRecentFile(const QString &p_path)
@@ -630,7 +660,7 @@ void ZoApplication::removeRecentFile(const QString &p_path)
     QStringList list = recentFiles();
     list.removeDuplicates();
     list.removeAll(p_path);
-    settingsStore->setValue(QStringLiteral("doc_history/list"), list.join(QLatin1Char('|')));
+    settingsStore->setValue(QStringLiteral("doc_history/list"), joinRecentFiles(list));
 }
 
 void ZoApplication::clearRecentFiles()

@@ -336,6 +336,21 @@ private slots:
         QCOMPARE(settings()->value("doc_history/list").toString(), expected);
     }
 
+    void pathsHoldingTheSeparatorRoundTrip()
+    {
+        // "|" is legal in a file name here: before, such a path became two wrong entries
+        // (one of them relative) that could not be removed.
+        settings()->setValue("doc_history/list", "/old.pdf|/older.pdf");
+        app()->addRecentFile("/scans/a|b.pdf");
+        QCOMPARE(app()->recentFiles(), QStringList({"/scans/a|b.pdf", "/old.pdf", "/older.pdf"}));
+        app()->addRecentFile("/old.pdf");
+        QCOMPARE(app()->recentFiles(), QStringList({"/old.pdf", "/scans/a|b.pdf", "/older.pdf"}));
+        app()->removeRecentFile("/scans/a|b.pdf");
+        QCOMPARE(app()->recentFiles(), QStringList({"/old.pdf", "/older.pdf"}));
+        // Without such a path the list is stored joined, as older lists are.
+        QCOMPARE(settings()->value("doc_history/list").toString(), QStringLiteral("/old.pdf|/older.pdf"));
+    }
+
     void clearRecentFiles()
     {
         settings()->setValue("doc_history/list", "a|b");
