@@ -13,4 +13,15 @@ class ZoAction : public QAction
 public:
     ZoAction(const QIcon &p_icon, const QString &p_text, QObject *p_parent);
     ~ZoAction() override;
+
+    // A view's context menu leaves out an action whose flag is off; on by default.
+    bool isShownInContextMenu() const { return showInContextMenu; }
+    void setShownInContextMenu(bool p_on) { showInContextMenu = p_on; }
+
+    // Gives p_action the rich tooltip of the program: the title (the action's text when
+    // p_title is empty), its shortcut and its what's-this text.
+    static void applyTooltip(QAction *p_action, const QString &p_title = QString());
+
+private:
+    bool showInContextMenu = true;
 };
