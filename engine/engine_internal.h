@@ -93,6 +93,9 @@ struct ZoEngineFormHandle
     // The host's callback record given to FPDFDOC_InitFormFillEnvironment; null for
     // stand-in handles.
     struct FPDF_FORMFILLINFO_ *info;
+    // Scripts, timers, pages and queued notifications (engine_formfill.h); null for stand-in
+    // handles.
+    struct ZoFormState *state;
 };
 
 // Borrowed object handles (FPDF_DEST, FPDF_BOOKMARK, ...) are resolved pdf_obj pointers:

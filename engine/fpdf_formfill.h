@@ -50,9 +50,45 @@ typedef struct FPDF_FILEHANDLER_
     FPDF_RESULT (*Truncate)(void *p_clientData, FPDF_DWORD p_size);
 } FPDF_FILEHANDLER;
 
-// The JavaScript platform record; declared where form scripts are served.
-typedef struct IPDF_JsPlatform_ IPDF_JSPLATFORM;
+struct FPDF_FORMFILLINFO_;
 
+// What form scripts ask of the host: message boxes, sounds, text input, the file path, mail,
+// printing, form submission, page changes and file choice. Text from the engine is UTF-16LE
+// with a terminator. Every member may be null; null answers are 0 or "nothing done".
+typedef struct IPDF_JsPlatform_
+{
+    // 3.
+    int version;
+    // Button and icon types and the result as the host's message box tables give them.
+    int (*app_alert)(struct IPDF_JsPlatform_ *p_this, FPDF_WIDESTRING p_message, FPDF_WIDESTRING p_title,
+                     int p_buttonType, int p_iconType);
+    void (*app_beep)(struct IPDF_JsPlatform_ *p_this, int p_type);
+    // The answer as UTF-16LE without terminator, copied when p_length allows; returns its
+    // full size in bytes, 0 when the user cancelled.
+    int (*app_response)(struct IPDF_JsPlatform_ *p_this, FPDF_WIDESTRING p_question, FPDF_WIDESTRING p_title,
+                        FPDF_WIDESTRING p_defaultText, FPDF_WIDESTRING p_label, FPDF_BOOL p_password,
+                        void *p_response, int p_length);
+    // UTF-8 with a zero byte; returns the full size.
+    int (*Doc_getFilePath)(struct IPDF_JsPlatform_ *p_this, void *p_filePath, int p_length);
+    void (*Doc_mail)(struct IPDF_JsPlatform_ *p_this, void *p_mailData, int p_length, FPDF_BOOL p_withUI,
+                     FPDF_WIDESTRING p_to, FPDF_WIDESTRING p_subject, FPDF_WIDESTRING p_cc, FPDF_WIDESTRING p_bcc,
+                     FPDF_WIDESTRING p_message);
+    void (*Doc_print)(struct IPDF_JsPlatform_ *p_this, FPDF_BOOL p_withUI, int p_start, int p_end, FPDF_BOOL p_silent,
+                      FPDF_BOOL p_shrinkToFit, FPDF_BOOL p_printAsImage, FPDF_BOOL p_reverse,
+                      FPDF_BOOL p_annotations);
+    // The form data is FDF text.
+    void (*Doc_submitForm)(struct IPDF_JsPlatform_ *p_this, void *p_formData, int p_length, FPDF_WIDESTRING p_url);
+    void (*Doc_gotoPage)(struct IPDF_JsPlatform_ *p_this, int p_pageNumber);
+    // The chosen path as UTF-8 with a zero byte; returns the full size.
+    int (*Field_browse)(struct IPDF_JsPlatform_ *p_this, void *p_filePath, int p_length);
+    struct FPDF_FORMFILLINFO_ *m_pFormfillinfo;
+    // Accepted and ignored: scripts run on the engine's own interpreter.
+    void *m_isolate;
+    unsigned int m_v8EmbedderSlot;
+} IPDF_JSPLATFORM;
+
+// Timer ids are the host's (FFI_SetTimer's result) and must be unique within the process, as
+// Qt's are: the engine finds the environment a firing timer belongs to by its id alone.
 typedef void (*TimerCallback)(int p_timerId);
 
 // The host's callbacks, in this order (five action and script questions follow
@@ -121,11 +157,43 @@ typedef struct FPDF_FORMFILLINFO_
 } FPDF_FORMFILLINFO;
 
 // The document's form-fill environment, or null for a null argument or a record whose
-// version is not 2. The record and the document must outlive the environment. Form
-// scripts do not run.
+// version is not 2. The record and the document must outlive the environment. Scripts run
+// only with a JavaScript platform record and an FFI_IsJavaScriptAllowed that says yes,
+// asked before every script (once per calculation pass).
 FPDF_FORMHANDLE FPDFDOC_InitFormFillEnvironment(FPDF_DOCUMENT p_document, FPDF_FORMFILLINFO *p_formInfo);
-// Ends the environment and then calls the record's Release.
+// Ends the environment (its timers are killed, its pending script tasks dropped) and then
+// calls the record's Release.
 void FPDFDOC_ExitFormFillEnvironment(FPDF_FORMHANDLE p_handle);
+
+// Document additional-action types (FORM_DoDocumentAAction).
+#define FPDFDOC_AACTION_WC 0x10
+#define FPDFDOC_AACTION_WS 0x11
+#define FPDFDOC_AACTION_DS 0x12
+#define FPDFDOC_AACTION_WP 0x13
+#define FPDFDOC_AACTION_DP 0x14
+
+// Page additional-action types (FORM_DoPageAAction).
+#define FPDFPAGE_AACTION_OPEN 0
+#define FPDFPAGE_AACTION_CLOSE 1
+
+// Runs the document-level scripts (the `JavaScript` name tree, in tree order), each behind
+// the JavaScript question. Call before FORM_DoDocumentOpenAction.
+void FORM_DoDocumentJSAction(FPDF_FORMHANDLE p_handle);
+// Runs the catalog's `OpenAction` when it is an action (a destination is the viewer's to
+// show), with its `Next` chain.
+void FORM_DoDocumentOpenAction(FPDF_FORMHANDLE p_handle);
+void FORM_DoDocumentAAction(FPDF_FORMHANDLE p_handle, int p_aaType);
+void FORM_DoPageAAction(FPDF_PAGE p_page, FPDF_FORMHANDLE p_handle, int p_aaType);
+// The page belongs to the environment from now on (until FORM_OnBeforeClosePage). Runs no
+// script: page loading never does.
+void FORM_OnAfterLoadPage(FPDF_PAGE p_page, FPDF_FORMHANDLE p_handle);
+void FORM_OnBeforeClosePage(FPDF_PAGE p_page, FPDF_FORMHANDLE p_handle);
+
+// Deferred script work of every environment (timer scripts), one task per call, taking the
+// environments in turn so that one document's timers cannot starve another's. 1 when a task
+// ran, 0 when none was pending. The host's script pump calls it on the GUI thread under the
+// engine lock, and not while modal loops suspend scripts.
+int FORM_ZoRunPendingScriptTask(void);
 
 // Draws the page's form fields (their normal appearances) over the bitmap, placed as
 // FPDF_RenderPageBitmap places the page; FPDF_ANNOT does not matter here, FPDF_PRINTING

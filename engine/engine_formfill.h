@@ -1,0 +1,110 @@
+// Inside the form-fill environment: the action dispatcher, the JavaScript gate and what a
+// document's environment keeps (its script interpreter, timers, pages and the notifications
+// raised while a script runs). Host callbacks are only ever made outside the MuPDF boundary.
+#pragma once
+
+#include "engine/engine_internal.h"
+#include "engine/fpdf_formfill.h"
+
+#include <string>
+#include <vector>
+
+// What a script's `event` object says about why it runs.
+struct ZoScriptEvent
+{
+    // `event.type` and `event.name`, e.g. "Doc"/"Open", "Field"/"Calculate".
+    const char *type;
+    const char *name;
+    // The field (widget or field dictionary) for field events, else null.
+    pdf_obj *target;
+    // `event.value` for field events.
+    const char *value;
+    // Keyboard modifiers of the user's action, for URI actions.
+    int modifiers;
+};
+
+struct ZoFormState
+{
+    // MuPDF's interpreter state for this document, attached to the document only while a
+    // script of ours runs, so that MuPDF never runs one on its own (page loads, value changes,
+    // appearance synthesis).
+    pdf_js *js = nullptr;
+    bool jsFailed = false;
+    std::vector<FPDF_PAGE> pages;
+    // Host timer ids of this environment.
+    std::vector<int> timers;
+    // Timer scripts that fired and wait for the pump.
+    std::vector<std::string> pendingTasks;
+    // Notifications raised while a script ran, delivered when it ends.
+    bool changePending = false;
+    int runDepth = 0;
+    // The current script run's end, in milliseconds of the steady clock; 0 outside a run.
+    long long deadlineMs = 0;
+    bool timedOut = false;
+};
+
+// Milliseconds one script run may take before it ends with a script error.
+constexpr int ZoScriptTimeLimitMs = 5000;
+
+// Runs an action and its `Next` chain (depth first, each action once) through the host's
+// callbacks and the JavaScript gate.
+void zo_form_dispatch(FPDF_FORMHANDLE p_form, pdf_obj *p_action, const ZoScriptEvent &p_event);
+
+// Asks the host whether a script may run: no without a JavaScript platform record or an
+// FFI_IsJavaScriptAllowed callback, else its answer.
+bool zo_form_js_allowed(FPDF_FORMHANDLE p_form);
+
+// Runs one script (UTF-8) that the host already allowed. On a field event, *p_rc and
+// *p_value receive `event.rc` and `event.value` afterwards when the pointers are given.
+// False when nothing ran (no interpreter) or the script failed.
+bool zo_form_run_script(FPDF_FORMHANDLE p_form, const std::string &p_code, const ZoScriptEvent &p_event,
+                        bool *p_rc = nullptr, std::string *p_value = nullptr);
+
+// The script of a JavaScript action (string or stream) as UTF-8; empty when there is none.
+std::string zo_form_action_script(FPDF_FORMHANDLE p_form, pdf_obj *p_action);
+
+// Delivers notifications queued while scripts ran, once the outermost run has ended.
+void zo_form_flush_notifications(FPDF_FORMHANDLE p_form);
+
+// Notes that a field changed: delivered at once outside a script, else when it ends.
+void zo_form_note_change(FPDF_FORMHANDLE p_form);
+
+// One calculation pass over `AcroForm` `CO`: the question is asked once, at the first field
+// with a calculate script.
+void zo_form_calculate(FPDF_FORMHANDLE p_form);
+
+// The field's value formatted by its format script, behind the question; the raw value when
+// there is no script, the host says no, or the script fails.
+std::string zo_form_formatted_value(FPDF_FORMHANDLE p_form, pdf_obj *p_field);
+
+// Makes the environment known to timers and the script pump (on init).
+void zo_form_state_attach(FPDF_FORMHANDLE p_form);
+// Drops the environment's interpreter, timers and tasks (on exit).
+void zo_form_state_release(FPDF_FORMHANDLE p_form);
+
+// UTF-8 as UTF-16 code units with a terminating 0.
+std::vector<unsigned short> zo_form_utf16(const std::string &p_utf8);
+
+// The time limit of one script run; 0 or less restores ZoScriptTimeLimitMs. For tests.
+void zo_form_set_time_limit(int p_milliseconds);
+
+// The FDF text of the form's fields: all (p_useList false), the listed fields, or all but
+// them. Field dictionaries are the terminal fields the widgets belong to. May throw.
+std::string zo_form_export_fdf(fz_context *p_ctx, FPDF_FORMHANDLE p_form, bool p_useList, bool p_exclude,
+                               const std::vector<pdf_obj *> &p_fields);
+
+// The terminal fields of the form, in field-tree order. May throw.
+std::vector<pdf_obj *> zo_form_terminal_fields(fz_context *p_ctx, pdf_document *p_pdf);
+
+// The terminal fields a form action's `Fields` array names (full names, field or widget
+// dictionaries; a name stands for every terminal field at or under it), in list order. May
+// throw.
+std::vector<pdf_obj *> zo_form_action_fields(fz_context *p_ctx, pdf_document *p_pdf, pdf_obj *p_list);
+
+// The terminal field a widget belongs to (the widget itself for a merged field, its parent
+// for a kid widget), found by the widget's full field name; null when none. May throw.
+pdf_obj *zo_form_field_of_widget(fz_context *p_ctx, pdf_document *p_pdf, pdf_obj *p_widget);
+
+// Reset of the listed fields, all but them, or all; then a calculation pass and one change
+// notification. False when the form has no fields.
+bool zo_form_reset(FPDF_FORMHANDLE p_form, bool p_useList, bool p_exclude, const std::vector<pdf_obj *> &p_fields);

@@ -1,0 +1,18 @@
+// Test hooks into the form-fill environment.
+#pragma once
+
+#include "engine/fpdf_view.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// The time one script run may take, in milliseconds; 0 restores the program's limit.
+void ZoEngineTesting_SetScriptTimeLimit(int p_milliseconds);
+
+// The indirect object with the number, resolved, as a borrowed handle; null when none.
+void *ZoEngineTesting_LookupObject(FPDF_DOCUMENT p_document, int p_number);
+
+#ifdef __cplusplus
+}
+#endif
