@@ -9,6 +9,7 @@
 #include "view/zopdfdocumentsingleviewbase.h"
 #include "view/zopdftool.h"
 
+#include <QAbstractSlider>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QStringList>
@@ -268,6 +269,43 @@ private slots:
         QCOMPARE(view->actualPageNr(), 0);
         view->updateActualPageNr();
         QCOMPARE(view->actualPageNr(), 3);
+    }
+
+    void scrollBarActions()
+    {
+        ViewFixture fixture(5);
+        QVERIFY(fixture.isLoaded());
+        ZoPDFDocumentSingleView *view = fixture.view;
+        const ZoPDFPageLayout &layout = view->pageLayout();
+
+        // In a one-row mode the slider picks the page whose middle is nearest to the mouse.
+        const int underMouse = int(layout.cells[3].rect.center().y()) + 30;
+        view->scrollBarAction(false, QAbstractSlider::SliderMove, int(layout.cells[3].rect.top()), 0, 0, underMouse);
+        QCOMPARE(view->actualPageNr(), 3);
+        QCOMPARE(view->scrollOffset().y(), layout.cells[3].rect.top());
+
+        // A page step down from the top of a page taller than the view stops at its bottom.
+        view->setScrollOffset(QPointF(0.0, 0.0));
+        view->scrollBarAction(false, QAbstractSlider::SliderPageStepAdd, 0, 0, 0, 0);
+        QCOMPARE(view->actualPageNr(), 3);
+        QCOMPARE(view->scrollOffset().y(), cellWithGap(view, 3).bottom() - view->viewSize().height());
+        // The next one turns the page.
+        view->scrollBarAction(false, QAbstractSlider::SliderPageStepAdd, 0, 0, 0, 0);
+        QCOMPARE(view->actualPageNr(), 4);
+        QCOMPARE(view->scrollOffset().y(), cellWithGap(view, 4).top());
+    }
+
+    void resizingClampsTheScrollOffsetAgain()
+    {
+        ViewFixture fixture(3);
+        QVERIFY(fixture.isLoaded());
+        ZoPDFDocumentSingleView *view = fixture.view;
+        view->setViewMode(1);
+        view->setScrollOffset(QPointF(0.0, 1e9));
+        fixture.documentView->resize(500, 600);
+        QTRY_COMPARE(view->viewSize(), QSize(500, 600));
+        QCOMPARE(view->scrollOffset().y(), view->pageLayout().totalSize.height() - 600.0);
+        QCOMPARE(view->actualPageNr(), 2);
     }
 
     void wheel_data()
