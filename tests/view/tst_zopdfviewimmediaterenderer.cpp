@@ -215,6 +215,24 @@ private slots:
         QVERIFY(isWhite(fixture.grab().pixelColor(viewPointOf(view, 0, markCentre(RedMarkLowerLeft)))));
     }
 
+    // A page of 200 inches at the largest zoom is about 1.1 million pixels a side: only the
+    // part inside the view is ever rendered.
+    void aHugePageRendersOnlyTheVisiblePart()
+    {
+        ZoTestPdfBuilder builder;
+        builder.addPage("/MediaBox [0 0 14400 14400]", "1 0 0 rg 0 14380 20 20 re f");
+        ViewFixture fixture(builder.build(), QSize(400, 300));
+        QVERIFY(fixture.isLoaded());
+        ZoPDFDocumentSingleView *view = fixture.view;
+        view->setZoom(ZoPDFDocumentSingleViewBase::MaxZoom);
+        view->setScrollOffset(QPointF(0.0, 0.0));
+        const QImage image = fixture.grab();
+        QCOMPARE(image.size(), QSize(400, 300));
+        QCOMPARE(rendererOf(fixture)->lastPassAreas(), QVector<QRectF>({QRectF(0.0, 0.0, 400.0, 300.0)}));
+        // The red square in the page's top-left corner fills the view below the gap.
+        QVERIFY(isRed(image.pixelColor(200, 150)));
+    }
+
     // A pass that met the suspension drew blank pages, counted itself as rendered, and
     // nothing drew them again afterwards.
     void pagesAreDrawnAgainWhenTheSuspensionEnds()

@@ -68,9 +68,14 @@ class ViewFixture
 {
 public:
     explicit ViewFixture(int p_pageCount, const QSize &p_size = QSize(500, 300))
+        : ViewFixture(markedPagesPdf(p_pageCount), p_size)
+    {
+    }
+
+    ViewFixture(const QByteArray &p_pdf, const QSize &p_size)
     {
         const QString path = dir.filePath(QStringLiteral("fixture.pdf"));
-        if (!ZoTest::writeFile(path, markedPagesPdf(p_pageCount)))
+        if (!ZoTest::writeFile(path, p_pdf))
             return;
         auto *document = new ZoPDFDocument(path, QString(), nullptr);
         documentView = std::make_unique<ZoPDFDocumentView>(nullptr, document, &root);
