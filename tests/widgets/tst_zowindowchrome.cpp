@@ -289,8 +289,11 @@ private slots:
         window.setWindowTitle(QString(200, QLatin1Char('W')));
         QTRY_VERIFY(title->isTextShortened());
         QVERIFY(title->shownText().endsWith(QStringLiteral("...")));
-        QCOMPARE(title->toolTip(), window.windowTitle());
+        QVERIFY(title->toolTip().contains(window.windowTitle()));
         QVERIFY(window.width() == startGeometry.width());
+        // A title that looks like markup reaches the tooltip escaped.
+        window.setWindowTitle(QStringLiteral("<b>report</b>.pdf"));
+        QVERIFY(title->toolTip().contains(QStringLiteral("&lt;b&gt;report&lt;/b&gt;.pdf")));
     }
 
     // The open system menu as the user sees it: in the window's colours, below the window

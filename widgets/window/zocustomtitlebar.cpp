@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <cmath>
@@ -138,7 +139,9 @@ void ZoCustomTitlebar::bindToWindow()
 void ZoCustomTitlebar::setTitle(const QString &p_title)
 {
     titleLabel->setText(p_title);
-    titleLabel->setToolTip(p_title);
+    // A tooltip that looks like markup is shown as rich text; a title may hold a file
+    // name or a document's own title, so it is always handed over as escaped text.
+    titleLabel->setToolTip(p_title.isEmpty() ? QString() : Qt::convertFromPlainText(p_title, Qt::WhiteSpaceNoWrap));
 }
 
 QString ZoCustomTitlebar::title() const
