@@ -238,7 +238,10 @@ QList<QByteArray> ZoApplication::handOverArguments(const QList<QByteArray> &p_ar
         // The running instance works in a folder of its own: a relative path means
         // something else there.
         if (!folderNamed) {
-            refuse(argument, tr("a relative path, and the current folder no longer exists"));
+            refuse(argument, p_folder.isEmpty()
+                                 ? tr("a relative path, and the current folder no longer exists")
+                                 : tr("a relative path, and the current folder's name is not valid in the "
+                                      "system's encoding of file names"));
             continue;
         }
         result.append(QFile::encodeName(QFileInfo(QDir(folder), path).absoluteFilePath()));
@@ -248,8 +251,8 @@ QList<QByteArray> ZoApplication::handOverArguments(const QList<QByteArray> &p_ar
 
 int ZoApplication::handOverToRunningInstance()
 {
-    // Not QDir::currentPath: it gives an empty path for a deleted folder, which would
-    // make every relative path relative to the running instance's folder.
+    // The folder as the system names it, in bytes; empty when it was deleted, which
+    // QDir::currentPath does not tell from a folder it cannot name.
     QByteArray folder(PATH_MAX + 1, '\0');
     folder = ::getcwd(folder.data(), size_t(folder.size())) ? QByteArray(folder.constData()) : QByteArray();
     QList<QByteArray> notHandedOver;

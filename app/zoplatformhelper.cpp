@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +30,7 @@ const char *const instanceGuid = "ace1697d-77b4-4ba5-85fd-7c0c0b8e9eb0";
 
 QString userRuntimeRoot = QStringLiteral("/run/user");
 QString temporaryRoot = QStringLiteral("/tmp");
+QString homeForTesting;
 
 // A folder only this user can enter: owned by the user, a real folder (no symbolic
 // link) and closed to group and others.
@@ -71,20 +73,32 @@ QString ZoPlatformHelper::instanceName()
 QString ZoPlatformHelper::instanceFolder(QStringList *p_problems)
 {
     const QString uid = QString::number(geteuid());
-    // Not TMPDIR: two starts of the user's with different ones must still meet.
-    const QString fallback = temporaryRoot + QStringLiteral("/paperlynxviewer-") + uid;
+    // Not TMPDIR: two starts of the user's with different ones must still meet. The last
+    // place is in the home folder, which another user cannot take first as they can the
+    // one in /tmp; the account's home, not $HOME, for the same reason as TMPDIR.
+    const QString temporaryFallback = temporaryRoot + QStringLiteral("/paperlynxviewer-") + uid;
+    const struct passwd *account = homeForTesting.isEmpty() ? getpwuid(geteuid()) : nullptr;
+    const QString home = !homeForTesting.isEmpty()          ? homeForTesting
+                         : account && account->pw_dir ? QFile::decodeName(account->pw_dir)
+                                                      : QString();
+    const QString homeFallback =
+        home.isEmpty() || home == QLatin1String("/") ? QString() : home + QStringLiteral("/.cache/paperlynxviewer");
     const QStringList candidates{qEnvironmentVariable("XDG_RUNTIME_DIR"), userRuntimeRoot + QLatin1Char('/') + uid,
-                                 fallback};
+                                 temporaryFallback, homeFallback};
     for (const QString &candidate : candidates) {
-        // The fallback is made private from the start; one that exists already must
-        // prove to be this user's.
-        if (candidate == fallback)
-            ::mkdir(QFile::encodeName(fallback).constData(), 0700);
+        const bool fallback = !candidate.isEmpty() && (candidate == temporaryFallback || candidate == homeFallback);
+        // A fallback is made private from the start; one that exists already must prove
+        // to be this user's.
+        if (fallback) {
+            if (candidate == homeFallback)
+                ::mkdir(QFile::encodeName(home + QStringLiteral("/.cache")).constData(), 0700);
+            ::mkdir(QFile::encodeName(candidate).constData(), 0700);
+        }
         if (!isPrivateFolder(candidate)) {
-            if (candidate == fallback && p_problems)
+            if (fallback && p_problems)
                 p_problems->append(QCoreApplication::translate(
                                        "ZoPlatformHelper", "%1 is not used: it is not a folder of this user's alone.")
-                                       .arg(fallback));
+                                       .arg(candidate));
             continue;
         }
         const QString lock = candidate + QLatin1Char('/') + instanceName() + QStringLiteral(".lock");
@@ -103,8 +117,9 @@ QString ZoPlatformHelper::instanceFolder(QStringList *p_problems)
 }
 
 void ZoPlatformHelper::setInstanceFolderRootsForTesting(const QString &p_userRuntimeRoot,
-                                                        const QString &p_temporaryRoot)
+                                                        const QString &p_temporaryRoot, const QString &p_home)
 {
+    homeForTesting = p_home;
     userRuntimeRoot = p_userRuntimeRoot.isEmpty() ? QStringLiteral("/run/user") : p_userRuntimeRoot;
     temporaryRoot = p_temporaryRoot.isEmpty() ? QStringLiteral("/tmp") : p_temporaryRoot;
 }

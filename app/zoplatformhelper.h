@@ -33,16 +33,19 @@ public:
     // The one per-user folder that holds both the lock and the hand-over block, so that
     // every start of the user's meets the same ones whatever its TMPDIR says and whether
     // it knows XDG_RUNTIME_DIR or not: the folder XDG_RUNTIME_DIR names, else
-    // /run/user/<uid>, else /tmp/paperlynxviewer-<uid> (made when missing). Each is taken
-    // only when it is a real folder of the user's that no one else may enter and does
-    // not hold a lock file of someone else's or one others may open; each one passed
+    // /run/user/<uid>, else /tmp/paperlynxviewer-<uid>, else ~/.cache/paperlynxviewer
+    // of the account's home (the last two made when missing). Each is taken only when it
+    // is a real folder of the user's that no one else may enter and does not hold a lock
+    // file of someone else's or one others may open; each fallback or lock file passed
     // over for that reason adds a sentence to p_problems. Empty when none is fit.
     static QString instanceFolder(QStringList *p_problems = nullptr);
     // The lock file and the hand-over block in that folder; empty without one.
     static QString instanceLockPath();
     static QString handOverBlockPath();
-    // Lets tests stand in for /run/user and /tmp as the places of the fallback folders.
-    static void setInstanceFolderRootsForTesting(const QString &p_userRuntimeRoot, const QString &p_temporaryRoot);
+    // Lets tests stand in for /run/user, /tmp and the home folder as the places of the
+    // fallback folders; empty strings restore them.
+    static void setInstanceFolderRootsForTesting(const QString &p_userRuntimeRoot, const QString &p_temporaryRoot,
+                                                 const QString &p_home);
 
     // True when another instance of the program holds the lock for this user. Otherwise
     // this object takes the lock and keeps it while it lives; the kernel drops it when

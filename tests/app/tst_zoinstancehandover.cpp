@@ -32,6 +32,7 @@ namespace {
 
 QStringList mainArguments;
 constexpr uid_t nobody = 65534;
+const char *const holdOption = "--hold-foreign-lock";
 
 // A block path no other test meets, in the user's private folder.
 QString uniquePath()
@@ -99,19 +100,21 @@ private:
     QByteArray old;
 };
 
-// Stands in for /run/user and /tmp as the places of the fallback folders for the life of
-// the object, so that tests never meet the real ones.
+// Stands in for /run/user, /tmp and the home folder as the places of the fallback folders
+// for the life of the object, so that tests never meet the real ones.
 class ScopedRoots
 {
 public:
     explicit ScopedRoots(const QString &p_base)
-        : runUser(p_base + QStringLiteral("/run-user")), temporary(p_base + QStringLiteral("/tmp"))
+        : runUser(p_base + QStringLiteral("/run-user")), temporary(p_base + QStringLiteral("/tmp")),
+          home(p_base + QStringLiteral("/home"))
     {
         QDir().mkpath(runUser);
         QDir().mkpath(temporary);
-        ZoPlatformHelper::setInstanceFolderRootsForTesting(runUser, temporary);
+        QDir().mkpath(home);
+        ZoPlatformHelper::setInstanceFolderRootsForTesting(runUser, temporary, home);
     }
-    ~ScopedRoots() { ZoPlatformHelper::setInstanceFolderRootsForTesting(QString(), QString()); }
+    ~ScopedRoots() { ZoPlatformHelper::setInstanceFolderRootsForTesting(QString(), QString(), QString()); }
     // The user's folder under the /run/user stand-in, made private.
     QString makeUserRuntimeFolder() const
     {
@@ -125,8 +128,11 @@ public:
         return temporary + QStringLiteral("/paperlynxviewer-") + QString::number(geteuid());
     }
 
+    QString homeFallback() const { return home + QStringLiteral("/.cache/paperlynxviewer"); }
+
     const QString runUser;
     const QString temporary;
+    const QString home;
 };
 
 // What p_action writes to standard error.
@@ -269,7 +275,8 @@ private slots:
             QVERIFY(chmod(QFile::encodeName(next).constData(), 0777) == 0);
             QVERIFY(QDir().rmdir(first));
             first = next;
-            next.clear();
+            // The home folder is the user's alone.
+            next = roots.homeFallback();
         }
         const QString lock = first + QLatin1Char('/') + ZoPlatformHelper::instanceName() + QStringLiteral(".lock");
         const QString victim = dir.filePath("victim");
@@ -301,9 +308,48 @@ private slots:
         // Not kept from starting, not running without a lock, and told why.
         QVERIFY(!running);
         QVERIFY2(said.contains(QFile::encodeName(kind == "foreign folder" ? first : lock)), said.constData());
-        QCOMPARE(said.count("Paperlynx Viewer:"), next.isEmpty() ? 2 : 1);
+        QCOMPARE(said.count("Paperlynx Viewer:"), 1);
         QCOMPARE(ZoPlatformHelper::instanceFolder(), next);
         QVERIFY(!QFile::exists(victim));
+    }
+
+    void anotherUsersFolderAndLockCannotBlockTheStart()
+    {
+        if (!ZoTest::canRunUnprivileged())
+            QSKIP("No second user here: root's rights cannot be dropped (setpriv failed)");
+        const QString shared = ZoTest::makeSharedFolder();
+        QVERIFY(!shared.isEmpty());
+        const auto removeShared = qScopeGuard([&] { ZoTest::removeSharedFolder(shared); });
+        const QString program = ZoTest::testProgramForEveryone(shared);
+        QVERIFY(!program.isEmpty());
+        ScopedRoots roots(shared);
+        ScopedEnvironment env("XDG_RUNTIME_DIR", QByteArray(), false);
+        QVERIFY(chmod(QFile::encodeName(roots.temporary).constData(), 0777) == 0);
+        const QString folder = roots.temporaryFallback();
+        const QString release = shared + QStringLiteral("/release");
+        // Another local user is first to make this user's fallback folder, open to all,
+        // and holds a lock file in it that is open to all too.
+        auto other = std::async(std::launch::async, [&] {
+            QByteArray output;
+            return ZoTest::runUnprivileged(program, {QString::fromLatin1(holdOption), folder, release}, &output);
+        });
+        const auto releaseOther = qScopeGuard([&] {
+            ZoTest::writeFile(release, "go");
+            other.wait();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + QStringLiteral("/held")), 30000);
+
+        bool running = true;
+        const QByteArray said = standardErrorOf([&] {
+            ZoPlatformHelper helper;
+            running = helper.isAnotherInstanceRunning();
+        });
+        // Neither kept from starting nor left without a lock: the one in the home folder
+        // is taken instead, and the user is told why.
+        QVERIFY(!running);
+        QVERIFY2(said.contains(QFile::encodeName(folder)), said.constData());
+        QVERIFY2(!said.contains("runs without the single-instance lock"), said.constData());
+        QCOMPARE(QFileInfo(ZoPlatformHelper::instanceLockPath()).path(), roots.homeFallback());
     }
 
     void noPlaceOfItsOwnIsSaid()
@@ -311,8 +357,9 @@ private slots:
         QTemporaryDir dir;
         ScopedRoots roots(dir.path());
         ScopedEnvironment env("XDG_RUNTIME_DIR", QByteArray(), false);
-        // The fallback's place is a file: nothing can be made there.
+        // Files in the fallbacks' places: nothing can be made there.
         QVERIFY(ZoTest::writeFile(roots.temporaryFallback(), "x"));
+        QVERIFY(ZoTest::writeFile(roots.home + QStringLiteral("/.cache"), "x"));
         const QByteArray said = standardErrorOf([] {
             ZoPlatformHelper helper;
             QVERIFY(!helper.isAnotherInstanceRunning());
@@ -660,8 +707,29 @@ private slots:
     }
 };
 
+// The other user's half of anotherUsersFolderAndLockCannotBlockTheStart: makes p_folder
+// open to all, holds a lock file in it that all may open, says so with the file "held"
+// and keeps the lock until p_release exists (30 s at most).
+static int holdForeignLock(const char *p_folder, const char *p_release)
+{
+    if (mkdir(p_folder, 0777) != 0 || chmod(p_folder, 0777) != 0)
+        return 2;
+    const QByteArray lock =
+        QByteArray(p_folder) + '/' + QFile::encodeName(ZoPlatformHelper::instanceName()) + ".lock";
+    const int fd = ::open(lock.constData(), O_RDWR | O_CREAT, 0666);
+    if (fd < 0 || fchmod(fd, 0666) != 0 || flock(fd, LOCK_EX) != 0)
+        return 3;
+    if (!ZoTest::writeFile(QFile::decodeName(p_folder) + QStringLiteral("/held"), "held"))
+        return 4;
+    for (int i = 0; i < 3000 && access(p_release, F_OK) != 0; ++i)
+        usleep(10000);
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
+    if (argc == 4 && std::strcmp(argv[1], holdOption) == 0)
+        return holdForeignLock(argv[2], argv[3]);
     for (int i = 0; i < argc; ++i)
         mainArguments << QFile::decodeName(argv[i]);
     // The termination watcher's notifier needs an event loop.
