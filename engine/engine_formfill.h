@@ -41,6 +41,8 @@ struct ZoFormState
     // The current script run's end, in milliseconds of the steady clock; 0 outside a run.
     long long deadlineMs = 0;
     bool timedOut = false;
+    // The watchdog's hold on this interpreter (engine_scripttrap.h); null when unavailable.
+    struct ZoScriptTrapTarget *trap = nullptr;
 };
 
 // Milliseconds one script run may take before it ends with a script error.

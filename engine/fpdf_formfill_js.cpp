@@ -5,6 +5,7 @@
 // lasts, so page loads, value changes and appearance synthesis never run a script.
 #include "engine/engine_formfill.h"
 #include "engine/engine_objects.h"
+#include "engine/engine_scripttrap.h"
 
 #include <mujs.h>
 
@@ -86,6 +87,30 @@ FPDF_FORMHANDLE enterNative(js_State *p_j)
     return form;
 }
 
+// While the host answers (a message box, a file dialog), the script's time stands still.
+class HostCall
+{
+public:
+    explicit HostCall(FPDF_FORMHANDLE p_form) : form(p_form), remaining(zo_script_trap_pause())
+    {
+        if (form && form->state->deadlineMs)
+            nativeRemaining = form->state->deadlineMs - nowMs();
+    }
+    ~HostCall()
+    {
+        zo_script_trap_resume(remaining);
+        if (form && form->state->deadlineMs)
+            form->state->deadlineMs = nowMs() + nativeRemaining;
+    }
+    HostCall(const HostCall &) = delete;
+    HostCall &operator=(const HostCall &) = delete;
+
+private:
+    FPDF_FORMHANDLE form;
+    long long remaining;
+    long long nativeRemaining = 0;
+};
+
 // Named-argument objects (app.response({cQuestion: ...})) are read into positions.
 void unpackArguments(js_State *p_j, const char *const *p_names)
 {
@@ -117,9 +142,11 @@ void appResponse(js_State *p_j)
     IPDF_JSPLATFORM *platform = form->info->m_pJsPlatform;
     std::vector<unsigned char> answer(ResponseCapacity);
     int size = 0;
-    if (platform && platform->app_response)
+    if (platform && platform->app_response) {
+        HostCall call(form);
         size = platform->app_response(platform, question.data(), title.data(), defaultText.data(), label.data(),
                                       password, answer.data(), ResponseCapacity);
+    }
     if (size <= 0) {
         js_pushnull(p_j);
         return;
@@ -138,8 +165,10 @@ void appBeep(js_State *p_j)
     FPDF_FORMHANDLE form = enterNative(p_j);
     IPDF_JSPLATFORM *platform = form->info->m_pJsPlatform;
     const int type = js_isdefined(p_j, 1) ? js_tointeger(p_j, 1) : 0;
-    if (platform && platform->app_beep)
+    if (platform && platform->app_beep) {
+        HostCall call(form);
         platform->app_beep(platform, type);
+    }
     js_pushundefined(p_j);
 }
 
@@ -213,8 +242,10 @@ void docSubmitForm(js_State *p_j)
     if (!exported)
         js_error(p_j, "the form data could not be collected");
     // Form data leaves only through the host, which decides and asks.
-    if (platform && platform->Doc_submitForm)
+    if (platform && platform->Doc_submitForm) {
+        HostCall call(form);
         platform->Doc_submitForm(platform, &fdf[0], static_cast<int>(fdf.size()), url.data());
+    }
     js_pushundefined(p_j);
 }
 
@@ -230,15 +261,22 @@ void docSetPageNum(js_State *p_j)
     FPDF_FORMHANDLE form = enterNative(p_j);
     IPDF_JSPLATFORM *platform = form->info->m_pJsPlatform;
     const int page = js_tointeger(p_j, 1);
-    if (platform && platform->Doc_gotoPage)
+    if (platform && platform->Doc_gotoPage) {
+        HostCall call(form);
         platform->Doc_gotoPage(platform, page);
+    }
     js_pushundefined(p_j);
 }
 
-void pushPath(js_State *p_j, int (*p_get)(IPDF_JSPLATFORM *, void *, int), IPDF_JSPLATFORM *p_platform)
+void pushPath(js_State *p_j, FPDF_FORMHANDLE p_form, int (*p_get)(IPDF_JSPLATFORM *, void *, int),
+              IPDF_JSPLATFORM *p_platform)
 {
     std::vector<char> path(PathCapacity + 1, 0);
-    const int size = p_get ? p_get(p_platform, path.data(), PathCapacity) : 0;
+    int size = 0;
+    if (p_get) {
+        HostCall call(p_form);
+        size = p_get(p_platform, path.data(), PathCapacity);
+    }
     if (size <= 1) {
         js_pushnull(p_j);
         return;
@@ -251,14 +289,14 @@ void docGetPath(js_State *p_j)
 {
     FPDF_FORMHANDLE form = enterNative(p_j);
     IPDF_JSPLATFORM *platform = form->info->m_pJsPlatform;
-    pushPath(p_j, platform ? platform->Doc_getFilePath : nullptr, platform);
+    pushPath(p_j, form, platform ? platform->Doc_getFilePath : nullptr, platform);
 }
 
 void fieldBrowse(js_State *p_j)
 {
     FPDF_FORMHANDLE form = enterNative(p_j);
     IPDF_JSPLATFORM *platform = form->info->m_pJsPlatform;
-    pushPath(p_j, platform ? platform->Field_browse : nullptr, platform);
+    pushPath(p_j, form, platform ? platform->Field_browse : nullptr, platform);
 }
 
 void readOnlySetter(js_State *p_j)
@@ -366,6 +404,7 @@ bool ensureInterpreter(FPDF_FORMHANDLE p_form)
         return false;
     }
     state->js = js;
+    state->trap = zo_script_trap_prepare(stateOf(js));
     return true;
 }
 
@@ -376,6 +415,7 @@ void onDocumentEvent(fz_context *p_ctx, pdf_document *, pdf_doc_event *p_event, 
     FPDF_FORMHANDLE form = static_cast<FPDF_FORMHANDLE>(p_data);
     FPDF_FORMFILLINFO *info = form->info;
     IPDF_JSPLATFORM *platform = info->m_pJsPlatform;
+    HostCall call(form);
     switch (p_event->type) {
     case PDF_DOCUMENT_EVENT_ALERT: {
         pdf_alert_event *alert = pdf_access_alert_event(p_ctx, p_event);
@@ -508,6 +548,7 @@ void zo_form_state_release(FPDF_FORMHANDLE p_form)
             p_form->info->FFI_KillTimer(p_form->info, id);
     }
     g_forms.erase(std::remove(g_forms.begin(), g_forms.end(), p_form), g_forms.end());
+    zo_script_trap_release(state->trap);
     if (state->js)
         pdf_drop_js(zo_engine_release_context(), state->js);
     delete state;
@@ -564,9 +605,12 @@ bool zo_form_run_script(FPDF_FORMHANDLE p_form, const std::string &p_code, const
     });
     const bool outermost = state->runDepth == 0;
     ++state->runDepth;
+    bool trapArmed = false;
     if (outermost) {
         state->deadlineMs = nowMs() + g_timeLimitMs;
         state->timedOut = false;
+        // Armed before the event is set up: a script may have put endless accessors on it.
+        trapArmed = zo_script_trap_arm(state->trap, state->deadlineMs, TimeLimitMessage);
     }
 
     bool ok = false;
@@ -608,6 +652,12 @@ bool zo_form_run_script(FPDF_FORMHANDLE p_form, const std::string &p_code, const
         }
     }
 
+    if (trapArmed && zo_script_trap_disarm(state->trap)) {
+        state->timedOut = true;
+        ok = false;
+        if (error.empty())
+            error = TimeLimitMessage;
+    }
     --state->runDepth;
     const bool timedOut = state->timedOut;
     if (outermost) {

@@ -2,6 +2,7 @@
 #include "engine/testing/form_testing.h"
 
 #include "engine/engine_formfill.h"
+#include "engine/engine_scripttrap.h"
 
 extern "C" void ZoEngineTesting_SetScriptTimeLimit(int p_milliseconds)
 {
@@ -18,4 +19,9 @@ extern "C" void *ZoEngineTesting_LookupObject(FPDF_DOCUMENT p_document, int p_nu
         pdf_drop_obj(ctx, object);
         return pdf_is_dict(ctx, object) || pdf_is_array(ctx, object) ? object : nullptr;
     });
+}
+
+extern "C" int ZoEngineTesting_ScriptTrapAvailable(void)
+{
+    return zo_script_trap_available() ? 1 : 0;
 }

@@ -10,6 +10,9 @@ extern "C" {
 // The time one script run may take, in milliseconds; 0 restores the program's limit.
 void ZoEngineTesting_SetScriptTimeLimit(int p_milliseconds);
 
+// Whether a script that loops without calling anything can be stopped in this build.
+int ZoEngineTesting_ScriptTrapAvailable(void);
+
 // The indirect object with the number, resolved, as a borrowed handle; null when none.
 void *ZoEngineTesting_LookupObject(FPDF_DOCUMENT p_document, int p_number);
 

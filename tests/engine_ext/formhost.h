@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 #include <algorithm>
 #include <cstring>
@@ -68,6 +69,8 @@ public:
         platform.app_alert = [](IPDF_JSPLATFORM *p_this, FPDF_WIDESTRING p_message, FPDF_WIDESTRING p_title, int,
                                 int) {
             of(p_this)->record(QStringLiteral("alert:") + text(p_title) + ":" + text(p_message));
+            if (of(p_this)->alertDelayMs > 0)
+                QThread::msleep(static_cast<unsigned long>(of(p_this)->alertDelayMs));
             return 1;
         };
         platform.app_beep = [](IPDF_JSPLATFORM *p_this, int p_type) {
@@ -126,6 +129,8 @@ public:
     QStringList calls;
     QByteArray submitted;
     bool allowScripts = true;
+    // How long the user takes to close a message box.
+    int alertDelayMs = 0;
     QMap<int, TimerCallback> timers;
 
 private:

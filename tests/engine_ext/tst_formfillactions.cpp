@@ -302,12 +302,26 @@ private slots:
     void endlessScriptsEndWithAScriptError_data()
     {
         QTest::addColumn<QByteArray>("code");
-        QTest::newRow("loop calling natives") << QByteArray("for (;;) { app.beep(9); }");
+        QTest::addColumn<bool>("needsTrap");
+        QTest::newRow("pure loop") << QByteArray("while (true) {}") << true;
+        QTest::newRow("empty for") << QByteArray("for (;;) {}") << true;
+        QTest::newRow("loop calling natives") << QByteArray("for (;;) { app.beep(9); }") << false;
+        QTest::newRow("loop that allocates and catches")
+            << QByteArray("var s = ''; for (;;) { try { s += 'x'; } catch (e) {} }") << true;
+        QTest::newRow("the stop caught and the loop entered again")
+            << QByteArray("for (;;) { try { for (;;) {} } catch (e) {} }") << true;
+        QTest::newRow("the stop swallowed by finally")
+            << QByteArray("for (;;) { try { for (;;) {} } finally { continue; } }") << true;
+        QTest::newRow("a function that calls itself in a loop")
+            << QByteArray("function f(n) { return n > 50 ? 0 : f(n + 1); } for (;;) { f(0); }") << true;
     }
 
     void endlessScriptsEndWithAScriptError()
     {
         QFETCH(QByteArray, code);
+        QFETCH(bool, needsTrap);
+        if (needsTrap && !ZoEngineTesting_ScriptTrapAvailable())
+            QSKIP("This build's fault handler belongs to AddressSanitizer; only natives check the time.");
         ZoEngineTesting_SetScriptTimeLimit(300);
         MemoryDocument document = loadMemory(formDocument("/OpenAction " + script(code + "; app.alert('after')") +
                                                           " /Fine " + script("app.alert('fine')")));
@@ -322,6 +336,18 @@ private slots:
             environment.handle, reinterpret_cast<FPDF_BOOKMARK>(ZoEngineTesting_Lookup(document.get(), "Root")),
             static_cast<FPDF_ACTION>(ZoEngineTesting_Lookup(document.get(), "Root/Fine"))));
         QCOMPARE(host.calls, (QStringList{"question", "alert:PDF alert:fine"}));
+    }
+
+    void waitingForTheHostDoesNotCount()
+    {
+        ZoEngineTesting_SetScriptTimeLimit(300);
+        MemoryDocument document = loadMemory(formDocument(
+            "/OpenAction " + script("app.alert('first'); var i = 0; while (i < 1000) { ++i; } app.alert('second')")));
+        RecordingHost host;
+        host.alertDelayMs = 400;
+        Environment environment(document.get(), &host);
+        FORM_DoDocumentOpenAction(environment.handle);
+        QCOMPARE(host.calls, (QStringList{"question", "alert:PDF alert:first", "alert:PDF alert:second"}));
     }
 
     void calculationAsksOncePerPass()
