@@ -580,9 +580,8 @@ void ZoPDFDocumentSingleView::onCustomContextMenuRequested(QPoint p_pos)
 {
     QMenu menu;
     for (QAction *action : actions()) {
-        // Actions of the widget kit appear only where they ask for the context menu; the
-        // kit's flag for that does not exist yet, so none of them does.
-        if (!qobject_cast<ZoAction *>(action))
+        const auto *kitAction = qobject_cast<ZoAction *>(action);
+        if (!kitAction || kitAction->isShownInContextMenu())
             menu.addAction(action);
     }
     if (!menu.actions().isEmpty())

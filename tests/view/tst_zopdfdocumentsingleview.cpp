@@ -1,8 +1,9 @@
 // The single view without a window system: change causes gathered into one delivery per
 // event-loop turn, page pairs, zoom clamping and steps, scrolling and page flipping in the
-// one-row and continuous modes, wheel and keys, event routing to pop-ups and tools, and
-// the view commands it registers.
+// one-row and continuous modes, scroll bar actions, wheel and keys, event routing to pop-ups
+// and tools, the context menu, and the view commands it registers.
 #include "app/commands/zocommand.h"
+#include "app/zoaction.h"
 #include "pdf/zopdfdocument.h"
 #include "tests/view/viewtesthelpers.h"
 #include "view/zopdfcommentpopupmanagerinterface.h"
@@ -10,9 +11,12 @@
 #include "view/zopdftool.h"
 
 #include <QAbstractSlider>
+#include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QStringList>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -447,6 +451,44 @@ private slots:
         tool->calls.clear();
         fixture.view->setZoom(2.0);
         QTRY_COMPARE(tool->calls, QStringList({QStringLiteral("changed:%1").arg(int(ZoPDFViewChange::ZoomChanged))}));
+    }
+
+    void contextMenuOffersEligibleActions()
+    {
+        ViewFixture fixture(2);
+        QVERIFY(fixture.isLoaded());
+        ZoPDFDocumentSingleView *view = fixture.view;
+        // What the menu holds when it opens; it is closed at once.
+        QStringList shown;
+        bool opened = false;
+        const auto openMenu = [&] {
+            shown.clear();
+            opened = false;
+            QTimer::singleShot(0, view, [&] {
+                if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                    opened = true;
+                    for (QAction *action : menu->actions())
+                        shown << action->text();
+                    menu->close();
+                }
+            });
+            view->onCustomContextMenuRequested(QPoint(10, 10));
+            QTest::qWait(20);
+        };
+
+        ZoAction hidden(QIcon(), QStringLiteral("hidden"), view);
+        hidden.setShownInContextMenu(false);
+        view->addAction(&hidden);
+        openMenu();
+        QVERIFY(!opened);
+
+        ZoAction kit(QIcon(), QStringLiteral("kit"), view);
+        QAction plain(QStringLiteral("plain"), view);
+        view->addAction(&kit);
+        view->addAction(&plain);
+        openMenu();
+        QVERIFY(opened);
+        QCOMPARE(shown, QStringList({QStringLiteral("kit"), QStringLiteral("plain")}));
     }
 
     void viewCommandsAreRegistered()
