@@ -325,6 +325,54 @@ private slots:
         }
     }
 
+    // A real document (embedded fonts, ligatures, many text objects per line): every drawn
+    // character has a text object, and cutting a stretch out of the middle of a page leaves
+    // every other glyph where it was. A glyph that stands for several characters (a ligature
+    // split by the cut) goes as a whole.
+    void realDocument()
+    {
+        const QString file = QStringLiteral("/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf");
+        QVERIFY2(QFile::exists(file), "scripts/setup.sh installs shared-mime-info");
+        MemoryDocument document = loadMemory(ZoTest::readFile(file));
+        QVERIFY(document.get());
+        for (int index = 0; index < std::min(3, FPDF_GetPageCount(document.get())); ++index) {
+            PagePtr page(FPDF_LoadPage(document.get(), index));
+            TextPagePtr text(FPDFText_LoadPage(page.get()));
+            const QVector<DrawnChar> before = drawnChars(text.get());
+            QVERIFY(before.size() > 500);
+            QVector<QPair<FPDF_PAGEOBJECT, int>> glyphs;
+            for (const DrawnChar &drawn : before) {
+                FPDF_PAGEOBJECT object = FPDFText_GetCharTextObject(text.get(), drawn.index);
+                QVERIFY2(object, qPrintable(QStringLiteral("page %1, character %2").arg(index).arg(drawn.index)));
+                glyphs.append(qMakePair(object, FPDFText_GetCharItemIndex(text.get(), drawn.index)));
+            }
+            const int count = FPDFText_CountChars(text.get());
+            const int first = count / 3;
+            const int last = first + count / 10;
+            QVector<QPair<FPDF_PAGEOBJECT, int>> cutGlyphs;
+            for (int i = 0; i < before.size(); ++i) {
+                if (before[i].index >= first && before[i].index <= last)
+                    cutGlyphs.append(glyphs[i]);
+            }
+            QVector<DrawnChar> expected;
+            for (int i = 0; i < before.size(); ++i) {
+                if (!cutGlyphs.contains(glyphs[i]))
+                    expected.append(before[i]);
+            }
+
+            cutText(page.get(), text.get(), first, last, false);
+            text.reset(FPDFText_LoadPage(page.get()));
+            const QVector<DrawnChar> after = drawnChars(text.get());
+            QCOMPARE(after.size(), expected.size());
+            for (int i = 0; i < after.size(); ++i) {
+                QCOMPARE(after[i].character, expected[i].character);
+                QVERIFY2(std::hypot(after[i].origin.x() - expected[i].origin.x(),
+                                    after[i].origin.y() - expected[i].origin.y()) < 0.01,
+                         qPrintable(QStringLiteral("page %1, character %2 moved").arg(index).arg(i)));
+            }
+        }
+    }
+
     // Marked text is found by its mark and left alone; the boxes are drawn all the same.
     void markedTextStays()
     {
