@@ -41,7 +41,7 @@ using Generator = bool (*)(Job &p_job);
 // A squiggle longer than any page's edge is a damaged file; its zigzag is bounded so that it
 // cannot fill memory.
 constexpr double MaxSquiggleSteps = 50000;
-constexpr double MaxSquiggleStepsPerAnnotation = 1000000;
+constexpr double MaxSquiggleStepsPerAnnotation = 200000;
 
 const float Black[] = {0, 0, 0};
 const float Yellow[] = {1, 1, 0};

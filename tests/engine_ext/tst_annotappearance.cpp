@@ -276,6 +276,47 @@ private slots:
         QCOMPARE(value(stored, ZOPDF_HAS_GENERATED_AP_KEY), QByteArray());
     }
 
+    void damagedEntries_data()
+    {
+        QTest::addColumn<QByteArray>("entries");
+        QTest::addColumn<bool>("drawn");
+
+        QTest::newRow("names for the rectangle") << QByteArray("/Subtype /Square /Rect [/a /b /c /d]") << true;
+        QTest::newRow("strokes that are no arrays")
+            << QByteArray("/Subtype /Ink /Rect [0 0 1 1] /InkList [[1 2 3] 5 [/x /y] []]") << true;
+        QTest::newRow("line of three numbers") << QByteArray("/Subtype /Line /Rect [0 0 1 1] /L [1 2 3]") << false;
+        QTest::newRow("endings as a name")
+            << QByteArray("/Subtype /Line /Rect [0 0 1 1] /L [1 2 3 4] /LE /OpenArrow") << true;
+        QTest::newRow("odd vertices") << QByteArray("/Subtype /PolyLine /Rect [0 0 1 1] /Vertices [1 2 3]") << false;
+        QTest::newRow("seven quadrilateral numbers")
+            << QByteArray("/Subtype /Highlight /Rect [0 0 1 1] /QuadPoints [1 2 3 4 5 6 7]") << true;
+        QTest::newRow("a squiggle across the universe")
+            << QByteArray("/Subtype /Squiggly /Rect [0 0 1 1] /QuadPoints [0 1 1e30 1 0 0 1e30 0 0 1 1e30 1 0 0 1e30 0]")
+            << true;
+        QTest::newRow("huge note rectangle") << QByteArray("/Subtype /Text /Rect [3e38 3e38 3e38 3e38]") << true;
+        QTest::newRow("pop-up with a number for its title")
+            << QByteArray("/Subtype /Popup /Rect [0 0 -50 -50] /T 5 /Contents <feff00e9d83dde00>") << true;
+        QTest::newRow("dash array of names")
+            << QByteArray("/Subtype /Circle /Rect [0 0 10 10] /BS << /S /D /D [/a /b] /W 1e30 >>") << true;
+    }
+
+    // Damaged values draw something sensible or nothing, in bounded memory, and the page
+    // still loads.
+    void damagedEntries()
+    {
+        QFETCH(QByteArray, entries);
+        QFETCH(bool, drawn);
+        MemoryDocument document = oneAnnotation(entries);
+        FPDF_ZOANNOTATION annot = firstAnnot(document);
+        QCOMPARE(FPDFZoAnnot_HasGeneratedAP(document.get(), annot) != 0, drawn);
+        if (drawn)
+            QVERIFY(appearance(annot).size() < 8 * 1024 * 1024);
+        // A pop-up is drawn once and never redrawn.
+        QCOMPARE(FPDFZoAnnot_RegenerateAP(document.get(), annot) != 0, drawn && !entries.contains("/Popup"));
+        PagePtr page(FPDF_LoadPage(document.get(), 0));
+        QVERIFY(page);
+    }
+
     void noteIcons_data()
     {
         QTest::addColumn<QByteArray>("name");
