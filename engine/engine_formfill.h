@@ -41,6 +41,10 @@ struct ZoFormState
     // The current script run's end, in milliseconds of the steady clock; 0 outside a run.
     long long deadlineMs = 0;
     bool timedOut = false;
+    // Entry points of the environment under way; an exit asked for meanwhile (from inside a
+    // host callback) waits until the last one returns.
+    int busy = 0;
+    bool exitPending = false;
     // The watchdog's hold on this interpreter (engine_scripttrap.h); null when unavailable.
     struct ZoScriptTrapTarget *trap = nullptr;
 };
@@ -78,6 +82,20 @@ void zo_form_calculate(FPDF_FORMHANDLE p_form);
 // The field's value formatted by its format script, behind the question; the raw value when
 // there is no script, the host says no, or the script fails.
 std::string zo_form_formatted_value(FPDF_FORMHANDLE p_form, pdf_obj *p_field);
+
+// Held by every entry point that calls the host: the environment outlives the call even when
+// the host ends it from inside a callback.
+class ZoFormBusy
+{
+public:
+    explicit ZoFormBusy(FPDF_FORMHANDLE p_form);
+    ~ZoFormBusy();
+    ZoFormBusy(const ZoFormBusy &) = delete;
+    ZoFormBusy &operator=(const ZoFormBusy &) = delete;
+
+private:
+    FPDF_FORMHANDLE form;
+};
 
 // Makes the environment known to timers and the script pump (on init).
 void zo_form_state_attach(FPDF_FORMHANDLE p_form);

@@ -43,6 +43,18 @@ bool usable(FPDF_FORMHANDLE p_handle)
 
 } // namespace
 
+ZoFormBusy::ZoFormBusy(FPDF_FORMHANDLE p_form) : form(p_form && p_form->state ? p_form : nullptr)
+{
+    if (form)
+        ++form->state->busy;
+}
+
+ZoFormBusy::~ZoFormBusy()
+{
+    if (form && --form->state->busy == 0 && form->state->exitPending)
+        FPDFDOC_ExitFormFillEnvironment(form);
+}
+
 void zo_form_calculate(FPDF_FORMHANDLE p_form)
 {
     if (!usable(p_form))
@@ -142,6 +154,10 @@ void FPDFDOC_ExitFormFillEnvironment(FPDF_FORMHANDLE p_handle)
 {
     if (!p_handle)
         return;
+    if (p_handle->state && p_handle->state->busy > 0) {
+        p_handle->state->exitPending = true;
+        return;
+    }
     zo_form_state_release(p_handle);
     ZoEngineDocument *document = p_handle->document;
     FPDF_FORMFILLINFO *info = p_handle->info;
@@ -155,6 +171,7 @@ void FORM_DoDocumentJSAction(FPDF_FORMHANDLE p_handle)
 {
     if (!usable(p_handle))
         return;
+    ZoFormBusy busy(p_handle);
     std::vector<pdf_obj *> actions;
     zo_engine_run(FPDF_ERR_UNKNOWN, [&](fz_context *ctx) {
         pdf_obj *tree = pdf_dict_getp(ctx, zo_catalog(ctx, p_handle->document->pdf), "Names/JavaScript");
@@ -178,6 +195,7 @@ void FORM_DoDocumentOpenAction(FPDF_FORMHANDLE p_handle)
 {
     if (!usable(p_handle))
         return;
+    ZoFormBusy busy(p_handle);
     pdf_obj *catalog = catalogOf(p_handle);
     pdf_obj *action = zo_engine_call<pdf_obj *>(nullptr, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> pdf_obj * {
         pdf_obj *open = pdf_dict_gets(ctx, catalog, "OpenAction");
@@ -194,6 +212,7 @@ void FORM_DoDocumentAAction(FPDF_FORMHANDLE p_handle, int p_aaType)
     if (!usable(p_handle) || p_aaType < FPDFDOC_AACTION_WC || p_aaType > FPDFDOC_AACTION_DP)
         return;
     const int index = p_aaType - FPDFDOC_AACTION_WC;
+    ZoFormBusy busy(p_handle);
     runPath(p_handle, catalogOf(p_handle), paths[index], ZoScriptEvent{"Doc", names[index], nullptr, nullptr, 0});
 }
 
@@ -203,6 +222,7 @@ void FORM_DoPageAAction(FPDF_PAGE p_page, FPDF_FORMHANDLE p_handle, int p_aaType
         (p_aaType != FPDFPAGE_AACTION_OPEN && p_aaType != FPDFPAGE_AACTION_CLOSE))
         return;
     const bool open = p_aaType == FPDFPAGE_AACTION_OPEN;
+    ZoFormBusy busy(p_handle);
     runPath(p_handle, p_page->object, open ? "AA/O" : "AA/C",
             ZoScriptEvent{"Page", open ? "Open" : "Close", nullptr, nullptr, 0});
 }

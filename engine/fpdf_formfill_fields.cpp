@@ -205,6 +205,7 @@ std::string zo_form_export_fdf(fz_context *p_ctx, FPDF_FORMHANDLE p_form, bool p
 
 bool zo_form_reset(FPDF_FORMHANDLE p_form, bool p_useList, bool p_exclude, const std::vector<pdf_obj *> &p_fields)
 {
+    ZoFormBusy busy(p_form);
     ZoEngineDocument *document = p_form->document;
     const bool reset = zo_engine_call(false, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) {
         if (!formFields(ctx, document->pdf))

@@ -716,6 +716,7 @@ extern "C" int FORM_ZoRunPendingScriptTask(void)
         if (tasks.empty())
             continue;
         g_nextForm = index + 1;
+        ZoFormBusy busy(form);
         const std::string script = tasks.front();
         tasks.erase(tasks.begin());
         if (zo_form_js_allowed(form))

@@ -102,6 +102,7 @@ FPDF_BOOL runObjectScript(FPDF_FORMHANDLE p_form, void *p_owner, FPDF_ACTION p_a
     });
     if (!isScript)
         return 0;
+    ZoFormBusy busy(p_form);
     const std::string code = zo_form_action_script(p_form, action);
     if (zo_form_js_allowed(p_form))
         zo_form_run_script(p_form, code, ZoScriptEvent{p_type, "Mouse Up", nullptr, nullptr, 0});
@@ -129,6 +130,7 @@ void FORM_DoWidgetPageAAction(FPDF_FORMHANDLE p_form, FPDF_ZOACROFORMFIELD p_wid
             return nullptr;
         return pdf_dict_gets(ctx, pdf_dict_get(ctx, widget, PDF_NAME(AA)), keys[p_type]);
     });
+    ZoFormBusy busy(p_form);
     if (action)
         zo_form_dispatch(p_form, action, ZoScriptEvent{"Field", names[p_type], field, "", 0});
 }
@@ -218,6 +220,7 @@ unsigned long FPDFZoAcroFormField_GetFormattedValue(FPDF_FORMHANDLE p_form, FPDF
 {
     if (!p_form || !p_field)
         return 0;
+    ZoFormBusy busy(p_form);
     const std::string value = zo_form_formatted_value(p_form, zo_obj(p_field));
     const std::vector<unsigned short> units = zo_form_utf16(value);
     return zo_utf16_out(units.data(), units.size() - 1, p_buffer, p_length);

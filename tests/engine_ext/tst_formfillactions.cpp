@@ -350,6 +350,28 @@ private slots:
         QCOMPARE(host.calls, (QStringList{"question", "alert:PDF alert:first", "alert:PDF alert:second"}));
     }
 
+    void endingTheEnvironmentFromACallbackWaitsForTheRun()
+    {
+        MemoryDocument document = loadMemory(formDocument(
+            "/OpenAction " + script("app.alert('first'); app.alert('second')") + " /Names <</JavaScript <</Names [(a) " +
+            script("app.alert('doc')") + "]>>>>"));
+        RecordingHost host;
+        static FPDF_FORMHANDLE s_handle = nullptr;
+        static RecordingHost *s_host = nullptr;
+        s_host = &host;
+        host.info.Release = [](FPDF_FORMFILLINFO *) { s_host->record("release"); };
+        // The user closes the document from the first message box.
+        host.platform.app_alert = [](IPDF_JSPLATFORM *, FPDF_WIDESTRING p_message, FPDF_WIDESTRING, int, int) {
+            s_host->record(QStringLiteral("alert:") + text(p_message));
+            FPDFDOC_ExitFormFillEnvironment(s_handle);
+            return 1;
+        };
+        s_handle = FPDFDOC_InitFormFillEnvironment(document.get(), &host.info);
+        QVERIFY(s_handle);
+        FORM_DoDocumentOpenAction(s_handle);
+        QCOMPARE(host.calls, (QStringList{"question", "alert:first", "alert:second", "release"}));
+    }
+
     void calculationAsksOncePerPass()
     {
         QVector<QByteArray> objects;
