@@ -91,6 +91,17 @@ private slots:
             << QVector<QByteArray>() << QStringList{"uri:https://example.org/docs/page.html"};
         QTest::newRow("Named") << QByteArray("/OpenAction <</S/Named/N/NextPage>>") << QVector<QByteArray>()
                                << QStringList{"named:NextPage"};
+        QTest::newRow("SubmitForm hands the form data to the host only")
+            << QByteArray("/OpenAction <</S/SubmitForm/F(https://example.org/in)>>") << QVector<QByteArray>()
+            << QStringList{"submit:https://example.org/in"};
+        QTest::newRow("Hide changes the field's visibility and says so")
+            << QByteArray("/AcroForm <</Fields [4 0 R]>> /OpenAction <</S/Hide/T(name)>>")
+            << QVector<QByteArray>{"<</Type/Annot/Subtype/Widget/FT/Tx/T(name)/Rect [0 0 10 10]>>"}
+            << QStringList{"change"};
+        QTest::newRow("Hide of what is hidden already changes nothing")
+            << QByteArray("/AcroForm <</Fields [4 0 R]>> /OpenAction <</S/Hide/T(name)>>")
+            << QVector<QByteArray>{"<</Type/Annot/Subtype/Widget/FT/Tx/T(name)/F 2/Rect [0 0 10 10]>>"}
+            << QStringList();
         QTest::newRow("other kinds do nothing") << QByteArray("/OpenAction <</S/Thread/D 0>>")
                                                 << QVector<QByteArray>() << QStringList();
         QTest::newRow("a destination is not an action") << QByteArray("/OpenAction [PAGE /Fit]")
