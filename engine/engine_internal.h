@@ -3,6 +3,7 @@
 // by engine/ and engine_ext/; every addition to the interface is built on them.
 #pragma once
 
+#include "engine/engine_objects.h"
 #include "engine/fpdf_view.h"
 
 #include <mupdf/fitz.h>
@@ -39,6 +40,12 @@ struct ZoEngineDocument
     unsigned long generation;
     // What pdf_authenticate_password granted (bit 2: the owner password).
     int authentication;
+    // Whether MuPDF had repaired the file by the end of opening it (see engine_repair.h).
+    int repairedAtOpen;
+    // Every dictionary handed out as an annotation handle, kept (pdf_keep_obj) until the
+    // document closes: a removed annotation's memory then never becomes another object's, so
+    // an old handle cannot name a new annotation (see zo_obj for annotations).
+    ZoObjectSet keptHandles;
     // The list of open documents, through which functions given only a dictionary find the
     // document it belongs to (zo_document_of_object).
     ZoEngineDocument *previousLive;
@@ -111,6 +118,22 @@ inline Handle zo_handle(fz_context *p_ctx, pdf_obj *p_obj)
 {
     return reinterpret_cast<Handle>(pdf_resolve_indirect_chain(p_ctx, p_obj));
 }
+
+// Annotation handles (FPDF_ZOANNOTATION) are made only by zo_annotation_handle and read only
+// through this overload, which throws for a stale handle: one whose dictionary left the
+// document (removed, deleted, or detached by a repair). Call it inside the boundary.
+struct ZoEngineAnnotationObject;
+pdf_obj *zo_obj(ZoEngineAnnotationObject *p_annot);
+
+// The handle for an annotation dictionary (resolved first), kept by its document so that
+// the handle stays unique to it; null for null or an object outside every open document.
+// Throws.
+ZoEngineAnnotationObject *zo_annotation_handle(fz_context *p_ctx, pdf_obj *p_annot);
+
+// Whether p_dict is still part of its open document: it is the object in its number's
+// cross-reference entry, or a direct dictionary inside that object (at most two levels
+// down, as a direct annotation in a page's `Annots`).
+bool zo_object_is_live(fz_context *p_ctx, pdf_obj *p_dict);
 
 // ---------------------------------------------------------------------------------------
 // Library state

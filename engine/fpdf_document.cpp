@@ -3,6 +3,7 @@
 #include "engine/engine_conventions.h"
 #include "engine/engine_internal.h"
 #include "engine/engine_objects.h"
+#include "engine/engine_repair.h"
 #include "engine/fpdf_doc.h"
 #include "engine/fpdf_ext.h"
 #include "engine/fpdf_formfill.h"
@@ -91,6 +92,8 @@ FPDF_DOCUMENT openDocument(fz_context *p_ctx, fz_stream *p_stream, const char *p
             if (!authentication) {
                 error = FPDF_ERR_PASSWORD;
             } else {
+                // A file that needs repair is repaired before anyone reads or edits it.
+                zo_document_repair_now_if_needed(p_ctx, pdf);
                 // Repair makes a document out of nearly any bytes; without a catalog and
                 // its page tree it is not one.
                 pdf_obj *catalog = zo_catalog(p_ctx, pdf);

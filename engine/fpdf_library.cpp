@@ -211,6 +211,7 @@ ZoEngineDocument *zo_document_new(fz_context *p_ctx, pdf_document *p_pdf, int p_
     document->refs = 1;
     document->generation = 1;
     document->authentication = p_authentication;
+    document->repairedAtOpen = pdf_was_repaired(p_ctx, p_pdf);
     document->nextLive = g_firstLiveDocument;
     if (g_firstLiveDocument)
         g_firstLiveDocument->previousLive = document;
@@ -229,6 +230,10 @@ void zo_document_release(ZoEngineDocument *p_document)
     if (!p_document || --p_document->refs > 0)
         return;
     fz_context *ctx = zo_engine_release_context();
+    ZoObjectSet &kept = p_document->keptHandles;
+    for (int i = 0; i < kept.capacity; ++i)
+        pdf_drop_obj(ctx, kept.slots[i]);
+    zo_object_set_free(ctx, &kept);
     fz_try(ctx)
     {
         pdf_drop_document(ctx, p_document->pdf);

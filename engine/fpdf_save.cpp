@@ -2,6 +2,7 @@
 // FPDF_FILEWRITE and counts the bytes, since MuPDF asks where it is in the file to write
 // the cross-reference table.
 #include "engine/engine_internal.h"
+#include "engine/engine_repair.h"
 #include "engine/fpdf_save.h"
 
 namespace {
@@ -66,10 +67,17 @@ FPDF_BOOL FPDF_SaveAsCopy(FPDF_DOCUMENT p_document, FPDF_FILEWRITE *p_writer, FP
         fz_var(written);
         fz_try(ctx)
         {
+            // A repair after opening rebuilt the document from the file: the edits are
+            // gone, and a file without them must not pass for the saved document.
+            if (zo_document_repaired_since_open(ctx, p_document))
+                fz_throw(ctx, FZ_ERROR_GENERIC, "the document was repaired after it was opened; its edits are lost");
             out = fz_new_output(ctx, WriteBufferSize, &state, writeBlock, nullptr, nullptr);
             out->tell = tellWritten;
             pdf_write_document(ctx, p_document->pdf, out, &options);
             fz_close_output(ctx, out);
+            // Writing reads every object and may be what set off the repair.
+            if (zo_document_repaired_since_open(ctx, p_document))
+                fz_throw(ctx, FZ_ERROR_GENERIC, "the document was repaired while it was written; its edits are lost");
             written = true;
         }
         fz_always(ctx)

@@ -83,7 +83,7 @@ FPDF_ZOANNOTATION FPDFZoAnnot_Create(FPDF_DOCUMENT p_document, int p_pageIndex, 
             fz_rethrow(ctx);
         }
         zo_document_bump_generation(p_document);
-        return reinterpret_cast<FPDF_ZOANNOTATION>(annot);
+        return zo_annotation_handle(ctx, annot);
     });
 }
 
@@ -105,7 +105,7 @@ FPDF_ZOANNOTATION FPDFZoAnnot_Get(FPDF_DOCUMENT p_document, int p_pageIndex, int
         if (p_index >= pdf_array_len(ctx, annots))
             return nullptr;
         pdf_obj *annot = pdf_resolve_indirect_chain(ctx, pdf_array_get(ctx, annots, p_index));
-        return pdf_is_dict(ctx, annot) ? reinterpret_cast<FPDF_ZOANNOTATION>(annot) : nullptr;
+        return pdf_is_dict(ctx, annot) ? zo_annotation_handle(ctx, annot) : nullptr;
     });
 }
 

@@ -77,7 +77,7 @@ FPDF_ZOANNOTATION readLink(FPDF_ZOANNOTATION p_annot, pdf_obj *(*p_read)(fz_cont
     if (!p_annot)
         return nullptr;
     return zo_engine_call<FPDF_ZOANNOTATION>(nullptr, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_ZOANNOTATION {
-        return reinterpret_cast<FPDF_ZOANNOTATION>(p_read(ctx, zo_obj(p_annot)));
+        return zo_annotation_handle(ctx, p_read(ctx, zo_obj(p_annot)));
     });
 }
 

@@ -246,7 +246,7 @@ FPDF_ZOANNOTATION FPDFZoAnnot_GetLinkedAnnot(FPDF_ZOANNOTATION p_annot, FPDF_BYT
         pdf_obj *target = pdf_resolve_indirect_chain(ctx, pdf_dict_gets(ctx, zo_obj(p_annot), p_key));
         if (!pdf_is_dict(ctx, target) || !zo_annot_name_is(ctx, target, "Type", "Annot"))
             return nullptr;
-        return reinterpret_cast<FPDF_ZOANNOTATION>(target);
+        return zo_annotation_handle(ctx, target);
     });
 }
 

@@ -16,8 +16,10 @@ extern "C" {
 #endif
 
 // The annotation dictionary itself: owned by the document, never closed, valid while the
-// document is open and the annotation has not been removed. One annotation always comes
-// back as the same handle. A Link annotation's handle is also its FPDF_LINK.
+// document is open. One annotation always comes back as the same handle, and no other
+// annotation ever gets it: once the annotation is removed, deleted or detached by a repair
+// of the file, the handle is stale and every call with it fails. A Link annotation's handle
+// is also its FPDF_LINK.
 typedef struct ZoEngineAnnotationObject *FPDF_ZOANNOTATION;
 
 // Subtype numbers, derived from the `Subtype` name on every call.
@@ -116,7 +118,7 @@ int FPDFZoAnnot_GetIndex(FPDF_DOCUMENT p_document, int p_pageIndex, FPDF_ZOANNOT
 // Removes entry p_index of `Annots`. An entry that is a reference first deletes the object
 // it refers to for good (FPDFZoDoc_DeleteObjectPermanently), even when other objects still
 // refer to it; those references then resolve to nothing. Pop-ups, replies and appearance
-// streams stay. The handle of a removed indirect annotation must not be used again.
+// streams stay. The removed annotation's handle becomes stale.
 FPDF_BOOL FPDFZoAnnot_RemoveAt(FPDF_DOCUMENT p_document, int p_pageIndex, int p_index);
 // FPDFZoAnnot_RemoveAt at FPDFZoAnnot_GetIndex; 0 when the annotation is not on the page.
 FPDF_BOOL FPDFZoAnnot_Remove(FPDF_DOCUMENT p_document, int p_pageIndex, FPDF_ZOANNOTATION p_annot);

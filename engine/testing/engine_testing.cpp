@@ -136,6 +136,19 @@ FPDF_BOOL ZoEngineTesting_AppendAnnotation(FPDF_DOCUMENT p_document, int p_pageI
     });
 }
 
+FPDF_BOOL ZoEngineTesting_RepairNow(FPDF_DOCUMENT p_document)
+{
+    if (!p_document)
+        return 0;
+    return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_BOOL {
+        pdf_document *pdf = p_document->pdf;
+        pdf_repair_xref(ctx, pdf);
+        pdf_repair_obj_stms(ctx, pdf);
+        pdf_repair_trailer(ctx, pdf);
+        return pdf_was_repaired(ctx, pdf) ? 1 : 0;
+    });
+}
+
 int ZoEngineTesting_HasUnsavedChanges(FPDF_DOCUMENT p_document)
 {
     if (!p_document)

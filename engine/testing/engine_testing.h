@@ -32,6 +32,9 @@ FPDF_BOOL ZoEngineTesting_InsertPage(FPDF_DOCUMENT p_document, int p_index, doub
 // Appends a new annotation dictionary of the subtype to the `Annots` of the page at
 // p_pageIndex and raises the document's generation.
 FPDF_BOOL ZoEngineTesting_AppendAnnotation(FPDF_DOCUMENT p_document, int p_pageIndex, const char *p_subtype);
+// Has MuPDF rebuild the document from the file's bytes now, the way it repairs a damaged
+// file lazily, to stand for a repair that comes after edits. 1 when it repaired.
+FPDF_BOOL ZoEngineTesting_RepairNow(FPDF_DOCUMENT p_document);
 // Whether anything in the document was changed since it was loaded; -1 on failure.
 int ZoEngineTesting_HasUnsavedChanges(FPDF_DOCUMENT p_document);
 

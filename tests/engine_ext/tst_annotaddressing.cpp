@@ -4,6 +4,7 @@
 #include "engine/fpdf_view.h"
 #include "engine/testing/engine_testing.h"
 #include "engine_ext/fpdf_zoannot.h"
+#include "engine_ext/fpdf_zosweep.h"
 #include "tests/engine_ext/annottesthelpers.h"
 
 #include <QTemporaryDir>
@@ -235,6 +236,65 @@ private slots:
         const int createdNumber = ZoEngineTesting_ObjectNumber(created);
         QVERIFY(createdNumber > popup);
         QCOMPARE(ZoEngineTesting_ObjectExists(document.get(), text), 0);
+    }
+
+    void removedHandleIsStale_data()
+    {
+        QTest::addColumn<QByteArray>("annots");
+        QTest::addColumn<bool>("deleteByNumber");
+        QTest::newRow("indirect annotation, removed") << QByteArray("3 0 R") << false;
+        QTest::newRow("direct annotation, removed") << QByteArray("<< /Type /Annot /Subtype /Square >>") << false;
+        QTest::newRow("indirect annotation, object deleted") << QByteArray("3 0 R") << true;
+    }
+
+    // A handle to an annotation that is gone fails every call, and no annotation made after
+    // it gets the same handle: the old handle must never edit the new comment.
+    void removedHandleIsStale()
+    {
+        QFETCH(QByteArray, annots);
+        QFETCH(bool, deleteByNumber);
+        ZoTestPdfBuilder builder;
+        QCOMPARE(builder.addObject("<< /Type /Annot /Subtype /Square >>"), 3);
+        builder.addPage("/Annots [" + annots + "]");
+        MemoryDocument document = loadMemory(builder.build());
+
+        FPDF_ZOANNOTATION old = FPDFZoAnnot_Get(document.get(), 0, 0);
+        QCOMPARE(FPDFZoAnnot_GetSubtype(old), FPDF_ANNOT_SQUARE);
+        if (deleteByNumber)
+            QVERIFY(FPDFZoDoc_DeleteObjectPermanently(document.get(), 3));
+        else
+            QVERIFY(FPDFZoAnnot_Remove(document.get(), 0, old));
+
+        QList<FPDF_ZOANNOTATION> created;
+        for (int i = 0; i < 16; ++i) {
+            created << FPDFZoAnnot_Create(document.get(), 0, FPDF_ANNOT_SQUARE);
+            QVERIFY(created.last());
+            QVERIFY(writeText(FPDFZoAnnot_SetContents, created.last(), QStringLiteral("new %1").arg(i)));
+        }
+        QVERIFY(!created.contains(old));
+
+        QCOMPARE(FPDFZoAnnot_GetSubtype(old), FPDF_ANNOT_UNKNOWN);
+        QVERIFY(!writeText(FPDFZoAnnot_SetContents, old, QStringLiteral("through the old handle")));
+        QVERIFY(!FPDFZoAnnot_SetFlags(old, 4));
+        QCOMPARE(FPDFZoAnnot_GetIndex(document.get(), 0, old), -1);
+        QVERIFY(!FPDFZoAnnot_Remove(document.get(), 0, old));
+        for (int i = 0; i < created.size(); ++i)
+            QCOMPARE(readText(FPDFZoAnnot_GetContents, created.at(i)), QStringLiteral("new %1").arg(i));
+    }
+
+    // A repair rebuilds every object from the file: handles taken before name detached
+    // copies and must not pass for the document's annotations.
+    void handlesTakenBeforeARepairAreStale()
+    {
+        MemoryDocument document = pageWithAnnotations({"<< /Type /Annot /Subtype /Square >>"});
+        FPDF_ZOANNOTATION before = FPDFZoAnnot_Get(document.get(), 0, 0);
+        QVERIFY(before);
+        QVERIFY(ZoEngineTesting_RepairNow(document.get()));
+        QVERIFY(!FPDFZoAnnot_SetFlags(before, 4));
+        QCOMPARE(FPDFZoAnnot_GetSubtype(before), FPDF_ANNOT_UNKNOWN);
+        FPDF_ZOANNOTATION after = FPDFZoAnnot_Get(document.get(), 0, 0);
+        QVERIFY(after && after != before);
+        QCOMPARE(FPDFZoAnnot_GetSubtype(after), FPDF_ANNOT_SQUARE);
     }
 
     // Removal deletes the annotation object even when a form still lists it: comments are

@@ -5,6 +5,7 @@
 // by pdfinfo and qpdf, the memory save, the writers and the result texts.
 #include "app/zoapplication.h"
 #include "app/zoprogressreportinterface.h"
+#include "engine_ext/fpdf_zoannot.h"
 #include "pdf/zopdfdocument.h"
 #include "pdf/zopdffilewriter.h"
 #include "pdf/zopdflibrary.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMutexLocker>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -243,6 +245,49 @@ private slots:
         // The document is unharmed and saves once the disk takes it.
         QCOMPARE(document.save(0, nullptr), 0);
         checkSavedFile(path, 4, {"100 x 100 pts", "612 x 792 pts", "612 x 792 pts", "612 x 792 pts"});
+    }
+
+    void damagedFileKeepsEveryEdit_data()
+    {
+        QTest::addColumn<bool>("large");
+        QTest::newRow("read from memory") << false;
+        QTest::newRow("read from a working copy") << true;
+    }
+
+    // The cross-reference entry of the content stream holds the page's offset. MuPDF repairs
+    // such a file when it first reads the object, and a repair after the edits below would
+    // drop them; the saved file must hold the comment and the new page.
+    void damagedFileKeepsEveryEdit()
+    {
+        QFETCH(bool, large);
+        ZoTestPdfBuilder builder;
+        const int page = builder.addPage("/MediaBox [0 0 612 792]", "0 0 1 rg 10 10 50 50 re f");
+        const int content = page - 1;
+        if (large)
+            builder.addStream(QByteArray(), QByteArray(static_cast<int>(Threshold), 'x'));
+        const QByteArray intact = builder.build();
+        const QString path = write(
+            ZoTestPdfBuilder::withEntryOffset(intact, content, ZoTestPdfBuilder::entryOffset(intact, page)));
+        ZoPDFDocument document(path, QString(), nullptr);
+        QCOMPARE(document.loadStatus(), int(ZoPDFDocument::LoadOk));
+        QCOMPARE(document.loadMode(), int(large ? ZoPDFDocument::LoadModeWorkingCopy : ZoPDFDocument::LoadModeMemory));
+        {
+            QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
+            QVERIFY(FPDFZoAnnot_Create(document.engineDocument(), 0, FPDF_ANNOT_TEXT));
+        }
+        QVERIFY(document.insertNewPage(1, 200, 300));
+        document.setModified(true);
+
+        const QString target = dir.filePath(QStringLiteral("damaged-saved.pdf"));
+        QCOMPARE(document.saveAs(target, 0, nullptr, false), int(ZoPDFDocument::SaveOk));
+        QCOMPARE(document.pageCount(), 2);
+        checkSavedFile(target, 2, {"612 x 792 pts", "200 x 300 pts"});
+        ZoPDFDocument reopened(target, QString(), nullptr);
+        QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
+        QCOMPARE(FPDFZoAnnot_Count(reopened.engineDocument(), 0), 1);
+        QCOMPARE(FPDF_DocumentHasValidCrossReferenceTable(reopened.engineDocument()), 1);
+        // The damage was found, and reported, when the file was opened.
+        QCOMPARE(FPDF_DocumentHasValidCrossReferenceTable(document.engineDocument()), 0);
     }
 
     void workingCopyDocumentSavesOverItsFile()

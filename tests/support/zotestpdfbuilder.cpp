@@ -149,6 +149,41 @@ bool ZoTestPdfBuilder::writeTo(const QString &p_path) const
     return file.write(bytes) == bytes.size();
 }
 
+namespace {
+
+// Where the 20-byte cross-reference entry of p_number starts in a built file; -1 without.
+int entryPosition(const QByteArray &p_file, int p_number)
+{
+    const int table = p_file.lastIndexOf("\nxref\n");
+    if (table < 0 || p_number <= 0)
+        return -1;
+    const int lineEnd = p_file.indexOf('\n', table + 6);
+    const QList<QByteArray> subsection = p_file.mid(table + 6, lineEnd - table - 6).split(' ');
+    if (subsection.size() != 2 || subsection.at(0) != "0" || p_number >= subsection.at(1).toInt())
+        return -1;
+    return lineEnd + 1 + 20 * p_number;
+}
+
+} // namespace
+
+qint64 ZoTestPdfBuilder::entryOffset(const QByteArray &p_file, int p_number)
+{
+    const int position = entryPosition(p_file, p_number);
+    if (position < 0 || p_file.mid(position + 17, 1) != "n")
+        return -1;
+    return p_file.mid(position, 10).toLongLong();
+}
+
+QByteArray ZoTestPdfBuilder::withEntryOffset(const QByteArray &p_file, int p_number, qint64 p_offset)
+{
+    const int position = entryPosition(p_file, p_number);
+    if (position < 0)
+        return QByteArray();
+    QByteArray damaged = p_file;
+    damaged.replace(position, 18, QByteArray::number(p_offset).rightJustified(10, '0') + " 00000 n");
+    return damaged;
+}
+
 QByteArray ZoTestPdfBuilder::ref(int p_number)
 {
     return QByteArray::number(p_number) + " 0 R";

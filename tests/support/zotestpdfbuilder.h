@@ -43,6 +43,13 @@ public:
     QByteArray build() const;
     bool writeTo(const QString &p_path) const;
 
+    // The offset the last cross-reference table of a built file gives for object p_number;
+    // -1 when it has no entry in use for it.
+    static qint64 entryOffset(const QByteArray &p_file, int p_number);
+    // The built file with the offset in the cross-reference entry of p_number replaced, as a
+    // damaged file would have it (the entry stays "in use").
+    static QByteArray withEntryOffset(const QByteArray &p_file, int p_number, qint64 p_offset);
+
     // "n 0 R"
     static QByteArray ref(int p_number);
     // A hexadecimal string of raw bytes: <...>.
