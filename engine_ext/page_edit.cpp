@@ -58,8 +58,34 @@ pdf_obj *newPageObject(fz_context *p_ctx, pdf_document *p_pdf, double p_width, d
     return reference;
 }
 
+// A new resources dictionary for a page that inherited p_inherited. Editing a page's
+// content adds entries to its category dictionaries (`Font`, `XObject`, ...), so those are
+// copied too, direct or not; the fonts, images and forms they name stay shared.
+pdf_obj *copyResources(fz_context *p_ctx, pdf_document *p_pdf, pdf_obj *p_inherited)
+{
+    const int count = pdf_dict_len(p_ctx, p_inherited);
+    pdf_obj *copy = pdf_new_dict(p_ctx, p_pdf, count > 0 ? count : 1);
+    fz_try(p_ctx)
+    {
+        for (int i = 0; i < count; ++i) {
+            pdf_obj *value = pdf_dict_get_val(p_ctx, p_inherited, i);
+            pdf_obj *category = pdf_resolve_indirect_chain(p_ctx, value);
+            if (pdf_is_dict(p_ctx, category))
+                pdf_dict_put_drop(p_ctx, copy, pdf_dict_get_key(p_ctx, p_inherited, i), pdf_copy_dict(p_ctx, category));
+            else
+                pdf_dict_put(p_ctx, copy, pdf_dict_get_key(p_ctx, p_inherited, i), value);
+        }
+    }
+    fz_catch(p_ctx)
+    {
+        pdf_drop_obj(p_ctx, copy);
+        fz_rethrow(p_ctx);
+    }
+    return copy;
+}
+
 // Writes what the page inherits into its own dictionary, so that it looks the same under
-// another parent; inherited resources are copied one level deep into a new object.
+// another parent and keeps no resources in common with the pages that still inherit them.
 void makeSelfContained(fz_context *p_ctx, pdf_document *p_pdf, pdf_obj *p_page)
 {
     ZoPageGeometry geometry;
@@ -73,7 +99,7 @@ void makeSelfContained(fz_context *p_ctx, pdf_document *p_pdf, pdf_obj *p_page)
     if (!pdf_dict_get(p_ctx, p_page, PDF_NAME(Resources))) {
         pdf_obj *inherited = pdf_resolve_indirect_chain(
             p_ctx, zo_dict_get_inherited(p_ctx, p_page, PDF_NAME(Resources)));
-        pdf_obj *copy = pdf_is_dict(p_ctx, inherited) ? pdf_copy_dict(p_ctx, inherited) : pdf_new_dict(p_ctx, p_pdf, 1);
+        pdf_obj *copy = pdf_is_dict(p_ctx, inherited) ? copyResources(p_ctx, p_pdf, inherited) : pdf_new_dict(p_ctx, p_pdf, 1);
         pdf_dict_put_drop(p_ctx, p_page, PDF_NAME(Resources), pdf_add_object_drop(p_ctx, p_pdf, copy));
     }
 }

@@ -141,6 +141,38 @@ int ZoEngineTesting_PageHasOwnKey(FPDF_DOCUMENT p_document, int p_pageIndex, con
     });
 }
 
+FPDF_BOOL ZoEngineTesting_AddPageResource(FPDF_DOCUMENT p_document, int p_pageIndex, const char *p_category,
+                                          const char *p_name)
+{
+    if (!p_document || !p_category || !p_name)
+        return 0;
+    return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_BOOL {
+        pdf_obj *resources = pdf_dict_get(ctx, pageAt(ctx, p_document->pdf, p_pageIndex), PDF_NAME(Resources));
+        if (!pdf_is_dict(ctx, resources))
+            return 0;
+        pdf_obj *category = pdf_dict_gets(ctx, resources, p_category);
+        if (!pdf_is_dict(ctx, category)) {
+            category = pdf_new_dict(ctx, p_document->pdf, 1);
+            pdf_dict_puts_drop(ctx, resources, p_category, category);
+        }
+        pdf_dict_puts_drop(ctx, category, p_name, pdf_new_dict(ctx, p_document->pdf, 1));
+        zo_document_bump_generation(p_document);
+        return 1;
+    });
+}
+
+int ZoEngineTesting_PageHasResource(FPDF_DOCUMENT p_document, int p_pageIndex, const char *p_category,
+                                    const char *p_name)
+{
+    if (!p_document || !p_category || !p_name)
+        return 0;
+    return zo_engine_call(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) {
+        pdf_obj *page = pageAt(ctx, p_document->pdf, p_pageIndex);
+        pdf_obj *resources = page ? zo_dict_get_inherited(ctx, page, PDF_NAME(Resources)) : nullptr;
+        return pdf_dict_gets(ctx, pdf_dict_gets(ctx, resources, p_category), p_name) ? 1 : 0;
+    });
+}
+
 int ZoEngineTesting_PageIntegerKey(FPDF_DOCUMENT p_document, int p_pageIndex, const char *p_key)
 {
     if (!p_document || !p_key)

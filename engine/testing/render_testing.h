@@ -28,6 +28,15 @@ int ZoEngineTesting_PageObjectNumber(FPDF_DOCUMENT p_document, int p_pageIndex);
 // Whether the page dictionary at p_pageIndex has its own (not inherited) key.
 int ZoEngineTesting_PageHasOwnKey(FPDF_DOCUMENT p_document, int p_pageIndex, const char *p_key);
 
+// Adds p_name (a small dictionary) to the p_category dictionary (`Font`, `XObject`, ...) of
+// the page's own `Resources`, as a page-object edit adds a resource; 0 when the page has no
+// `Resources` of its own.
+FPDF_BOOL ZoEngineTesting_AddPageResource(FPDF_DOCUMENT p_document, int p_pageIndex, const char *p_category,
+                                          const char *p_name);
+// Whether the resources the page uses (its own or inherited) list p_name under p_category.
+int ZoEngineTesting_PageHasResource(FPDF_DOCUMENT p_document, int p_pageIndex, const char *p_category,
+                                    const char *p_name);
+
 // The page's inherited integer p_key (`Rotate`) or -1000 when absent.
 int ZoEngineTesting_PageIntegerKey(FPDF_DOCUMENT p_document, int p_pageIndex, const char *p_key);
 

@@ -228,6 +228,52 @@ private slots:
         QCOMPARE(renderPage(reread.get()), expected);
     }
 
+    void movedPageOwnsItsResources_data()
+    {
+        QTest::addColumn<bool>("indirectCategories");
+        QTest::addColumn<bool>("indirectResources");
+        QTest::newRow("direct categories") << false << false;
+        QTest::newRow("indirect categories") << true << false;
+        QTest::newRow("indirect resources") << false << true;
+    }
+
+    // The moved page gets resources of its own; a resource added to them later (as a
+    // page-object edit adds one) must not appear on the pages that still inherit.
+    void movedPageOwnsItsResources()
+    {
+        QFETCH(bool, indirectCategories);
+        QFETCH(bool, indirectResources);
+        ZoTestPdfBuilder builder;
+        const int mark = builder.addStream("/Type /XObject /Subtype /Form /BBox [0 0 20 20]", "0 0 20 20 re f");
+        const int font = builder.addObject("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+        QByteArray fonts = "<< /F1 " + ZoTestPdfBuilder::ref(font) + " >>";
+        QByteArray xobjects = "<< /Mark " + ZoTestPdfBuilder::ref(mark) + " >>";
+        if (indirectCategories) {
+            fonts = ZoTestPdfBuilder::ref(builder.addObject(fonts));
+            xobjects = ZoTestPdfBuilder::ref(builder.addObject(xobjects));
+        }
+        QByteArray resources = "<< /Font " + fonts + " /XObject " + xobjects + " >>";
+        if (indirectResources)
+            resources = ZoTestPdfBuilder::ref(builder.addObject(resources));
+        const int node = builder.addPageTreeNode("/MediaBox [0 0 200 200] /Resources " + resources);
+        builder.addPage(QByteArray(), "/Mark Do", node);
+        builder.addPage(QByteArray(), "/Mark Do", node);
+        builder.addPage("/MediaBox [0 0 612 792] /Resources << >>");
+        MemoryDocument document = loadMemory(builder.build());
+        QVERIFY(document.get());
+
+        QVERIFY(FPDF_ZoMovePage(document.get(), 0, 3));
+        QVERIFY(ZoEngineTesting_AddPageResource(document.get(), 2, "Font", "Added"));
+        QVERIFY(ZoEngineTesting_AddPageResource(document.get(), 2, "XObject", "AddedMark"));
+        QVERIFY(ZoEngineTesting_PageHasResource(document.get(), 2, "Font", "Added"));
+        for (int index : {0, 2}) {
+            QVERIFY(ZoEngineTesting_PageHasResource(document.get(), index, "Font", "F1"));
+            QVERIFY(ZoEngineTesting_PageHasResource(document.get(), index, "XObject", "Mark"));
+        }
+        QVERIFY(!ZoEngineTesting_PageHasResource(document.get(), 0, "Font", "Added"));
+        QVERIFY(!ZoEngineTesting_PageHasResource(document.get(), 0, "XObject", "AddedMark"));
+    }
+
     void deletion_data()
     {
         QTest::addColumn<int>("index");
