@@ -79,9 +79,13 @@ int walkPageTree(fz_context *p_ctx, pdf_obj *p_node, int p_depth, TreeWalk *p_wa
             break;
         }
         const int index = p_walk->next++;
-        if (index >= p_walk->first && index - p_walk->first < p_walk->count) {
+        pdf_obj *page = pdf_resolve_indirect_chain(p_ctx, kid);
+        // An entry that is no dictionary (missing, null) still takes a page's place, as it
+        // does for the lookup, but it has no geometry: its record stays invalid, as the
+        // page-by-page queries fail for it.
+        if (index >= p_walk->first && index - p_walk->first < p_walk->count && pdf_is_dict(p_ctx, page)) {
             ZoPageGeometry geometry;
-            zo_page_geometry(p_ctx, pdf_resolve_indirect_chain(p_ctx, kid), &geometry);
+            zo_page_geometry(p_ctx, page, &geometry);
             fillRecord(geometry, &p_walk->records[index - p_walk->first]);
         }
         ++pages;

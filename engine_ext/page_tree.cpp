@@ -13,7 +13,8 @@ pdf_obj *zo_page_object_at(fz_context *p_ctx, pdf_document *p_pdf, int p_index)
 {
     if (p_index < 0 || p_index >= pdf_count_pages(p_ctx, p_pdf))
         return nullptr;
-    return pdf_resolve_indirect_chain(p_ctx, pdf_lookup_page_obj(p_ctx, p_pdf, p_index));
+    pdf_obj *page = pdf_resolve_indirect_chain(p_ctx, pdf_lookup_page_obj(p_ctx, p_pdf, p_index));
+    return pdf_is_dict(p_ctx, page) ? page : nullptr;
 }
 
 bool zo_parent_chain_ends(fz_context *p_ctx, pdf_obj *p_node)

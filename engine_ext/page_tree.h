@@ -6,7 +6,8 @@
 #include <mupdf/pdf.h>
 
 // The resolved page dictionary at p_index, found through the page tree without loading the
-// page; null for an index outside 0..page count - 1.
+// page; null for an index outside 0..page count - 1 and for an entry that is no dictionary
+// (missing, null), which has no geometry.
 pdf_obj *zo_page_object_at(fz_context *p_ctx, pdf_document *p_pdf, int p_index);
 
 // Whether the `Parent` chain from p_node upwards ends. MuPDF's page insertion and deletion

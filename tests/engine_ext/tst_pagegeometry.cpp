@@ -223,6 +223,17 @@ private slots:
         loop.addPage("/MediaBox [0 0 140 150]");
         QTest::newRow("a node inside itself") << loop.build() << 2;
 
+        // Entries of the page tree that are no page: the page-by-page queries fail for them,
+        // and so must their records.
+        for (const QByteArray &entry : {QByteArray("99 0 R"), QByteArray("null"), QByteArray("7")}) {
+            ZoTestPdfBuilder holes;
+            const int first = holes.addPage("/MediaBox [0 0 100 100]");
+            const int last = holes.addPage("/MediaBox [0 0 300 300]");
+            holes.setObject(2, "<< /Type /Pages /Kids [" + ZoTestPdfBuilder::ref(first) + " " + entry + " " +
+                                   ZoTestPdfBuilder::ref(last) + "] /Count 3 >>");
+            QTest::newRow(("a page-tree entry " + entry).constData()) << holes.build() << 3;
+        }
+
         ZoTestPdfBuilder flat;
         for (int i = 0; i < 300; ++i)
             flat.addPage("/MediaBox [0 0 " + QByteArray::number(100 + i) + " 200]");
