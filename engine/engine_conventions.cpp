@@ -232,11 +232,11 @@ size_t zo_encode_uri_bytes(const unsigned char *p_bytes, size_t p_length, unsign
 
 pdf_obj *zo_new_name_from_bytes(fz_context *p_ctx, const char *p_bytes, unsigned long p_length)
 {
-    if (!p_bytes)
+    // A name cannot hold a zero byte (not even escaped as #00); cutting it there would
+    // write another name than the caller's.
+    if (!p_bytes || p_length == 0 || std::memchr(p_bytes, 0, p_length))
         return nullptr;
-    const size_t length = strnlen(p_bytes, p_length);
-    if (length == 0)
-        return nullptr;
+    const size_t length = p_length;
     char *name = static_cast<char *>(fz_malloc(p_ctx, length + 1));
     std::memcpy(name, p_bytes, length);
     name[length] = 0;

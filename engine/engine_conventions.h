@@ -32,7 +32,7 @@ pdf_obj *zo_new_ascii_string(fz_context *p_ctx, const char *p_bytes, unsigned lo
 // only when p_capacity holds them.
 size_t zo_encode_uri_bytes(const unsigned char *p_bytes, size_t p_length, unsigned char *p_out, size_t p_capacity);
 
-// A name object made of the bytes up to the first zero byte; null for no bytes.
+// A name object made of the bytes; null for no bytes or bytes holding a zero byte.
 pdf_obj *zo_new_name_from_bytes(fz_context *p_ctx, const char *p_bytes, unsigned long p_length);
 
 // The PDF string bytes for p_unitCount UTF-16 code units read little-endian from p_utf16le:

@@ -601,10 +601,23 @@ FPDF_BOOL FPDFAction_SetNamed(FPDF_ACTION p_action, const char *p_name, unsigned
         return 0;
     return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_BOOL {
         pdf_obj *action = zo_obj(p_action);
-        startAction(ctx, action, "Named");
+        // Without a name there is nothing to write: the action stays as it was.
         pdf_obj *name = zo_new_name_from_bytes(ctx, p_name, p_length);
-        if (name)
-            pdf_dict_put_drop(ctx, action, PDF_NAME(N), name);
+        if (!name)
+            return 0;
+        fz_try(ctx)
+        {
+            startAction(ctx, action, "Named");
+            pdf_dict_put(ctx, action, PDF_NAME(N), name);
+        }
+        fz_always(ctx)
+        {
+            pdf_drop_obj(ctx, name);
+        }
+        fz_catch(ctx)
+        {
+            fz_rethrow(ctx);
+        }
         return 1;
     });
 }

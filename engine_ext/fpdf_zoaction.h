@@ -53,7 +53,8 @@ FPDF_BOOL FPDFAction_SetURI(FPDF_ACTION p_action, const char *p_uri, unsigned lo
 FPDF_BOOL FPDFAction_SetLaunch(FPDF_ACTION p_action, const char *p_file, unsigned long p_length);
 FPDF_BOOL FPDFAction_SetGoTo(FPDF_ACTION p_action);
 FPDF_BOOL FPDFAction_SetRemoteGoTo(FPDF_ACTION p_action, const char *p_file, unsigned long p_length);
-// `N` = a name made of the bytes (UTF-8).
+// `N` = a name made of the bytes (UTF-8). 0, changing nothing, for no bytes or bytes that
+// hold a zero byte, which no name can.
 FPDF_BOOL FPDFAction_SetNamed(FPDF_ACTION p_action, const char *p_name, unsigned long p_length);
 // p_script is UTF-16LE of p_length bytes.
 FPDF_BOOL FPDFAction_SetJavaScript(FPDF_ACTION p_action, FPDF_WIDESTRING p_script, unsigned long p_length);
@@ -93,7 +94,8 @@ FPDF_BOOL FPDFAction_GetSubmitForm(FPDF_FORMHANDLE p_form, FPDF_ACTION p_action,
 int FPDFAction_GetDestType(FPDF_ACTION p_action);
 // Removes `D` of a `GoTo`, `GoToR` or `GoToE` action; 0 for other actions.
 FPDF_BOOL FPDFAction_ClearDest(FPDF_ACTION p_action);
-// `D` = a name made of the bytes, for `GoTo`, `GoToR` and `GoToE` actions.
+// `D` = a name made of the bytes, for `GoTo`, `GoToR` and `GoToE` actions; 0 for no bytes
+// or bytes that hold a zero byte.
 FPDF_BOOL FPDFAction_SetNamedDest(FPDF_ACTION p_action, const char *p_name, unsigned long p_length);
 // `D` = a new explicit destination, for `GoTo`, `GoToR` and `GoToE` actions; 0 when the
 // destination builder rejects the arguments (`D` is then an empty array).

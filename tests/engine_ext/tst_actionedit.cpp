@@ -312,6 +312,34 @@ private slots:
         QVERIFY(FPDFAction_SetResetForm(document.get(), action, 0, 0, nullptr, 3, nullptr));
     }
 
+    void namesRefused_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("nullPointer");
+        QTest::newRow("null") << QByteArray() << true;
+        QTest::newRow("empty") << QByteArray("") << false;
+        QTest::newRow("zero byte inside") << QByteArray("Next\0Page", 9) << false;
+        QTest::newRow("only a zero byte") << QByteArray("\0", 1) << false;
+    }
+
+    // A name setter given no name, or one no PDF name can hold, fails and leaves the action
+    // (and the bookmark) as it was: no Named action without `N`, no name cut short.
+    void namesRefused()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, nullPointer);
+        const char *bytes = nullPointer ? nullptr : name.constData();
+        const auto length = static_cast<unsigned long>(name.size());
+
+        MemoryDocument document = loadMemory(documentWith("/Test [<< /S /GoTo /D [PAGE /Fit] >>]"));
+        FPDF_ACTION action = actionAt(document, "Root/Test/0");
+        const QString before = objectText(action, nullptr);
+        QVERIFY(!FPDFAction_SetNamed(action, bytes, length));
+        QCOMPARE(objectText(action, nullptr), before);
+        QVERIFY(!FPDFAction_SetNamedDest(action, bytes, length));
+        QCOMPARE(objectText(action, nullptr), before);
+    }
+
     // Names are written from the widget up through `Parent`; references only for widgets that
     // are objects of their own.
     void writeFieldList()
