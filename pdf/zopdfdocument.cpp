@@ -98,11 +98,18 @@ ZoPDFDocument::ZoPDFDocument(const QString &p_title, double p_pageWidth, double 
 
 ZoPDFDocument::~ZoPDFDocument()
 {
-    QMutexLocker locker(engineLock());
-    for (const QSharedPointer<ZoPDFPage> &page : qAsConst(pages)) {
-        if (page)
-            emit sBeforePageClose(page->index());
+    QList<int> loaded;
+    {
+        QMutexLocker locker(engineLock());
+        for (const QSharedPointer<ZoPDFPage> &page : qAsConst(pages)) {
+            if (page)
+                loaded << page->index();
+        }
     }
+    for (const int index : qAsConst(loaded))
+        emit sBeforePageClose(index);
+
+    QMutexLocker locker(engineLock());
     pages.clear();
     delete formFieldEnvironment;
     formFieldEnvironment = nullptr;
@@ -275,17 +282,30 @@ int ZoPDFDocument::pageCount() const
 
 QWeakPointer<ZoPDFPage> ZoPDFDocument::getPage(int p_index, bool p_load)
 {
-    QMutexLocker locker(engineLock());
+    bool created = false;
+    QSharedPointer<ZoPDFPage> page;
+    {
+        QMutexLocker locker(engineLock());
+        page = pageLocked(p_index, p_load, &created);
+    }
+    if (created)
+        emit sAfterPageLoaded(p_index);
+    return page.toWeakRef();
+}
+
+QSharedPointer<ZoPDFPage> ZoPDFDocument::pageLocked(int p_index, bool p_load, bool *p_created)
+{
+    *p_created = false;
     if (status != LoadOk || p_index < 0 || p_index >= pages.size())
-        return QWeakPointer<ZoPDFPage>();
+        return QSharedPointer<ZoPDFPage>();
     if (!pages.at(p_index) && p_load) {
         auto *page = new ZoPDFPage(this, p_index, -1.0, -1.0, false);
         // A render thread may load the page; it lives on with the document on its thread.
         page->moveToThread(thread());
         pages[p_index] = QSharedPointer<ZoPDFPage>(page);
-        emit sAfterPageLoaded(p_index);
+        *p_created = true;
     }
-    return pages.at(p_index).toWeakRef();
+    return pages.at(p_index);
 }
 
 int ZoPDFDocument::pageIndexOf(FPDF_PAGE p_page) const
@@ -310,16 +330,18 @@ bool ZoPDFDocument::allPagesLoaded() const
 
 bool ZoPDFDocument::insertNewPage(int p_index, double p_width, double p_height)
 {
-    QMutexLocker locker(engineLock());
-    if (status != LoadOk || p_index < 0 || p_index > pages.size())
-        return false;
-    pages.insert(p_index, QSharedPointer<ZoPDFPage>(new ZoPDFPage(this, p_index, p_width, p_height, true)));
-    emit sAfterPageLoaded(p_index);
-    for (int i = p_index + 1; i < pages.size(); ++i) {
-        if (pages.at(i))
-            pages.at(i)->setIndex(i);
+    {
+        QMutexLocker locker(engineLock());
+        if (status != LoadOk || p_index < 0 || p_index > pages.size())
+            return false;
+        pages.insert(p_index, QSharedPointer<ZoPDFPage>(new ZoPDFPage(this, p_index, p_width, p_height, true)));
+        for (int i = p_index + 1; i < pages.size(); ++i) {
+            if (pages.at(i))
+                pages.at(i)->setIndex(i);
+        }
+        geometryStale = true;
     }
-    geometryStale = true;
+    emit sAfterPageLoaded(p_index);
     return true;
 }
 
@@ -331,11 +353,12 @@ bool ZoPDFDocument::isFullXfa() const
 bool ZoPDFDocument::pageSize(int p_index, double *p_width, double *p_height)
 {
     QMutexLocker locker(engineLock());
+    bool created = false;
     double width = 0.0, height = 0.0;
     bool ok = false;
     if (status == LoadOk && p_index >= 0 && p_index < pages.size()) {
         if (isFullXfa()) {
-            if (const QSharedPointer<ZoPDFPage> page = getPage(p_index, true).toStrongRef()) {
+            if (const QSharedPointer<ZoPDFPage> page = pageLocked(p_index, true, &created)) {
                 width = page->width();
                 height = page->height();
                 ok = true;
@@ -346,6 +369,9 @@ bool ZoPDFDocument::pageSize(int p_index, double *p_width, double *p_height)
     }
     if (!ok)
         width = height = 0.0;
+    locker.unlock();
+    if (created)
+        emit sAfterPageLoaded(p_index);
     if (p_width)
         *p_width = width;
     if (p_height)
@@ -356,11 +382,12 @@ bool ZoPDFDocument::pageSize(int p_index, double *p_width, double *p_height)
 bool ZoPDFDocument::pageRotation(int p_index, int *p_rotation)
 {
     QMutexLocker locker(engineLock());
+    bool created = false;
     int rotation = 0;
     bool ok = false;
     if (status == LoadOk && p_index >= 0 && p_index < pages.size()) {
         if (isFullXfa()) {
-            if (const QSharedPointer<ZoPDFPage> page = getPage(p_index, true).toStrongRef()) {
+            if (const QSharedPointer<ZoPDFPage> page = pageLocked(p_index, true, &created)) {
                 rotation = page->rotation();
                 ok = true;
             }
@@ -370,6 +397,9 @@ bool ZoPDFDocument::pageRotation(int p_index, int *p_rotation)
     }
     if (!ok)
         rotation = 0;
+    locker.unlock();
+    if (created)
+        emit sAfterPageLoaded(p_index);
     if (p_rotation)
         *p_rotation = rotation;
     return ok;
@@ -378,11 +408,12 @@ bool ZoPDFDocument::pageRotation(int p_index, int *p_rotation)
 bool ZoPDFDocument::pageBox(int p_index, double *p_left, double *p_top, double *p_right, double *p_bottom)
 {
     QMutexLocker locker(engineLock());
+    bool created = false;
     double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
     bool ok = false;
     if (status == LoadOk && p_index >= 0 && p_index < pages.size()) {
         if (isFullXfa()) {
-            if (const QSharedPointer<ZoPDFPage> page = getPage(p_index, true).toStrongRef()) {
+            if (const QSharedPointer<ZoPDFPage> page = pageLocked(p_index, true, &created)) {
                 const QRectF box = page->box();
                 left = box.left();
                 top = box.top();
@@ -396,6 +427,9 @@ bool ZoPDFDocument::pageBox(int p_index, double *p_left, double *p_top, double *
     }
     if (!ok)
         left = top = right = bottom = 0.0;
+    locker.unlock();
+    if (created)
+        emit sAfterPageLoaded(p_index);
     if (p_left)
         *p_left = left;
     if (p_top)
@@ -430,7 +464,7 @@ bool ZoPDFDocument::readPageGeometries(ZoPDFPageGeometryTable *p_table)
     return true;
 }
 
-const ZoPDFPageGeometryTable &ZoPDFDocument::pageGeometries()
+ZoPDFPageGeometryTable ZoPDFDocument::pageGeometries()
 {
     QMutexLocker locker(engineLock());
     if (geometryStale) {

@@ -123,8 +123,9 @@ public:
     bool pageSize(int p_index, double *p_width, double *p_height);
     bool pageRotation(int p_index, int *p_rotation);
     bool pageBox(int p_index, double *p_left, double *p_top, double *p_right, double *p_bottom);
-    // One entry per page; rebuilt first when pages were inserted since the last call.
-    const ZoPDFPageGeometryTable &pageGeometries();
+    // One entry per page; rebuilt first when pages were inserted since the last call. A copy:
+    // the table itself is guarded by the engine lock.
+    ZoPDFPageGeometryTable pageGeometries();
     // Fills the table with what the three queries above give for every page, read in one
     // pass over the document's page tree. False, leaving the table alone, when not loaded
     // or for a full XFA form, whose pages must be loaded to know their geometry.
@@ -148,6 +149,8 @@ public:
     bool saveToMemory(QByteArray *p_data);
 
 signals:
+    // The document's signals are emitted after it released the engine lock, so that a slot
+    // may wait for a thread that needs the lock.
     void sAfterPageLoaded(int p_pageNr);
     void sBeforePageClose(int p_pageNr);
     void sBeforeSave();
@@ -162,6 +165,10 @@ private:
     bool openLockFile(const QString &p_path);
     void closeLockFile();
     bool isFullXfa() const;
+    // getPage without the signal, for callers that hold the engine lock: *p_created tells
+    // whether the page was loaded now, so that the caller emits sAfterPageLoaded once it
+    // released the lock.
+    QSharedPointer<ZoPDFPage> pageLocked(int p_index, bool p_load, bool *p_created);
 
     FPDF_DOCUMENT document = nullptr;
     int permissionBits = -4;

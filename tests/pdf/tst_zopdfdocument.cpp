@@ -18,8 +18,24 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
+
+// Whether another thread could take the engine lock now (this thread may hold it
+// recursively, which a lock attempt on this thread would not show).
+bool engineLockFreeForOthers()
+{
+    bool free = false;
+    std::thread other([&free] {
+        QRecursiveMutex *mutex = ZoPDFLibrary::instance()->engineMutex();
+        free = mutex->tryLock();
+        if (free)
+            mutex->unlock();
+    });
+    other.join();
+    return free;
+}
 
 const char *const childOption = "--unprivileged-open";
 constexpr qint64 Threshold = ZoPDFDocument::WorkingCopyThreshold;
@@ -393,6 +409,40 @@ private slots:
         QVERIFY(first.isNull());
         QVERIFY(third.isNull());
         QCOMPARE(closed, QList<int>({0, 1, 2}));
+    }
+
+    // Slots of the document's signals may wait for a thread that needs the engine lock: the
+    // document must have released it before it emits.
+    void signalsComeAfterTheLockIsReleased()
+    {
+        const QString path = write("signals.pdf", ZoPdfTest::letterPagesPdf(3));
+        QList<bool> lockFreeAtLoad, lockFreeAtClose;
+        {
+            ZoPDFDocument document(path, QString(), nullptr);
+            connect(&document, &ZoPDFDocument::sAfterPageLoaded, this,
+                    [&](int) { lockFreeAtLoad << engineLockFreeForOthers(); });
+            connect(&document, &ZoPDFDocument::sBeforePageClose, this,
+                    [&](int) { lockFreeAtClose << engineLockFreeForOthers(); });
+            QVERIFY(!document.getPage(0, true).isNull());
+            QVERIFY(document.insertNewPage(1, 100, 100));
+        }
+        QVERIFY(!lockFreeAtLoad.isEmpty());
+        QVERIFY(!lockFreeAtClose.isEmpty());
+        QVERIFY(!lockFreeAtLoad.contains(false));
+        QVERIFY(!lockFreeAtClose.contains(false));
+    }
+
+    // The geometry table is guarded by the engine lock; what the caller gets is its own copy,
+    // which later inserts do not change under it.
+    void pageGeometriesAreACopy()
+    {
+        const QString path = write("copy.pdf", ZoPdfTest::letterPagesPdf(2));
+        ZoPDFDocument document(path, QString(), nullptr);
+        const ZoPDFPageGeometryTable &before = document.pageGeometries();
+        QCOMPARE(before.size(), 2);
+        QVERIFY(document.insertNewPage(0, 50, 70));
+        QCOMPARE(document.pageGeometries().size(), 3);
+        QCOMPARE(before.size(), 2);
     }
 
     void insertNewPageRenumbers_data()
