@@ -96,9 +96,9 @@ const ZoPDFPageLayout &ZoPDFDocumentSingleViewBase::pageLayout() const
 
 const ZoPDFPageGeometryTable &ZoPDFDocumentSingleViewBase::pageGeometries() const
 {
-    static const ZoPDFPageGeometryTable none;
     ZoPDFDocument *document = pdfDocument();
-    return document ? document->pageGeometries() : none;
+    geometries = document ? document->pageGeometries() : ZoPDFPageGeometryTable();
+    return geometries;
 }
 
 const QList<int> &ZoPDFDocumentSingleViewBase::visiblePages() const

@@ -127,6 +127,9 @@ private:
     QPointer<ZoPDFDocumentView> docView;
     mutable bool layoutStale = true;
     mutable ZoPDFPageLayout layout;
+    // The document's geometry table as last handed out (the document gives copies, which
+    // share its data until it rebuilds the table).
+    mutable ZoPDFPageGeometryTable geometries;
     mutable bool visiblePagesStale = true;
     mutable QList<int> visible;
     mutable bool centringStale = true;
