@@ -1,0 +1,15 @@
+// Application-menu headline.
+#include "widgets/ribbon/zoribbonmainmenuheadline.h"
+
+#include "widgets/ribbon/zoribbonstyle.h"
+
+ZoRibbonMainMenuHeadline::ZoRibbonMainMenuHeadline(QWidget *p_parent, const QString &p_text)
+    : QLabel(p_text, p_parent)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setFixedHeight(20);
+    setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    setStyleSheet(loadRibbonStyleSheet(QStringLiteral(":style/ribbon/mainmenuheadline.qss")));
+}
+
+ZoRibbonMainMenuHeadline::~ZoRibbonMainMenuHeadline() = default;
