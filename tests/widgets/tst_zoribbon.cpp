@@ -113,13 +113,13 @@ private slots:
         // Large and small only: medium is refused, and the item starts at its largest.
         ZoRibbonToolButton button(nullptr, ZoRibbonItem::Large | ZoRibbonItem::Small);
         QCOMPARE(button.maxSize(), int(ZoRibbonItem::Large));
-        QCOMPARE(button.size(), int(ZoRibbonItem::Large));
+        QCOMPARE(static_cast<ZoRibbonItem &>(button).size(), int(ZoRibbonItem::Large));
         button.setSize(ZoRibbonItem::Medium);
-        QCOMPARE(button.size(), int(ZoRibbonItem::Large));
+        QCOMPARE(static_cast<ZoRibbonItem &>(button).size(), int(ZoRibbonItem::Large));
         button.setSize(0);
-        QCOMPARE(button.size(), int(ZoRibbonItem::Large));
+        QCOMPARE(static_cast<ZoRibbonItem &>(button).size(), int(ZoRibbonItem::Large));
         button.setSize(ZoRibbonItem::Small);
-        QCOMPARE(button.size(), int(ZoRibbonItem::Small));
+        QCOMPARE(static_cast<ZoRibbonItem &>(button).size(), int(ZoRibbonItem::Small));
         ZoRibbonToolButton medium(nullptr, ZoRibbonItem::Medium | ZoRibbonItem::Small);
         QCOMPARE(medium.maxSize(), int(ZoRibbonItem::Medium));
     }
@@ -205,7 +205,7 @@ private slots:
         content.arrangeItems();
         for (int index = 0; index < buttons.size(); ++index) {
             QCOMPARE(cell(&content, buttons[index]), expected.mid(index * 3, 3));
-            QCOMPARE(buttons[index]->size(), sizes[index]);
+            QCOMPARE(static_cast<ZoRibbonItem *>(buttons[index])->size(), sizes[index]);
             QVERIFY(!buttons[index]->isHidden());
         }
         QCOMPARE(content.layout()->count(), buttons.size());

@@ -59,6 +59,11 @@ ZoRibbonMenu::ZoRibbonMenu(QWidget *p_parent) : QWidget(p_parent)
 
 ZoRibbonMenu::~ZoRibbonMenu() = default;
 
+QWidget *ZoRibbonMenu::pageArea() const
+{
+    return pageScroll;
+}
+
 bool ZoRibbonMenu::addMainButton(const QString &p_text)
 {
     for (QObject *child : tabButtonBar->children()) {

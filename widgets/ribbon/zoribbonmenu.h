@@ -30,7 +30,7 @@ public:
     void activateTab(const QString &p_name);
 
     QWidget *tabButtonRow() const { return tabButtonBar; }
-    QWidget *pageArea() const { return pageScroll; }
+    QWidget *pageArea() const;
     QToolButton *closeButton() const { return closeDocumentButton; }
 
 signals:

@@ -18,7 +18,7 @@ void ZoRibbonToolButton::sizeChanged(int, int)
 
 void ZoRibbonToolButton::applySize()
 {
-    switch (size()) {
+    switch (ZoRibbonItem::size()) {
     case Small:
         setToolButtonStyle(Qt::ToolButtonIconOnly);
         setIconSize(QSize(24, 24));
