@@ -284,7 +284,7 @@ private slots:
         ZoRibbonTab tab(nullptr, QStringLiteral("home"));
         for (int index = 0; index < 3; ++index) {
             QVERIFY(tab.addCategory(QStringLiteral("g%1").arg(index), QStringLiteral("Group %1").arg(index)));
-            fillGroup(tab.category(QStringLiteral("g%1").arg(index)), 9);
+            fillGroup(tab.category(QStringLiteral("g%1").arg(index)), 15);
         }
         QVERIFY(!tab.addCategory(QStringLiteral("g1"), QStringLiteral("Again")));
         tab.show();
@@ -306,7 +306,7 @@ private slots:
             if (states != QStringLiteral("CCC"))
                 QVERIFY2(tab.width() <= width - 5, qPrintable(QStringLiteral("%1 at %2").arg(states).arg(width)));
         }
-        QCOMPARE(seen, narrowing);
+        QCOMPARE(seen.join(QLatin1Char(' ')), narrowing.join(QLatin1Char(' ')));
 
         seen = QStringList{groupStates(&tab)};
         for (int width = 1; width <= fullWidth + 20; ++width) {
@@ -319,7 +319,7 @@ private slots:
         }
         QStringList widening = narrowing;
         std::reverse(widening.begin(), widening.end());
-        QCOMPARE(seen, widening);
+        QCOMPARE(seen.join(QLatin1Char(' ')), widening.join(QLatin1Char(' ')));
         QCOMPARE(tab.width(), fullWidth);
     }
 
@@ -431,9 +431,9 @@ private slots:
         ZoRibbonTab *home = ribbon.tab(QStringLiteral("home"));
         for (int index = 0; index < 3; ++index) {
             home->addCategory(QStringLiteral("g%1").arg(index), QStringLiteral("Group %1").arg(index));
-            fillGroup(home->category(QStringLiteral("g%1").arg(index)), 6);
+            fillGroup(home->category(QStringLiteral("g%1").arg(index)), 15);
         }
-        ribbon.resize(2400, 150);
+        ribbon.resize(4000, 150);
         ribbon.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ribbon));
         ribbon.activateTab(QStringLiteral("home"));
@@ -442,7 +442,7 @@ private slots:
         QTRY_COMPARE(ribbon.pageArea()->width(), 300);
         QVERIFY(groupStates(home).contains(QLatin1Char('C')));
         QVERIFY(home->width() <= 295 || groupStates(home) == QStringLiteral("CCC"));
-        ribbon.resize(2400, 150);
+        ribbon.resize(4000, 150);
         QTRY_COMPARE(groupStates(home), QStringLiteral("444"));
     }
 

@@ -97,7 +97,7 @@ private slots:
             const QString name = QStringLiteral("g%1").arg(group);
             QVERIFY(home->addCategory(name, QStringLiteral("Group %1").arg(group + 1)));
             ZoRibbonCategoryContent *content = home->category(name)->content();
-            for (int index = 0; index < 6; ++index) {
+            for (int index = 0; index < 15; ++index) {
                 auto *button = new ZoRibbonToolButton(content, 7);
                 button->setText(QStringLiteral("Item %1").arg(index + 1));
                 button->setIcon(placeholderIcon(colors[group]));
@@ -107,7 +107,7 @@ private slots:
         ZoRibbonTab *comment = ribbon->tab(QStringLiteral("comment"));
         comment->addCategory(QStringLiteral("notes"), QStringLiteral("Notes"));
 
-        window.resize(620, 200);
+        window.resize(400, 200);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         ribbon->activateTab(QStringLiteral("home"));
