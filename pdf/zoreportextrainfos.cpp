@@ -1,0 +1,4 @@
+// Out of line, so that the type information lives in one library.
+#include "pdf/zoreportextrainfos.h"
+
+ZoReportExtraInfos::~ZoReportExtraInfos() = default;
