@@ -6,6 +6,7 @@
 #include "engine_ext/fpdf_zorender.h"
 #include "pdf/zopdfdocument.h"
 #include "pdf/zopdflibrary.h"
+#include "pdf/zopdfpagetext.h"
 
 #include <QMutexLocker>
 
@@ -46,11 +47,15 @@ ZoPDFPage::ZoPDFPage(ZoPDFDocument *p_document, int p_index, double p_width, dou
     }
     pageStatus = StatusLoaded;
     readGeometry();
+    pageText = new ZoPDFPageText(this);
 }
 
 ZoPDFPage::~ZoPDFPage()
 {
     QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
+    // The engine's text page reads the page, so it goes first.
+    delete pageText;
+    pageText = nullptr;
     if (page)
         FPDF_ClosePage(page);
     page = nullptr;

@@ -12,6 +12,7 @@
 #include <QTransform>
 
 class ZoPDFDocument;
+class ZoPDFPageText;
 
 class ZoPDFPage : public QObject
 {
@@ -40,6 +41,8 @@ public:
     void setIndex(int p_index) { pageIndex = p_index; }
     ZoPDFDocument *document() const { return ownerDocument; }
     FPDF_PAGE enginePage() const { return page; }
+    // The page's text layer, built once when the page loads; null when the page is not loaded.
+    ZoPDFPageText *text() const { return pageText; }
 
     // Points, with the page's own rotation applied.
     double width() const { return pageWidth; }
@@ -72,6 +75,7 @@ private:
 
     ZoPDFDocument *ownerDocument = nullptr;
     FPDF_PAGE page = nullptr;
+    ZoPDFPageText *pageText = nullptr;
     int pageIndex = -1;
     int pageStatus = StatusNotLoaded;
     double pageWidth = 0.0;
