@@ -20,14 +20,28 @@ ZoBenchDocument::ZoBenchDocument(const char *p_name, int p_pageCount, PageConten
             node = builder.addPageTreeNode();
         builder.addPage(entries, QByteArray::fromStdString(p_content(page)), node);
     }
+    write(p_name, builder.build());
+}
 
+ZoBenchDocument::ZoBenchDocument(const char *p_name, const QByteArray &p_bytes)
+{
+    write(p_name, p_bytes);
+}
+
+void ZoBenchDocument::write(const char *p_name, const QByteArray &p_bytes)
+{
     const char *folder = std::getenv("TMPDIR");
     const std::string suffix = ".pdf";
     filePath = std::string(folder && *folder ? folder : "/tmp") + "/" + p_name + "_XXXXXX" + suffix;
     const int descriptor = mkstemps(&filePath[0], static_cast<int>(suffix.size()));
-    if (descriptor >= 0)
+    FILE *file = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
+    const bool written = file && std::fwrite(p_bytes.constData(), 1, static_cast<size_t>(p_bytes.size()), file) ==
+                                     static_cast<size_t>(p_bytes.size());
+    if (file)
+        std::fclose(file);
+    else if (descriptor >= 0)
         close(descriptor);
-    if (descriptor < 0 || !builder.writeTo(QString::fromStdString(filePath))) {
+    if (!written) {
         std::fprintf(stderr, "cannot write the generated document %s\n", filePath.c_str());
         std::abort();
     }

@@ -2,6 +2,8 @@
 // a content stream of the benchmark's choice, in a temporary file that goes with the object.
 #pragma once
 
+#include <QByteArray>
+
 #include <string>
 
 class ZoBenchDocument
@@ -15,6 +17,8 @@ public:
     // each, as writers of long documents lay them out; with 0 all hang under the root. Ends
     // the program when the file cannot be written: no measurement means anything without it.
     ZoBenchDocument(const char *p_name, int p_pageCount, PageContent p_content, int p_pagesPerNode = 0);
+    // Writes the given file, for documents built elsewhere (ZoTestDrawings).
+    ZoBenchDocument(const char *p_name, const QByteArray &p_bytes);
     ~ZoBenchDocument();
     ZoBenchDocument(const ZoBenchDocument &) = delete;
     ZoBenchDocument &operator=(const ZoBenchDocument &) = delete;
@@ -26,5 +30,7 @@ public:
     static std::string textAndDrawingPage(int p_page);
 
 private:
+    void write(const char *p_name, const QByteArray &p_bytes);
+
     std::string filePath;
 };

@@ -11,4 +11,11 @@ namespace ZoBench {
 // does not exit with 0.
 double runProgram(const std::vector<std::string> &p_arguments);
 
+// The same, also giving the program's peak resident memory in kilobytes.
+double runProgramWithPeak(const std::vector<std::string> &p_arguments, long *p_peakKilobytes);
+
+// This process's peak and current resident memory in kilobytes.
+long peakKilobytes();
+long residentKilobytes();
+
 } // namespace ZoBench

@@ -176,10 +176,10 @@ void composeGrey(FPDF_BITMAP p_bitmap, const fz_pixmap *p_grey)
 constexpr long long BandThreshold = 1ll << 20;
 // Larger renders are always cut into the same bands, whichever number of threads draws
 // them: MuPDF's rasteriser restarts an edge where a band cuts it, which moves its
-// anti-aliased pixels by a step, so only the same cuts give the same pixels. Enough bands
-// to keep eight threads busy where a dense drawing fills part of the page, not so many that
-// every path is cut and flattened too often.
-constexpr int GridBands = 16;
+// anti-aliased pixels by a step, so only the same cuts give the same pixels. Each band
+// flattens again every path that reaches into it: more bands cost a single thread more
+// (measured: 4 and 8 bands within a few percent of one piece, 16 about 15 % slower).
+constexpr int GridBands = 8;
 constexpr int MinimumBandRows = 64;
 
 int bytesPerPixel(int p_format)

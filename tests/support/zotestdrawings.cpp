@@ -49,11 +49,11 @@ QByteArray heavyContent(int p_page, int p_segments)
         double y = walk.next(0, 792);
         content += number(x) + ' ' + number(y) + " m\n";
         for (int segment = 0; segment < SegmentsPerPath; ++segment, ++drawn) {
-            const double nx = qBound(0.0, x + walk.next(-40, 40), 612.0);
-            const double ny = qBound(0.0, y + walk.next(-40, 40), 792.0);
+            const double nx = qBound(0.0, x + walk.next(-12, 12), 612.0);
+            const double ny = qBound(0.0, y + walk.next(-12, 12), 792.0);
             if (segment % 3 == 0) {
-                content += number(x + walk.next(-20, 20)) + ' ' + number(y + walk.next(-20, 20)) + ' ' +
-                           number(nx + walk.next(-20, 20)) + ' ' + number(ny + walk.next(-20, 20)) + ' ' + number(nx) +
+                content += number(x + walk.next(-6, 6)) + ' ' + number(y + walk.next(-6, 6)) + ' ' +
+                           number(nx + walk.next(-6, 6)) + ' ' + number(ny + walk.next(-6, 6)) + ' ' + number(nx) +
                            ' ' + number(ny) + " c\n";
             } else {
                 content += number(nx) + ' ' + number(ny) + " l\n";
@@ -61,8 +61,9 @@ QByteArray heavyContent(int p_page, int p_segments)
             x = nx;
             y = ny;
         }
-        static const char *const painters[] = {"S\n", "f\n", "B\n", "f*\n", "b\n"};
-        content += painters[path % 5];
+        // Mostly lines, as in maps and diagrams; some fills.
+        static const char *const painters[] = {"S\n", "S\n", "f\n", "S\n", "B\n", "S\n", "f*\n", "S\n"};
+        content += painters[path % 8];
         if (transparent)
             content += "Q\n";
         if (path % 25 == 0) {
