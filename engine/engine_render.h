@@ -56,6 +56,9 @@ struct ZoPreparedRender
     // The pixels the render may touch.
     fz_irect area;
     int flags;
+    // What the page's lists hold: light pages are drawn in one piece, straight into the
+    // bitmap.
+    long long cost;
     // Every pixel of the bitmap becomes page on white: the bitmap's old content is ignored.
     int fillWhite;
 };

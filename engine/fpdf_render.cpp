@@ -181,6 +181,11 @@ constexpr long long BandThreshold = 1ll << 20;
 // (measured: 4 and 8 bands within a few percent of one piece, 16 about 15 % slower).
 constexpr int GridBands = 8;
 constexpr int MinimumBandRows = 64;
+// Lists holding less than this (a page of text: about 75 KB; 20,000 path segments: about
+// 500 KB) draw faster than the bands' hand-over and the widening of three-byte rows take,
+// up to this many pixels.
+constexpr long long LightListBytes = 192 << 10;
+constexpr long long LightPagePixels = 4ll << 20;
 
 int bytesPerPixel(int p_format)
 {
@@ -404,12 +409,20 @@ bool drawBand(fz_context *p_ctx, void *p_job, int p_band)
     return ok;
 }
 
-// The bands of an area: a function of its size alone (see GridBands).
-int bandsFor(fz_irect p_area)
+bool isLight(const ZoPreparedRender *p_render)
 {
-    const int rows = p_area.y1 - p_area.y0;
-    const long long pixels = static_cast<long long>(p_area.x1 - p_area.x0) * rows;
-    if (pixels < BandThreshold)
+    const fz_irect area = p_render->area;
+    const long long pixels = static_cast<long long>(area.x1 - area.x0) * (area.y1 - area.y0);
+    return p_render->cost < LightListBytes && pixels < LightPagePixels;
+}
+
+// The bands of a render: a function of its area and lists alone (see GridBands).
+int bandsFor(const ZoPreparedRender *p_render)
+{
+    const fz_irect area = p_render->area;
+    const int rows = area.y1 - area.y0;
+    const long long pixels = static_cast<long long>(area.x1 - area.x0) * rows;
+    if (pixels < BandThreshold || isLight(p_render))
         return 1;
     return std::max(1, std::min(GridBands, rows / MinimumBandRows));
 }
@@ -462,7 +475,7 @@ ZoPreparedRender *zo_render_prepare(FPDF_BITMAP p_bitmap, FPDF_PAGE p_page, int 
     zo_engine_run(FPDF_ERR_UNKNOWN, [&](fz_context *ctx) {
         fz_matrix transform;
         render->listCount = zo_page_lists(ctx, p_page, p_layers, (p_flags & FPDF_PRINTING) ? 1 : 0, render->lists,
-                                          &transform);
+                                          &transform, &render->cost);
         ZoPageGeometry geometry;
         zo_page_geometry(ctx, p_page->object, &geometry);
         // MuPDF puts its own page transform in front of what it records; undo it, so that
@@ -474,7 +487,7 @@ ZoPreparedRender *zo_render_prepare(FPDF_BITMAP p_bitmap, FPDF_PAGE p_page, int 
                                 zo_display_matrix(&geometry, p_startX, p_startY, p_sizeX, p_sizeY, p_rotate % 4));
         render->area = area;
     });
-    if (!fz_is_empty_irect(render->area) && bandsFor(render->area) > 1)
+    if (!fz_is_empty_irect(render->area) && bandsFor(render) > 1)
         zo_render_pool_start();
     return render;
 }
@@ -498,18 +511,20 @@ bool zo_render_draw(ZoPreparedRender *p_render, int p_threads)
     if ((p_render->flags & FPDF_GRAYSCALE) && format != FPDFBitmap_Gray) {
         mode = DrawGrey;
     } else if (format == FPDFBitmap_BGRx || format == FPDFBitmap_BGRA || format == FPDFBitmap_BGRA_Premul) {
-        // An opaque bitmap needs no alpha channel, and MuPDF draws a third faster without.
-        // BGRx holds 255 in its fourth byte (a QImage of Format_RGB32 always does).
+        // An opaque bitmap needs no alpha channel, and MuPDF draws heavy pages a third
+        // faster without; light ones draw faster straight into the bitmap than the
+        // widening takes. Both give the same pixels. BGRx holds 255 in its fourth byte (a
+        // QImage of Format_RGB32 always does).
         const bool opaque = p_render->fillWhite || format == FPDFBitmap_BGRx ||
                             areaOpaque(const_cast<FPDF_BITMAP>(&bitmap), p_render->area);
-        mode = opaque ? DrawWidened : DrawDirectAlpha;
+        mode = opaque && !isLight(p_render) ? DrawWidened : DrawDirectAlpha;
         // Straight alpha is premultiplied for MuPDF and back.
         straightAlpha = !opaque && format == FPDFBitmap_BGRA;
     }
     if (straightAlpha)
         premultiply(const_cast<FPDF_BITMAP>(&bitmap), p_render->area);
 
-    const int bands = bandsFor(p_render->area);
+    const int bands = bandsFor(p_render);
     DrawJob job = {p_render, mode, (p_render->area.y1 - p_render->area.y0 + bands - 1) / bands};
     bool ok = true;
     if (bands > 1 && p_threads != 1) {

@@ -129,7 +129,7 @@ bool sameMatrix(fz_matrix p_a, fz_matrix p_b)
 } // namespace
 
 int zo_page_lists(fz_context *p_ctx, ZoEnginePage *p_page, int p_layers, int p_print, fz_display_list **p_lists,
-                  fz_matrix *p_transform)
+                  fz_matrix *p_transform, long long *p_cost)
 {
     // Work that changes the page before it is drawn belongs here, before the page and the
     // generation are read: it may move the generation on.
@@ -168,6 +168,7 @@ int zo_page_lists(fz_context *p_ctx, ZoEnginePage *p_page, int p_layers, int p_p
     linkNewest(p_page);
     trim(p_ctx, p_page);
     *p_transform = transform;
+    *p_cost = lists.bytes;
     return count;
 }
 

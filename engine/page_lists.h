@@ -11,9 +11,10 @@ constexpr long long ZoDefaultListBudget = 96ll << 20;
 
 // Kept lists (the caller drops them) for each layer of p_layers (ZoRenderLayer bits), in
 // drawing order, recorded first where missing; their count is returned. p_transform gets
-// the MuPDF page transform they were recorded under. Throws.
+// the MuPDF page transform they were recorded under, p_cost what the page's lists hold (a
+// measure of how much drawing them takes). Throws.
 int zo_page_lists(fz_context *p_ctx, ZoEnginePage *p_page, int p_layers, int p_print, fz_display_list **p_lists,
-                  fz_matrix *p_transform);
+                  fz_matrix *p_transform, long long *p_cost);
 
 // Drops the page's lists and takes it out of the budget. Never throws.
 void zo_page_drop_lists(fz_context *p_ctx, ZoEnginePage *p_page);

@@ -134,7 +134,7 @@ private slots:
         FPDF_InitLibrary();
         // Page 0 plain, page 1 turned by its own /Rotate and cropped, page 2 with a
         // painted annotation (added below).
-        heavy = loadMemory(ZoTestDrawings::heavyDocument(3, 6000));
+        heavy = loadMemory(ZoTestDrawings::heavyDocument(3, 12000));
         QVERIFY(heavy.get());
         QVERIFY(ZoEngineTesting_AppendPaintedAnnotation(heavy.get(), 2, "Square", 4, 100, 100, 300, 250, 0x00C000));
     }
