@@ -21,37 +21,11 @@
 namespace {
 
 constexpr int PageCount = 100;
-constexpr int LinesPerPage = 55;
-constexpr int WordsPerLine = 12;
-const char *const CutWord = "quartz";
-
-const char *const Vocabulary[] = {"lorem", "ipsum", "dolor", "sit", "amet", "consectetur", "adipiscing", "elit",
-                                  "sed", "do", "eiusmod", "tempor", "incididunt", "ut", "labore", "et", "dolore",
-                                  "magna", "aliqua", "quartz", "enim", "ad", "minim", "veniam", "quis", "nostrud"};
-constexpr int VocabularySize = sizeof(Vocabulary) / sizeof(Vocabulary[0]);
-
-// Lines of words in TJ arrays with kerning, so that most cuts split a text object.
-std::string pageContent(int p_page)
-{
-    std::string content = "BT /F1 10 Tf 12 TL 56 780 Td\n";
-    unsigned seed = static_cast<unsigned>(p_page) * 2654435761u + 1;
-    for (int line = 0; line < LinesPerPage; ++line) {
-        content += "[";
-        for (int word = 0; word < WordsPerLine; ++word) {
-            seed = seed * 1103515245u + 12345u;
-            content += "(";
-            content += Vocabulary[(seed >> 16) % VocabularySize];
-            content += word + 1 < WordsPerLine ? ") -250 " : ")";
-        }
-        content += "] TJ T*\n";
-    }
-    content += "ET\n";
-    return content;
-}
+const char *const CutWord = ZoBenchDocument::wordsPageRareWord();
 
 const std::string &documentPath()
 {
-    static const ZoBenchDocument document("bench_engine_pageobjects", PageCount, pageContent);
+    static const ZoBenchDocument document("bench_engine_pageobjects", PageCount, ZoBenchDocument::wordsPage);
     return document.path();
 }
 

@@ -77,3 +77,29 @@ std::string ZoBenchDocument::textAndDrawingPage(int p_page)
     }
     return content;
 }
+
+std::string ZoBenchDocument::wordsPage(int p_page)
+{
+    static const char *const vocabulary[] = {"lorem", "ipsum", "dolor", "sit", "amet", "consectetur", "adipiscing",
+                                             "elit", "sed", "do", "eiusmod", "tempor", "incididunt", "ut", "labore",
+                                             "et", "dolore", "magna", "aliqua", "quartz", "enim", "ad", "minim",
+                                             "veniam", "quis", "nostrud"};
+    constexpr int vocabularySize = sizeof(vocabulary) / sizeof(vocabulary[0]);
+    constexpr int linesPerPage = 55;
+    constexpr int wordsPerLine = 12;
+
+    std::string content = "BT /F1 10 Tf 12 TL 56 780 Td\n";
+    unsigned seed = static_cast<unsigned>(p_page) * 2654435761u + 1;
+    for (int line = 0; line < linesPerPage; ++line) {
+        content += "[";
+        for (int word = 0; word < wordsPerLine; ++word) {
+            seed = seed * 1103515245u + 12345u;
+            content += "(";
+            content += vocabulary[(seed >> 16) % vocabularySize];
+            content += word + 1 < wordsPerLine ? ") -250 " : ")";
+        }
+        content += "] TJ T*\n";
+    }
+    content += "ET\n";
+    return content;
+}

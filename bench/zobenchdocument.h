@@ -29,6 +29,12 @@ public:
     // the rendering benchmarks draw.
     static std::string textAndDrawingPage(int p_page);
 
+    // Fifty-five lines of twelve words each in TJ arrays with kerning, the words drawn from a
+    // small vocabulary by a seed of the page, so that searches and cuts meet split text
+    // objects. wordsPageRareWord() appears about once in every other line.
+    static std::string wordsPage(int p_page);
+    static const char *wordsPageRareWord() { return "quartz"; }
+
 private:
     void write(const char *p_name, const QByteArray &p_bytes);
 
