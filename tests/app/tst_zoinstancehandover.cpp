@@ -135,25 +135,6 @@ public:
     const QString home;
 };
 
-// What p_action writes to standard error.
-QByteArray standardErrorOf(const std::function<void()> &p_action)
-{
-    fflush(stderr);
-    FILE *capture = tmpfile();
-    const int saved = dup(STDERR_FILENO);
-    dup2(fileno(capture), STDERR_FILENO);
-    p_action();
-    fflush(stderr);
-    dup2(saved, STDERR_FILENO);
-    ::close(saved);
-    QFile file;
-    file.open(capture, QIODevice::ReadOnly);
-    file.seek(0);
-    const QByteArray said = file.readAll();
-    file.close();
-    fclose(capture);
-    return said;
-}
 
 } // namespace
 
@@ -297,7 +278,7 @@ private slots:
         }
 
         bool running = true;
-        const QByteArray said = standardErrorOf([&] {
+        const QByteArray said = ZoTest::standardErrorOf([&] {
             ZoPlatformHelper helper;
             running = helper.isAnotherInstanceRunning();
             // Asked again while a later start waits: said once.
@@ -340,7 +321,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + QStringLiteral("/held")), 30000);
 
         bool running = true;
-        const QByteArray said = standardErrorOf([&] {
+        const QByteArray said = ZoTest::standardErrorOf([&] {
             ZoPlatformHelper helper;
             running = helper.isAnotherInstanceRunning();
         });
@@ -360,7 +341,7 @@ private slots:
         // Files in the fallbacks' places: nothing can be made there.
         QVERIFY(ZoTest::writeFile(roots.temporaryFallback(), "x"));
         QVERIFY(ZoTest::writeFile(roots.home + QStringLiteral("/.cache"), "x"));
-        const QByteArray said = standardErrorOf([] {
+        const QByteArray said = ZoTest::standardErrorOf([] {
             ZoPlatformHelper helper;
             QVERIFY(!helper.isAnotherInstanceRunning());
         });

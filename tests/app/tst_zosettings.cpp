@@ -30,25 +30,6 @@ const char *const childOption = "--unprivileged-settings";
 // Exit code of a child that lacks the rights for what it was to do.
 constexpr int ChildCannot = 77;
 
-// What p_action writes to standard error.
-QByteArray standardErrorOf(const std::function<void()> &p_action)
-{
-    fflush(stderr);
-    FILE *capture = tmpfile();
-    const int saved = dup(STDERR_FILENO);
-    dup2(fileno(capture), STDERR_FILENO);
-    p_action();
-    fflush(stderr);
-    dup2(saved, STDERR_FILENO);
-    ::close(saved);
-    QFile file;
-    file.open(capture, QIODevice::ReadOnly);
-    file.seek(0);
-    const QByteArray said = file.readAll();
-    file.close();
-    fclose(capture);
-    return said;
-}
 
 // Runs p_child in a child process and returns its exit code, or -1 when it did not end
 // within p_timeoutMs (it is killed then) or was killed by a signal.
@@ -348,7 +329,7 @@ private slots:
             }
             ::close(filler);
             bool saved = true;
-            const QByteArray said = standardErrorOf([&] {
+            const QByteArray said = ZoTest::standardErrorOf([&] {
                 ZoSettings settings(path);
                 settings.setValue("view/page_gap", 44);
                 saved = settings.save();
@@ -424,7 +405,7 @@ private slots:
         const QString folder = dir->filePath(QStringLiteral("data"));
         QVERIFY(ZoTest::writeFile(folder, "a file"));
         int failures = 0;
-        const QByteArray said = standardErrorOf([&] {
+        const QByteArray said = ZoTest::standardErrorOf([&] {
             ZoSettings settings(folder + QStringLiteral("/settings.json"));
             settings.setValue("view/page_gap", 44);
             failures += settings.save() ? 0 : 1;
@@ -512,7 +493,7 @@ static int runUnprivilegedSettings(int p_argc, char *p_argv[])
     else
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     bool saved = false;
-    const QByteArray said = standardErrorOf([&] {
+    const QByteArray said = ZoTest::standardErrorOf([&] {
         ZoSettings settings(path);
         settings.setValue("view/page_gap", 44);
         saved = settings.save();

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace ZoTest {
@@ -34,6 +35,25 @@ QByteArray readFile(const QString &p_path)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
+}
+
+QByteArray standardErrorOf(const std::function<void()> &p_action)
+{
+    fflush(stderr);
+    FILE *capture = tmpfile();
+    const int saved = dup(STDERR_FILENO);
+    dup2(fileno(capture), STDERR_FILENO);
+    p_action();
+    fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    QFile file;
+    file.open(capture, QIODevice::ReadOnly);
+    file.seek(0);
+    const QByteArray said = file.readAll();
+    file.close();
+    fclose(capture);
+    return said;
 }
 
 int runProgram(const QString &p_program, const QStringList &p_arguments, QByteArray *p_output, int p_timeoutMs)

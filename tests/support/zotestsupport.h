@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace ZoTest {
@@ -35,6 +36,9 @@ bool writeFile(const QString &p_path, const QByteArray &p_bytes);
 
 // The whole content of p_path, or an empty array when it cannot be read.
 QByteArray readFile(const QString &p_path);
+
+// What p_action writes to standard error (through the descriptor, so C and Qt output alike).
+QByteArray standardErrorOf(const std::function<void()> &p_action);
 
 // Waits until p_sender emits p_signal (a SIGNAL() string or a pointer to member), at most
 // p_timeoutMs; true when it was emitted, also when it already was during p_trigger.
