@@ -4,18 +4,26 @@
 #include "app/zoapplication.h"
 #include "app/zofilepath.h"
 #include "app/zoprogressreportinterface.h"
+#include "app/zotextutils.h"
+#include "engine/fpdf_doc.h"
 #include "engine/fpdf_formfill.h"
 #include "engine/fpdf_save.h"
 #include "engine_ext/fpdf_zopages.h"
+#include "pdf/zopdfactionhelper.h"
+#include "pdf/zopdfannotationtextsearch.h"
 #include "pdf/zopdfdocumentformfieldinterface.h"
+#include "pdf/zopdfdocumenttextsearch.h"
 #include "pdf/zopdffilewriter.h"
 #include "pdf/zopdflibrary.h"
 #include "pdf/zopdfmemwriter.h"
 #include "pdf/zopdfpage.h"
+#include "pdf/zopdfpagetext.h"
 
+#include <QClipboard>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMutexLocker>
 
 #include <algorithm>
@@ -607,4 +615,242 @@ QString ZoPDFDocument::saveResultText(int p_result, const QString &p_detail)
         return QString();
     }
     return text + QStringLiteral("\n\n") + p_detail;
+}
+
+// ---------------------------------------------------------------------------------------
+// Text of the whole document
+// ---------------------------------------------------------------------------------------
+
+QVector<QSharedPointer<ZoPDFPage>> ZoPDFDocument::loadedPages() const
+{
+    QMutexLocker locker(engineLock());
+    QVector<QSharedPointer<ZoPDFPage>> loaded;
+    if (status != LoadOk)
+        return loaded;
+    for (const QSharedPointer<ZoPDFPage> &page : pages) {
+        if (page)
+            loaded.append(page);
+    }
+    return loaded;
+}
+
+void ZoPDFDocument::clearTextSelection()
+{
+    for (const QSharedPointer<ZoPDFPage> &page : loadedPages())
+        page->clearTextSelection();
+}
+
+void ZoPDFDocument::selectAllText()
+{
+    if (status != LoadOk)
+        return;
+    const int count = pageCount();
+    for (int i = 0; i < count; ++i) {
+        if (const QSharedPointer<ZoPDFPage> page = getPage(i, true).toStrongRef())
+            page->selectAllText();
+    }
+}
+
+void ZoPDFDocument::copySelectedText()
+{
+    if (status != LoadOk)
+        return;
+    const int lastIndex = pageCount() - 1;
+    QByteArray utf16;
+    for (const QSharedPointer<ZoPDFPage> &page : loadedPages()) {
+        ZoPDFPageText *text = page->text();
+        if (!text || text->selectionLines().isEmpty())
+            continue;
+        text->selectedText(utf16);
+        if (page->index() != lastIndex) {
+            const ushort lineFeed = 10;
+            utf16.append(reinterpret_cast<const char *>(&lineFeed), sizeof lineFeed);
+        }
+    }
+    const QString text = QString::fromUtf16(reinterpret_cast<const ushort *>(utf16.constData()), utf16.size() / 2);
+    // Without a GUI application there is no clipboard to write to.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+}
+
+int ZoPDFDocument::pageCharCount(int p_index)
+{
+    if (status != LoadOk || p_index < 0 || p_index >= pageCount())
+        return 0;
+    const QSharedPointer<ZoPDFPage> page = getPage(p_index, true).toStrongRef();
+    return page ? page->charCount() : 0;
+}
+
+int ZoPDFDocument::nextPageWithText(int p_index)
+{
+    const int count = pageCount();
+    if (status != LoadOk || p_index < 0 || p_index >= count)
+        return -1;
+    for (int i = p_index + 1; i < count; ++i) {
+        const QSharedPointer<ZoPDFPage> page = getPage(i, true).toStrongRef();
+        if (page && page->hasText())
+            return i;
+    }
+    return -1;
+}
+
+int ZoPDFDocument::previousPageWithText(int p_index)
+{
+    if (status != LoadOk || p_index < 0 || p_index >= pageCount())
+        return -1;
+    for (int i = p_index - 1; i >= 0; --i) {
+        const QSharedPointer<ZoPDFPage> page = getPage(i, true).toStrongRef();
+        if (page && page->hasText())
+            return i;
+    }
+    return -1;
+}
+
+void ZoPDFDocument::createAnnotationsFromSelection(int p_kind, QList<QPair<FPDF_ZOANNOTATION, int>> &p_out,
+                                                   const QColor &p_color)
+{
+    if (p_kind < ZoPDFPageText::SelectionHighlight || p_kind > ZoPDFPageText::SelectionLink)
+        return;
+    for (const QSharedPointer<ZoPDFPage> &page : loadedPages()) {
+        if (ZoPDFPageText *text = page->text())
+            text->createAnnotationsFromSelection(p_kind, p_out, p_color);
+    }
+}
+
+int ZoPDFDocument::blackenSelectedText(QString *p_keptText)
+{
+    if (p_keptText)
+        p_keptText->clear();
+    if (status != LoadOk)
+        return BlackenFailed;
+    bool failed = false;
+    bool changed = false;
+    QString kept;
+    for (const QSharedPointer<ZoPDFPage> &page : loadedPages()) {
+        ZoPDFPageText *text = page->text();
+        const bool selected = text && !text->selectionLines().isEmpty();
+        QString keptOnPage;
+        const bool done = page->blackenSelectedText(&keptOnPage);
+        failed = failed || !done;
+        changed = changed || (selected && done);
+        if (!keptOnPage.isEmpty())
+            kept += kept.isEmpty() ? keptOnPage : QLatin1Char('\n') + keptOnPage;
+    }
+    // Nothing selected, nothing changed: the document stays as it was.
+    if (changed)
+        setModified(true);
+    if (p_keptText)
+        *p_keptText = kept;
+    if (failed)
+        return BlackenFailed;
+    return kept.isEmpty() ? BlackenDone : BlackenTextKept;
+}
+
+QString ZoPDFDocument::blackenResultText(int p_result)
+{
+    switch (p_result) {
+    case BlackenDone:
+        return QString();
+    case BlackenTextKept:
+        return tr("Some of the text under the black boxes could not be removed and is still in the document.");
+    default:
+        return tr("The selected text could not be blackened.");
+    }
+}
+
+void ZoPDFDocument::showSearchHit(int p_page, int p_first, int p_last)
+{
+    if (status != LoadOk)
+        return;
+    clearSearchHits();
+    if (p_page < 0 || p_page >= pageCount())
+        return;
+    const QSharedPointer<ZoPDFPage> page = getPage(p_page, true).toStrongRef();
+    if (page && page->text())
+        page->text()->setSearchHit(p_first, p_last);
+}
+
+void ZoPDFDocument::clearSearchHits()
+{
+    for (const QSharedPointer<ZoPDFPage> &page : loadedPages()) {
+        if (ZoPDFPageText *text = page->text())
+            text->clearSearchHit();
+    }
+}
+
+QRectF ZoPDFDocument::searchHitRect(int p_page, int *p_hitPage)
+{
+    if (p_hitPage)
+        *p_hitPage = -1;
+    const QVector<QSharedPointer<ZoPDFPage>> loaded = loadedPages();
+    for (const QSharedPointer<ZoPDFPage> &page : loaded) {
+        if (page->index() == p_page && page->text() && page->text()->hasSearchHit()) {
+            if (p_hitPage)
+                *p_hitPage = p_page;
+            return page->text()->searchHitBounds();
+        }
+    }
+    for (const QSharedPointer<ZoPDFPage> &page : loaded) {
+        if (page->text() && page->text()->hasSearchHit()) {
+            if (p_hitPage)
+                *p_hitPage = page->index();
+            return page->text()->searchHitBounds();
+        }
+    }
+    return QRectF();
+}
+
+QString ZoPDFDocument::metaText(int p_index)
+{
+    QMutexLocker locker(engineLock());
+    if (status != LoadOk || !document)
+        return QString();
+    const QByteArray key = documentInfoKey(p_index).toLatin1();
+    const unsigned long needed = FPDF_GetMetaText(document, key.constData(), nullptr, 0);
+    if (needed == 0)
+        return QString();
+    QByteArray buffer(static_cast<int>(needed), '\0');
+    FPDF_GetMetaText(document, key.constData(), buffer.data(), needed);
+    return stripTrailingNulls(
+        QString::fromUtf16(reinterpret_cast<const ushort *>(buffer.constData()), buffer.size() / 2));
+}
+
+bool ZoPDFDocument::findDocumentText(ZoPDFDocumentTextSearchState &p_state, bool p_wholeWords, bool p_matchCase,
+                                     bool p_forward, bool p_showProgress, QWidget *p_parent)
+{
+    if (status != LoadOk)
+        return false;
+    ZoPDFDocumentTextSearch search(this);
+    return search.findNext(p_state, p_wholeWords, p_matchCase, p_forward, p_showProgress, p_parent);
+}
+
+bool ZoPDFDocument::findAnnotationText(ZoPDFAnnotationTextSearchState &p_state, bool p_wholeWords, bool p_matchCase,
+                                       bool p_forward, bool p_showProgress, QWidget *p_parent)
+{
+    if (status != LoadOk)
+        return false;
+    ZoPDFAnnotationTextSearch search(this);
+    return search.findNext(p_state, p_wholeWords, p_matchCase, p_forward, p_showProgress, p_parent);
+}
+
+void ZoPDFDocument::setDocumentTextSearchState(const ZoPDFDocumentTextSearchState &p_state)
+{
+    if (!textSearchLocked)
+        textSearchState = p_state;
+}
+
+void ZoPDFDocument::setAnnotationTextSearchState(const ZoPDFAnnotationTextSearchState &p_state)
+{
+    if (!commentSearchLocked)
+        commentSearchState = p_state;
+}
+
+void ZoPDFDocument::resetDocumentTextSearch()
+{
+    textSearchState = ZoPDFDocumentTextSearchState();
+}
+
+void ZoPDFDocument::resetAnnotationTextSearch()
+{
+    commentSearchState = ZoPDFAnnotationTextSearchState();
 }

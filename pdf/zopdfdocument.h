@@ -6,15 +6,22 @@
 
 #include "app/zodocument.h"
 #include "engine/fpdf_view.h"
+#include "pdf/zopdfannotationtextsearchstate.h"
+#include "pdf/zopdfdocumenttextsearchstate.h"
 #include "pdf/zopdfpagegeometry.h"
 
 #include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QPair>
+#include <QRectF>
 #include <QSharedPointer>
 #include <QString>
 #include <QVector>
 #include <QWeakPointer>
 
 class QFile;
+class QWidget;
 class ZoPDFDocumentFormFieldInterface;
 class ZoPDFPage;
 class ZoProgressReportInterface;
@@ -72,6 +79,15 @@ public:
         SaveSecurityFailed = 9,
         SaveReduceSizeFailed = 10,
         SaveSecurityAndReduceSizeFailed = 11
+    };
+
+    // How blackening went: done, done but some text under the boxes stays in the file, or
+    // failed on some page.
+    enum BlackenResult
+    {
+        BlackenDone = 0,
+        BlackenTextKept = 1,
+        BlackenFailed = 2
     };
 
     // From this size on a file is parsed from a working copy instead of from memory.
@@ -148,6 +164,52 @@ public:
     // The complete file in memory, for sending it; false when the engine could not write it.
     bool saveToMemory(QByteArray *p_data);
 
+    // ---- Text of the whole document. Operations on the selection, the search hit and
+    // blackening touch only pages that are loaded; select all, the page-with-text scans,
+    // the character count and showing a hit load pages. All do nothing unless loaded.
+    void clearTextSelection();
+    void selectAllText();
+    // The selected text of every loaded page, pages joined by line feeds, onto the clipboard.
+    void copySelectedText();
+    int pageCharCount(int p_index);
+    // The nearest page after (before) p_index that has text; -1 when there is none.
+    int nextPageWithText(int p_index);
+    int previousPageWithText(int p_index);
+    // Kinds as ZoPDFPageText::SelectionAnnotationKind; one comment per page with a selection.
+    void createAnnotationsFromSelection(int p_kind, QList<QPair<FPDF_ZOANNOTATION, int>> &p_out,
+                                        const QColor &p_color);
+    // Blackens the selection on every loaded page (see ZoPDFPage::blackenSelectedText);
+    // p_keptText receives the text that stays under the boxes. The document counts as
+    // modified only when some page's content changed.
+    int blackenSelectedText(QString *p_keptText = nullptr);
+    static QString blackenResultText(int p_result);
+    void showSearchHit(int p_page, int p_first, int p_last);
+    void clearSearchHits();
+    // The bounds of the search hit on p_page, else of the first loaded page that has one,
+    // with its page in *p_hitPage; a null rectangle and -1 when there is none.
+    QRectF searchHitRect(int p_page, int *p_hitPage);
+    // The information entry by index: Title, Author, Subject, Keywords, Creator, Producer,
+    // CreationDate, ModDate; empty for others and for missing entries.
+    QString metaText(int p_index);
+
+    bool findDocumentText(ZoPDFDocumentTextSearchState &p_state, bool p_wholeWords, bool p_matchCase, bool p_forward,
+                          bool p_showProgress, QWidget *p_parent);
+    bool findAnnotationText(ZoPDFAnnotationTextSearchState &p_state, bool p_wholeWords, bool p_matchCase,
+                            bool p_forward, bool p_showProgress, QWidget *p_parent);
+    // The searches' states kept between two searches of the same query. Storing does
+    // nothing while that kind's lock is set (the search command sets it while it moves the
+    // view to a hit, since moving the view resets the states); resetting always works.
+    const ZoPDFDocumentTextSearchState &documentTextSearchState() const { return textSearchState; }
+    const ZoPDFAnnotationTextSearchState &annotationTextSearchState() const { return commentSearchState; }
+    void setDocumentTextSearchState(const ZoPDFDocumentTextSearchState &p_state);
+    void setAnnotationTextSearchState(const ZoPDFAnnotationTextSearchState &p_state);
+    void resetDocumentTextSearch();
+    void resetAnnotationTextSearch();
+    void lockDocumentTextSearchState() { textSearchLocked = true; }
+    void unlockDocumentTextSearchState() { textSearchLocked = false; }
+    void lockAnnotationTextSearchState() { commentSearchLocked = true; }
+    void unlockAnnotationTextSearchState() { commentSearchLocked = false; }
+
 signals:
     // The document's signals are emitted after it released the engine lock, so that a slot
     // may wait for a thread that needs the lock.
@@ -169,6 +231,8 @@ private:
     // whether the page was loaded now, so that the caller emits sAfterPageLoaded once it
     // released the lock.
     QSharedPointer<ZoPDFPage> pageLocked(int p_index, bool p_load, bool *p_created);
+    // The pages loaded now, in page order; a copy, so that callers need no lock to walk it.
+    QVector<QSharedPointer<ZoPDFPage>> loadedPages() const;
 
     FPDF_DOCUMENT document = nullptr;
     int permissionBits = -4;
@@ -184,6 +248,10 @@ private:
     QVector<QSharedPointer<ZoPDFPage>> pages;
     bool geometryStale = true;
     ZoPDFPageGeometryTable geometries;
+    ZoPDFDocumentTextSearchState textSearchState;
+    bool textSearchLocked = false;
+    ZoPDFAnnotationTextSearchState commentSearchState;
+    bool commentSearchLocked = false;
     ZoPDFDocumentFormFieldInterface *formFieldEnvironment = nullptr;
     QString documentPassword;
 };

@@ -2,15 +2,21 @@
 #include "pdf/zopdfpage.h"
 
 #include "engine/fpdf_formfill.h"
+#include "engine_ext/fpdf_zopageobj.h"
 #include "engine_ext/fpdf_zopages.h"
+#include "engine_ext/fpdf_zotext.h"
 #include "engine_ext/fpdf_zorender.h"
 #include "pdf/zopdfdocument.h"
 #include "pdf/zopdflibrary.h"
 #include "pdf/zopdfpagetext.h"
 
 #include <QMutexLocker>
+#include <QPainter>
+#include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -28,6 +34,12 @@ int pixelsFor(double p_points, double p_scale)
         return 0;
     return pixels >= 2147483647.0 ? 2147483647 : static_cast<int>(pixels);
 }
+
+// The marked-content tags of text that blackening leaves in place on purpose.
+const char *const KeptTextMarks[] = {"XXZOPDF_TextFrag", "XXZOPDF_Sign"};
+
+const QColor SearchHitColor(255, 180, 80, 200);
+const QColor SelectionColor(100, 150, 255, 100);
 
 } // namespace
 
@@ -167,4 +179,182 @@ QTransform ZoPDFPage::pageToViewTransform(const QPointF &p_offset, double p_scal
     }
     transform.translate(-pageBox.left(), -pageBox.top());
     return transform;
+}
+
+int ZoPDFPage::charCount() const
+{
+    if (pageStatus != StatusLoaded || !pageText)
+        return 0;
+    return std::max(pageText->charCount(), 0);
+}
+
+bool ZoPDFPage::hasText() const
+{
+    return charCount() > 0;
+}
+
+void ZoPDFPage::clearTextSelection()
+{
+    if (pageStatus == StatusLoaded && pageText)
+        pageText->clearSelection();
+}
+
+void ZoPDFPage::selectAllText()
+{
+    if (pageStatus == StatusLoaded && pageText)
+        pageText->selectAll();
+}
+
+void ZoPDFPage::paintTextLines(QPainter *p_painter, const QPointF &p_origin, double p_scale, int p_viewRotation,
+                               const QRectF &p_clip, const QList<ZoPDFTextLine> &p_lines, const QColor &p_color) const
+{
+    if (!p_painter || pageStatus != StatusLoaded || !pageText || p_lines.isEmpty())
+        return;
+    p_painter->save();
+    // The page's own transform comes first, then whatever the painter already does.
+    p_painter->setTransform(pageToViewTransform(p_origin - p_clip.topLeft(), p_scale, p_viewRotation, false), true);
+    p_painter->setCompositionMode(QPainter::CompositionMode_Multiply);
+    const QBrush brush(p_color, Qt::SolidPattern);
+    for (const ZoPDFTextLine &line : p_lines) {
+        QPainterPath path;
+        path.addPolygon(line.lineQuad);
+        path.closeSubpath();
+        p_painter->fillPath(path, brush);
+    }
+    p_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p_painter->restore();
+}
+
+void ZoPDFPage::paintSearchHit(QPainter *p_painter, const QPointF &p_origin, double p_scale, int p_viewRotation,
+                               const QRectF &p_clip) const
+{
+    if (pageStatus != StatusLoaded || !pageText || !pageText->hasSearchHit())
+        return;
+    paintTextLines(p_painter, p_origin, p_scale, p_viewRotation, p_clip, pageText->searchHit(), SearchHitColor);
+}
+
+void ZoPDFPage::paintSelection(QPainter *p_painter, const QPointF &p_origin, double p_scale, int p_viewRotation,
+                               const QRectF &p_clip) const
+{
+    if (pageStatus != StatusLoaded || !pageText)
+        return;
+    paintTextLines(p_painter, p_origin, p_scale, p_viewRotation, p_clip, pageText->selectionLines(),
+                   SelectionColor);
+}
+
+bool ZoPDFPage::deleteSelectedText(bool p_skipMarked, QString *p_keptText)
+{
+    QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
+    FPDF_TEXTPAGE textPage = pageText ? pageText->engineTextPage() : nullptr;
+    if (pageStatus != StatusLoaded || !textPage)
+        return false;
+
+    struct ItemRange
+    {
+        FPDF_PAGEOBJECTHOLDER holder;
+        int first;
+        int last;
+    };
+    // Each object once, however many of its characters were selected.
+    std::map<FPDF_PAGEOBJECT, ItemRange> objects;
+    QString kept;
+    const int count = FPDFText_CountChars(textPage);
+    for (const ZoPDFTextLine &line : pageText->selectionLines()) {
+        for (int i = std::max(line.first, 0); i <= std::min(line.last, count - 1); ++i) {
+            FPDF_PAGEOBJECT object = FPDFText_GetCharTextObject(textPage, i);
+            FPDF_PAGEOBJECTHOLDER holder = object ? FPDFText_GetCharObjectHolder(textPage, i) : nullptr;
+            const int item = holder ? FPDFText_GetCharItemIndex(textPage, i) : -1;
+            bool marked = false;
+            for (const char *mark : KeptTextMarks)
+                marked = marked || (p_skipMarked && object && FPDFPageObj_GetMarkByName(object, mark));
+            if (marked || item < 0) {
+                // A generated space or line break stands for no glyph; anything else stays drawn.
+                const unsigned int code = FPDFText_GetUnicode(textPage, i);
+                if (FPDFText_GetCharType(textPage, i) != FPDF_TEXTCHAR_GENERATED && code != 0)
+                    kept.append(QChar(static_cast<ushort>(code)));
+                continue;
+            }
+            auto found = objects.find(object);
+            if (found == objects.end()) {
+                objects.emplace(object, ItemRange{holder, item, item});
+            } else {
+                found->second.first = std::min(found->second.first, item);
+                found->second.last = std::max(found->second.last, item);
+            }
+        }
+    }
+
+    for (auto &entry : objects) {
+        FPDF_PAGEOBJECT object = entry.first;
+        const FPDF_PAGEOBJECTHOLDER holder = entry.second.holder;
+        int first = entry.second.first;
+        int last = entry.second.last;
+        // Widened over the adjustments beside the range, so that no stray kerning is left.
+        const int widened = FPDFTextObj_RemoveItems(object, &first, &last, 1, 1, 1);
+        const int items = FPDFTextObj_CountItems(object);
+        if (widened == 0)
+            continue;
+        if (widened >= items) {
+            if (FPDFPage_RemoveObjectFromHolder(page, holder, object))
+                FPDFPageObj_Destroy(object);
+        } else if (first == 0) {
+            // The rest must keep its place once the glyphs before it are gone.
+            FPDFTextObj_ShiftToItem(object, last + 1);
+            FPDFTextObj_RemoveItems(object, &first, &last, 0, 0, 0);
+        } else if (last == items - 1) {
+            FPDFTextObj_RemoveItems(object, &first, &last, 0, 0, 0);
+        } else {
+            FPDF_PAGEOBJECT clone = FPDFTextObj_Clone(object);
+            int end = items - 1;
+            FPDFTextObj_RemoveItems(object, &first, &end, 0, 0, 0);
+            if (clone) {
+                FPDFPage_InsertObjectAfter(page, holder, clone, object, 0);
+                FPDFTextObj_ShiftToItem(clone, last + 1);
+                int start = 0;
+                FPDFTextObj_RemoveItems(clone, &start, &last, 0, 0, 0);
+            }
+        }
+    }
+    if (p_keptText)
+        *p_keptText = kept;
+    return true;
+}
+
+bool ZoPDFPage::blackenSelectedText(QString *p_keptText)
+{
+    QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
+    if (p_keptText)
+        p_keptText->clear();
+    if (pageStatus != StatusLoaded || !pageText)
+        return false;
+    if (!pageText->hasSelection())
+        return true;
+    if (pageText->status() != ZoPDFPageText::StatusLoaded)
+        return false;
+    const QList<ZoPDFTextLine> lines = pageText->selectionLines();
+    if (!deleteSelectedText(true, p_keptText))
+        return false;
+    for (const ZoPDFTextLine &line : lines) {
+        if (line.lineQuad.size() < 4)
+            continue;
+        const QPolygonF &quad = line.lineQuad;
+        FPDF_PAGEOBJECT box = FPDFPageObj_CreateNewPath(static_cast<float>(quad.at(0).x()),
+                                                        static_cast<float>(quad.at(0).y()));
+        if (!box)
+            continue;
+        for (int i = 1; i < 4; ++i)
+            FPDFPath_LineTo(box, static_cast<float>(quad.at(i).x()), static_cast<float>(quad.at(i).y()));
+        FPDFPath_Close(box);
+        FPDFPageObj_SetFillColor(box, 0, 0, 0, 255);
+        FPDFPath_SetDrawMode(box, FPDF_FILLMODE_WINDING, 0);
+        FPDFPage_InsertObject(page, box, 0);
+    }
+    // Content that could not be written still holds the text: that is no success.
+    const bool written = FPDFPage_GenerateContent(page, 1) != 0;
+    if (pageStatus == StatusLoaded) {
+        pageText->clearSelection();
+        delete pageText;
+        pageText = new ZoPDFPageText(this);
+    }
+    return written && pageStatus == StatusLoaded;
 }

@@ -4,13 +4,17 @@
 #pragma once
 
 #include "engine/fpdf_view.h"
+#include "pdf/zopdftextline.h"
 
+#include <QColor>
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
 #include <QTransform>
 
+class QPainter;
 class ZoPDFDocument;
 class ZoPDFPageText;
 
@@ -43,6 +47,35 @@ public:
     FPDF_PAGE enginePage() const { return page; }
     // The page's text layer, built once when the page loads; null when the page is not loaded.
     ZoPDFPageText *text() const { return pageText; }
+
+    // 0 unless loaded with a text layer.
+    int charCount() const;
+    bool hasText() const;
+    void clearTextSelection();
+    void selectAllText();
+
+    // Fill the lines over the rendered page in multiply composition, so the text stays
+    // readable under them. p_origin is where, in view pixels, the top-left corner of p_clip
+    // (a part of the page at this scale and view rotation, as render takes it) is drawn.
+    void paintTextLines(QPainter *p_painter, const QPointF &p_origin, double p_scale, int p_viewRotation,
+                        const QRectF &p_clip, const QList<ZoPDFTextLine> &p_lines, const QColor &p_color) const;
+    void paintSearchHit(QPainter *p_painter, const QPointF &p_origin, double p_scale, int p_viewRotation,
+                        const QRectF &p_clip) const;
+    void paintSelection(QPainter *p_painter, const QPointF &p_origin, double p_scale, int p_viewRotation,
+                        const QRectF &p_clip) const;
+
+    // Removes the selected text from the page's content for good and draws black boxes over
+    // the selected lines; the text layer is then read again from the changed page. Text in
+    // objects marked as text fragments or signatures stays, and so does text the page draws
+    // in a way the page objects cannot reach (through a pattern, a Type 3 glyph, an
+    // annotation's appearance): p_keptText receives the characters that stay in the file
+    // under the boxes. False when the page or its text cannot be read or the content cannot
+    // be written; true, changing nothing, without a selection.
+    bool blackenSelectedText(QString *p_keptText = nullptr);
+    // Removes the selected characters' glyphs from their text objects, keeping every other
+    // glyph where it was; p_skipMarked leaves marked text fragments and signatures alone.
+    // The content is not written yet (FPDFPage_GenerateContent does that).
+    bool deleteSelectedText(bool p_skipMarked, QString *p_keptText = nullptr);
 
     // Points, with the page's own rotation applied.
     double width() const { return pageWidth; }

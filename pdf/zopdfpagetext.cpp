@@ -4,6 +4,8 @@
 
 #include "engine_ext/fpdf_zopageobj.h"
 #include "engine_ext/fpdf_zotext.h"
+#include "pdf/zopdfannotationhelper.h"
+#include "pdf/zopdfdocument.h"
 #include "pdf/zopdflibrary.h"
 #include "pdf/zopdfpage.h"
 
@@ -366,6 +368,53 @@ void ZoPDFPageText::linesText(const Lines &p_lines, QByteArray &p_out) const
         if (n + 1 < p_lines.size())
             append(10);
     }
+}
+
+void ZoPDFPageText::createAnnotationsFromSelection(int p_kind, QList<AnnotationOnPage> &p_out, const QColor &p_color)
+{
+    if (p_kind < SelectionHighlight || p_kind > SelectionLink || !page || !page->document() ||
+        !page->enginePage() || textStatus != StatusLoaded)
+        return;
+    QMutexLocker locker(engineLock());
+    FPDF_DOCUMENT document = page->document()->engineDocument();
+    if (!document)
+        return;
+    const Lines &lines = selectionLines();
+    if (lines.isEmpty())
+        return;
+    QRectF rect;
+    QVector<FS_QUADPOINTSF> quads;
+    for (const ZoPDFTextLine &line : lines) {
+        const QPolygonF &quad = line.lineQuad;
+        if (quad.size() < 4)
+            continue;
+        rect = rect.isValid() ? rect.united(line.bounds) : line.bounds;
+        // Upper left, upper right, lower left, lower right of the line in a y-up page.
+        FS_QUADPOINTSF points;
+        points.x1 = static_cast<float>(quad.at(3).x());
+        points.y1 = static_cast<float>(quad.at(3).y());
+        points.x2 = static_cast<float>(quad.at(2).x());
+        points.y2 = static_cast<float>(quad.at(2).y());
+        points.x3 = static_cast<float>(quad.at(0).x());
+        points.y3 = static_cast<float>(quad.at(0).y());
+        points.x4 = static_cast<float>(quad.at(1).x());
+        points.y4 = static_cast<float>(quad.at(1).y());
+        quads.append(points);
+    }
+    if (quads.isEmpty())
+        return;
+    FS_RECTF bounds;
+    bounds.left = static_cast<float>(rect.left());
+    bounds.top = static_cast<float>(std::max(rect.top(), rect.bottom()));
+    bounds.right = static_cast<float>(rect.right());
+    bounds.bottom = static_cast<float>(std::min(rect.top(), rect.bottom()));
+    const int pageIndex = page->index();
+    FPDF_ZOANNOTATION annotation =
+        p_kind == SelectionLink
+            ? ZoPDFAnnotationHelper::createLink(document, pageIndex, &bounds, quads)
+            : ZoPDFAnnotationHelper::createTextMarkup(document, pageIndex, p_kind - 1, &bounds, quads, p_color);
+    if (annotation)
+        p_out.append(AnnotationOnPage(annotation, pageIndex));
 }
 
 void ZoPDFPageText::setSearchHit(int p_first, int p_last)

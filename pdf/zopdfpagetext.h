@@ -4,9 +4,11 @@
 #pragma once
 
 #include "engine/fpdf_text.h"
+#include "engine_ext/fpdf_zoannot.h"
 #include "pdf/zopdftextline.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QLineF>
 #include <QList>
 #include <QPair>
@@ -30,6 +32,18 @@ public:
 
     using Range = QPair<int, int>;
     using Lines = QList<ZoPDFTextLine>;
+    // An annotation made from a selection and the index of its page.
+    using AnnotationOnPage = QPair<FPDF_ZOANNOTATION, int>;
+
+    // Kinds of comment made from a selection.
+    enum SelectionAnnotationKind
+    {
+        SelectionHighlight = 1,
+        SelectionUnderline = 2,
+        SelectionSquiggly = 3,
+        SelectionStrikeOut = 4,
+        SelectionLink = 5
+    };
 
     explicit ZoPDFPageText(ZoPDFPage *p_page);
     virtual ~ZoPDFPageText();
@@ -37,6 +51,8 @@ public:
     ZoPDFPageText &operator=(const ZoPDFPageText &) = delete;
 
     int status() const { return textStatus; }
+    // The engine's text page, for callers holding the engine lock; null unless loaded.
+    FPDF_TEXTPAGE engineTextPage() const { return textPage; }
     // -1 without a text page.
     int charCount() const;
     // The character's quad (points in quad order) and its bounds; false for a character the
@@ -63,6 +79,11 @@ public:
     // UTF-16 code units in memory order, appended to p_out.
     void selectedText(QByteArray &p_out);
     void linesText(const Lines &p_lines, QByteArray &p_out) const;
+
+    // One comment of the kind over all selected lines of the page, appended to p_out with
+    // the page's index; nothing for an unknown kind or an empty selection. The caller
+    // announces it and gives it its appearance.
+    void createAnnotationsFromSelection(int p_kind, QList<AnnotationOnPage> &p_out, const QColor &p_color);
 
     void setSearchHit(int p_first, int p_last);
     void clearSearchHit() { searchHitLines.clear(); }
