@@ -220,12 +220,12 @@ bool ZoDocumentTabBar::closeTab(ZoDocumentTabButton *p_button, bool p_deleteView
     }
     if (next)
         activateTab(next);
-    else if (wasActive)
-        emit sActiveTabChanged(view, nullptr);
     // The closed button stays a child until it is deleted; it must not pass for the
     // active tab meanwhile.
     if (button)
         button->setActive(false);
+    if (!next && wasActive)
+        emit sActiveTabChanged(view, nullptr);
     return mayGoOn;
 }
 

@@ -173,11 +173,15 @@ private slots:
                 });
         connect(group.bar(), &ZoDocumentTabBar::sCountTabsChanged, this,
                 [&](int p_from, int p_to) { order << QStringLiteral("count %1 %2").arg(p_from).arg(p_to); });
+        bool closedTabStillActive = false;
         connect(group.bar(), &ZoDocumentTabBar::sActiveTabChanged, this,
                 [&](ZoDocumentView *p_old, ZoDocumentView *p_new) {
                     order << QStringLiteral("active %1 %2").arg(viewName(p_old), viewName(p_new));
+                    closedTabStillActive = group.bar()->activeTab() != nullptr;
                 });
         group.view.closeTabs(ZoDocumentTabBar::CloseActive, deleteView);
+        // Until it is deleted the closed button is still a child of the bar: not its active tab.
+        QVERIFY(!closedTabStillActive);
 
         QCOMPARE(order, QStringList({QStringLiteral("closed A %1").arg(deleteView), "count 1 0", "active A (none)"}));
         QCOMPARE(group.view.tabCount(), 0);
