@@ -30,7 +30,136 @@ bool holdsDirectly(fz_context *p_ctx, pdf_obj *p_container, pdf_obj *p_dict, int
     return false;
 }
 
+// Depth of the parallel walk over a moved object and its copy: the same as the depth at
+// which direct dictionaries count as live.
+constexpr int RelocationWalkDepth = DirectSearchDepth;
+
 } // namespace
+
+struct ZoRelocatedHandle
+{
+    pdf_obj *handle;
+    pdf_obj *current;
+};
+
+namespace {
+
+ZoRelocatedHandle *relocationOfHandle(ZoEngineDocument *p_document, pdf_obj *p_handle)
+{
+    for (int i = 0; i < p_document->relocatedCount; ++i) {
+        if (p_document->relocated[i].handle == p_handle)
+            return &p_document->relocated[i];
+    }
+    return nullptr;
+}
+
+ZoRelocatedHandle *relocationToCurrent(ZoEngineDocument *p_document, pdf_obj *p_current)
+{
+    for (int i = 0; i < p_document->relocatedCount; ++i) {
+        if (p_document->relocated[i].current == p_current)
+            return &p_document->relocated[i];
+    }
+    return nullptr;
+}
+
+// p_moved left the document and p_copy took its place: whoever followed p_moved now follows
+// p_copy.
+void retarget(fz_context *p_ctx, ZoEngineDocument *p_document, pdf_obj *p_moved, pdf_obj *p_copy)
+{
+    if (p_moved == p_copy || !pdf_is_dict(p_ctx, p_copy))
+        return;
+    if (ZoRelocatedHandle *earlier = relocationToCurrent(p_document, p_moved)) {
+        earlier->current = pdf_keep_obj(p_ctx, p_copy);
+        pdf_drop_obj(p_ctx, p_moved);
+        return;
+    }
+    if (!zo_object_set_contains(p_ctx, &p_document->keptHandles, p_moved) || relocationOfHandle(p_document, p_moved))
+        return;
+    if (p_document->relocatedCount == p_document->relocatedCapacity) {
+        const int capacity = p_document->relocatedCapacity ? p_document->relocatedCapacity * 2 : 8;
+        p_document->relocated = static_cast<ZoRelocatedHandle *>(
+            fz_realloc_array(p_ctx, p_document->relocated, capacity, ZoRelocatedHandle));
+        p_document->relocatedCapacity = capacity;
+    }
+    p_document->relocated[p_document->relocatedCount++] = {p_moved, pdf_keep_obj(p_ctx, p_copy)};
+}
+
+// The copy is a deep one, so its direct parts sit where the moved object's did.
+void retargetTree(fz_context *p_ctx, ZoEngineDocument *p_document, pdf_obj *p_moved, pdf_obj *p_copy, int p_depth)
+{
+    if (pdf_is_indirect(p_ctx, p_moved) || pdf_is_indirect(p_ctx, p_copy))
+        return;
+    if (pdf_is_dict(p_ctx, p_moved))
+        retarget(p_ctx, p_document, p_moved, p_copy);
+    if (p_depth <= 0)
+        return;
+    if (pdf_is_array(p_ctx, p_moved) && pdf_is_array(p_ctx, p_copy)) {
+        const int count = pdf_array_len(p_ctx, p_moved);
+        if (pdf_array_len(p_ctx, p_copy) != count)
+            return;
+        for (int i = 0; i < count; ++i)
+            retargetTree(p_ctx, p_document, pdf_array_get(p_ctx, p_moved, i), pdf_array_get(p_ctx, p_copy, i), p_depth - 1);
+    } else if (pdf_is_dict(p_ctx, p_moved) && pdf_is_dict(p_ctx, p_copy)) {
+        const int count = pdf_dict_len(p_ctx, p_moved);
+        for (int i = 0; i < count; ++i) {
+            pdf_obj *value = pdf_dict_get_val(p_ctx, p_moved, i);
+            if (pdf_is_array(p_ctx, value) || pdf_is_dict(p_ctx, value))
+                retargetTree(p_ctx, p_document, value, pdf_dict_get(p_ctx, p_copy, pdf_dict_get_key(p_ctx, p_moved, i)),
+                             p_depth - 1);
+        }
+    }
+}
+
+// If MuPDF moved the object numbered like p_followed into its local table, retargets what
+// followed the moved object and its direct parts.
+void followMove(fz_context *p_ctx, ZoEngineDocument *p_document, pdf_obj *p_followed)
+{
+    pdf_document *pdf = p_document->pdf;
+    pdf_xref *local = pdf->local_xref;
+    const int number = pdf_obj_parent_num(p_ctx, p_followed);
+    if (!local || number <= 0 || number >= pdf_xref_len(p_ctx, pdf))
+        return;
+    pdf_obj *moved = nullptr;
+    for (pdf_xref_subsec *sub = local->subsec; sub && !moved; sub = sub->next) {
+        if (number >= sub->start && number < sub->start + sub->len && sub->table[number - sub->start].type)
+            moved = sub->table[number - sub->start].obj;
+    }
+    const pdf_xref_entry *entry = pdf_get_xref_entry(p_ctx, pdf, number);
+    pdf_obj *copy = entry ? entry->obj : nullptr;
+    if (!moved || !copy || moved == copy)
+        return;
+    // MuPDF's deep copy numbers only its top level; direct parts need the number too, or
+    // they would not count as the document's and their edits would go unrecorded.
+    pdf_set_obj_parent(p_ctx, copy, number);
+    retargetTree(p_ctx, p_document, moved, copy, RelocationWalkDepth);
+}
+
+} // namespace
+
+void zo_handles_follow_relocations(fz_context *p_ctx, ZoEngineDocument *p_document)
+{
+    // Only while the local table is in force: an edit outside it throws the table away, and
+    // with it what shows which objects moved. Page loads are the only calls that fill it.
+    if (!p_document || !p_document->pdf->local_xref || p_document->pdf->local_xref_nesting != 0)
+        return;
+    const ZoObjectSet &kept = p_document->keptHandles;
+    for (int i = 0; i < kept.capacity; ++i) {
+        if (kept.slots[i] && !relocationOfHandle(p_document, kept.slots[i]))
+            followMove(p_ctx, p_document, kept.slots[i]);
+    }
+    for (int i = 0; i < p_document->relocatedCount; ++i)
+        followMove(p_ctx, p_document, p_document->relocated[i].current);
+}
+
+void zo_handles_free_relocations(fz_context *p_ctx, ZoEngineDocument *p_document)
+{
+    for (int i = 0; i < p_document->relocatedCount; ++i)
+        pdf_drop_obj(p_ctx, p_document->relocated[i].current);
+    fz_free(p_ctx, p_document->relocated);
+    p_document->relocated = nullptr;
+    p_document->relocatedCount = 0;
+    p_document->relocatedCapacity = 0;
+}
 
 bool zo_object_is_live(fz_context *p_ctx, pdf_obj *p_dict)
 {
@@ -56,6 +185,8 @@ ZoEngineAnnotationObject *zo_annotation_handle(fz_context *p_ctx, pdf_obj *p_ann
     ZoEngineDocument *document = zo_document_of_object(p_ctx, annot);
     if (!document)
         return nullptr;
+    if (ZoRelocatedHandle *relocation = relocationToCurrent(document, annot))
+        return reinterpret_cast<ZoEngineAnnotationObject *>(relocation->handle);
     if (zo_object_set_insert(p_ctx, &document->keptHandles, annot))
         pdf_keep_obj(p_ctx, annot);
     return reinterpret_cast<ZoEngineAnnotationObject *>(annot);
@@ -65,7 +196,13 @@ pdf_obj *zo_obj(ZoEngineAnnotationObject *p_annot)
 {
     fz_context *ctx = zo_engine_context();
     pdf_obj *annot = reinterpret_cast<pdf_obj *>(p_annot);
-    if (!zo_object_is_live(ctx, annot))
+    if (zo_object_is_live(ctx, annot))
+        return annot;
+    // A handle's dictionary stays kept until its document closes, so it can still be asked
+    // which document it came from.
+    ZoEngineDocument *document = annot ? zo_document_of_object(ctx, annot) : nullptr;
+    ZoRelocatedHandle *relocation = document ? relocationOfHandle(document, annot) : nullptr;
+    if (!relocation || !zo_object_is_live(ctx, relocation->current))
         fz_throw(ctx, FZ_ERROR_GENERIC, "the annotation handle names an annotation that was removed");
-    return annot;
+    return relocation->current;
 }

@@ -46,6 +46,11 @@ struct ZoEngineDocument
     // document closes: a removed annotation's memory then never becomes another object's, so
     // an old handle cannot name a new annotation (see zo_obj for annotations).
     ZoObjectSet keptHandles;
+    // Handles whose dictionary MuPDF moved out of the document while loading a page (see
+    // zo_handles_follow_relocations), each with the dictionary that took its place (kept).
+    struct ZoRelocatedHandle *relocated;
+    int relocatedCount;
+    int relocatedCapacity;
     // The list of open documents, through which functions given only a dictionary find the
     // document it belongs to (zo_document_of_object).
     ZoEngineDocument *previousLive;
@@ -134,6 +139,15 @@ ZoEngineAnnotationObject *zo_annotation_handle(fz_context *p_ctx, pdf_obj *p_ann
 // cross-reference entry, or a direct dictionary inside that object (at most two levels
 // down, as a direct annotation in a page's `Annots`).
 bool zo_object_is_live(fz_context *p_ctx, pdf_obj *p_dict);
+
+// When MuPDF synthesises a display-only appearance during a page load, it moves the
+// annotation's dictionary into its local cross-reference table and puts a deep copy into
+// the document in its place. Called after every page load: handles to the moved
+// dictionaries (or to the copies that replaced them earlier) are made to follow the new
+// copies, so that they keep reading and editing what the document holds. Throws.
+void zo_handles_follow_relocations(fz_context *p_ctx, ZoEngineDocument *p_document);
+// Drops what the relocation table keeps; for closing the document.
+void zo_handles_free_relocations(fz_context *p_ctx, ZoEngineDocument *p_document);
 
 // ---------------------------------------------------------------------------------------
 // Library state
@@ -229,6 +243,7 @@ void zo_document_bump_generation(ZoEngineDocument *p_document);
 // The open document whose object tree holds p_obj (a dictionary or array, direct or not),
 // for functions that are given an object without its document; null when there is none.
 ZoEngineDocument *zo_document_of_object(fz_context *p_ctx, pdf_obj *p_obj);
+ZoEngineDocument *zo_document_of_pdf(pdf_document *p_pdf);
 
 // Loads MuPDF's page at p_index without MuPDF's open-page cache, which is keyed by index
 // and goes stale when pages move. Runs the page-load hook first. Throws on failure.

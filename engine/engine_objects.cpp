@@ -84,6 +84,20 @@ int zo_object_set_insert(fz_context *p_ctx, ZoObjectSet *p_set, pdf_obj *p_obj)
     return 1;
 }
 
+int zo_object_set_contains(fz_context *p_ctx, const ZoObjectSet *p_set, pdf_obj *p_obj)
+{
+    pdf_obj *obj = pdf_resolve_indirect_chain(p_ctx, p_obj);
+    if (!obj || !p_set->capacity)
+        return 0;
+    unsigned int at = hashPointer(obj) & (p_set->capacity - 1);
+    while (p_set->slots[at]) {
+        if (p_set->slots[at] == obj)
+            return 1;
+        at = (at + 1) & (p_set->capacity - 1);
+    }
+    return 0;
+}
+
 void zo_object_set_free(fz_context *p_ctx, ZoObjectSet *p_set)
 {
     fz_free(p_ctx, p_set->slots);

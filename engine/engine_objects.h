@@ -17,6 +17,7 @@ struct ZoObjectSet
 
 // Adds the resolved object; 1 when it was not in the set yet, 0 when it was (or is null).
 int zo_object_set_insert(fz_context *p_ctx, ZoObjectSet *p_set, pdf_obj *p_obj);
+int zo_object_set_contains(fz_context *p_ctx, const ZoObjectSet *p_set, pdf_obj *p_obj);
 void zo_object_set_free(fz_context *p_ctx, ZoObjectSet *p_set);
 
 // p_key of p_dict, else of its `Parent`, and so on upwards; a dictionary met twice ends the

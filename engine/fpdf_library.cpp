@@ -234,6 +234,7 @@ void zo_document_release(ZoEngineDocument *p_document)
     for (int i = 0; i < kept.capacity; ++i)
         pdf_drop_obj(ctx, kept.slots[i]);
     zo_object_set_free(ctx, &kept);
+    zo_handles_free_relocations(ctx, p_document);
     fz_try(ctx)
     {
         pdf_drop_document(ctx, p_document->pdf);
@@ -260,11 +261,15 @@ void zo_document_bump_generation(ZoEngineDocument *p_document)
 
 ZoEngineDocument *zo_document_of_object(fz_context *p_ctx, pdf_obj *p_obj)
 {
-    pdf_document *pdf = pdf_get_bound_document(p_ctx, p_obj);
-    if (!pdf)
+    return zo_document_of_pdf(pdf_get_bound_document(p_ctx, p_obj));
+}
+
+ZoEngineDocument *zo_document_of_pdf(pdf_document *p_pdf)
+{
+    if (!p_pdf)
         return nullptr;
     for (ZoEngineDocument *document = g_firstLiveDocument; document; document = document->nextLive) {
-        if (document->pdf == pdf)
+        if (document->pdf == p_pdf)
             return document;
     }
     return nullptr;

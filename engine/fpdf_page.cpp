@@ -69,7 +69,30 @@ pdf_page *zo_page_load_private(fz_context *p_ctx, pdf_document *p_pdf, int p_ind
     // pdf_load_page goes through MuPDF's cache of open pages, which is keyed by index and not
     // renumbered when pages are inserted, moved or deleted behind its back; the loader under
     // it makes a fresh page every time.
-    return reinterpret_cast<pdf_page *>(pdf_load_page_imp(p_ctx, &p_pdf->super, 0, p_index));
+    ZoEngineDocument *document = zo_document_of_pdf(p_pdf);
+    pdf_page *page = nullptr;
+    fz_var(page);
+    fz_try(p_ctx)
+    {
+        page = reinterpret_cast<pdf_page *>(pdf_load_page_imp(p_ctx, &p_pdf->super, 0, p_index));
+    }
+    fz_always(p_ctx)
+    {
+        // Also after a failed load: the annotations loaded before the failure may have moved.
+        fz_try(p_ctx)
+        {
+            zo_handles_follow_relocations(p_ctx, document);
+        }
+        fz_catch(p_ctx)
+        {
+            // Out of memory: such handles then fail as stale, which loses nothing.
+        }
+    }
+    fz_catch(p_ctx)
+    {
+        fz_rethrow(p_ctx);
+    }
+    return page;
 }
 
 int zo_page_index_of(fz_context *p_ctx, pdf_document *p_pdf, pdf_obj *p_pageObject)

@@ -297,6 +297,75 @@ private slots:
         QCOMPARE(FPDFZoAnnot_GetSubtype(after), FPDF_ANNOT_SQUARE);
     }
 
+    void handlesFollowDisplayOnlyAppearances_data()
+    {
+        QTest::addColumn<QByteArray>("annot");
+        QTest::addColumn<bool>("direct");
+        const QByteArray freeText = "<< /Type /Annot /Subtype /FreeText /Rect [10 10 200 60] /DA (/Helv 12 Tf 0 g) "
+                                    "/Contents (before) >>";
+        QTest::newRow("free text") << freeText << false;
+        QTest::newRow("stamp") << QByteArray("<< /Type /Annot /Subtype /Stamp /Rect [10 10 200 60] /Name /Draft "
+                                             "/Contents (before) >>")
+                               << false;
+        QTest::newRow("text field") << QByteArray("<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (value) "
+                                                  "/Rect [10 10 200 40] /DA (/Helv 12 Tf 0 g) /Contents (before) >>")
+                                    << false;
+        QTest::newRow("hidden square") << QByteArray("<< /Type /Annot /Subtype /Square /F 2 /Rect [10 10 200 60] "
+                                                     "/Contents (before) >>")
+                                       << false;
+        QTest::newRow("free text, direct in the page") << freeText << true;
+    }
+
+    // Loading a page makes MuPDF draw annotations without an appearance stream from a copy
+    // of their dictionary that it puts in the document in the original's place. A handle
+    // taken before keeps naming the annotation: reads, edits, its index and removal work,
+    // the edits reach the written file, and a removal still makes the handle stale.
+    void handlesFollowDisplayOnlyAppearances()
+    {
+        QFETCH(QByteArray, annot);
+        QFETCH(bool, direct);
+        ZoTestPdfBuilder builder;
+        QByteArray annots = direct ? annot : ZoTestPdfBuilder::ref(builder.addObject(annot));
+        annots += " " + ZoTestPdfBuilder::ref(builder.addObject("<< /Type /Annot /Subtype /Square >>"));
+        if (annot.contains("/Widget"))
+            builder.setCatalogEntries("/AcroForm << /Fields [3 0 R] >>");
+        builder.addPage("/MediaBox [0 0 612 792] /Annots [" + annots + "]");
+        MemoryDocument document = loadMemory(builder.build());
+
+        FPDF_ZOANNOTATION handle = FPDFZoAnnot_Get(document.get(), 0, 0);
+        QVERIFY(handle);
+        const int subtype = FPDFZoAnnot_GetSubtype(handle);
+        for (const QString &text : {QStringLiteral("first"), QStringLiteral("second")}) {
+            // The page is loaded afresh for every round: after an edit MuPDF moves the
+            // copy in its turn.
+            PagePtr page(FPDF_LoadPage(document.get(), 0));
+            QVERIFY(page);
+            QCOMPARE(FPDFZoAnnot_GetSubtype(handle), subtype);
+            QVERIFY(readText(FPDFZoAnnot_GetContents, handle) != QString());
+            QCOMPARE(FPDFZoAnnot_Get(document.get(), 0, 0), handle);
+            QCOMPARE(FPDFZoAnnot_GetIndex(document.get(), 0, handle), 0);
+            QVERIFY(writeText(FPDFZoAnnot_SetContents, handle, text));
+            QCOMPARE(readText(FPDFZoAnnot_GetContents, FPDFZoAnnot_Get(document.get(), 0, 0)), text);
+        }
+        QVERIFY(FPDFZoAnnot_SetFlags(handle, 4));
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("edited.pdf"));
+        QVERIFY(ZoEngineTesting_SaveAs(document.get(), path.toUtf8().constData()));
+        MemoryDocument saved = loadMemory(ZoTest::readFile(path));
+        QCOMPARE(readText(FPDFZoAnnot_GetContents, FPDFZoAnnot_Get(saved.get(), 0, 0)), QStringLiteral("second"));
+        const QByteArray shown = mutoolShow(path, direct ? QStringLiteral("pages/1/Annots") : QStringLiteral("3"));
+        QVERIFY2(shown.contains("/Contents (second)") && shown.contains("/F 4"), shown.constData());
+        // The display-only appearance stays out of the file.
+        QVERIFY2(!shown.contains("/AP"), shown.constData());
+
+        QVERIFY(FPDFZoAnnot_Remove(document.get(), 0, handle));
+        QCOMPARE(FPDFZoAnnot_GetSubtype(handle), FPDF_ANNOT_UNKNOWN);
+        QVERIFY(!writeText(FPDFZoAnnot_SetContents, handle, QStringLiteral("after removal")));
+        QCOMPARE(FPDFZoAnnot_GetIndex(document.get(), 0, handle), -1);
+        QCOMPARE(FPDFZoAnnot_Count(document.get(), 0), 1);
+    }
+
     // Removal deletes the annotation object even when a form still lists it: comments are
     // the only callers, and a widget removed this way leaves the field list pointing at
     // nothing.
