@@ -134,6 +134,14 @@ bool drawnAtPageLoad(int p_subtype)
     return p_subtype != FPDF_ANNOT_POPUP;
 }
 
+bool comboNeedsDrawing(fz_context *p_ctx, pdf_obj *p_widget)
+{
+    if (pdf_dict_get_int(p_ctx, p_widget, PDF_NAME(F)) & HiddenFlag)
+        return false;
+    pdf_obj *normal = pdf_dict_get(p_ctx, pdf_dict_get(p_ctx, p_widget, PDF_NAME(AP)), PDF_NAME(N));
+    return pdf_obj_is_dirty(p_ctx, p_widget) || !(pdf_is_stream(p_ctx, normal) || pdf_is_dict(p_ctx, normal));
+}
+
 void beforePageLoad(fz_context *p_ctx, pdf_document *p_pdf, pdf_obj *p_pageObject)
 {
     pdf_obj *annots = pdf_dict_get(p_ctx, p_pageObject, PDF_NAME(Annots));
@@ -142,11 +150,19 @@ void beforePageLoad(fz_context *p_ctx, pdf_document *p_pdf, pdf_obj *p_pageObjec
         fz_try(p_ctx)
         {
             pdf_obj *annot = pdf_resolve_indirect_chain(p_ctx, pdf_array_get(p_ctx, annots, index));
-            // Most comments have an appearance: that is all a page load needs to look at.
-            const AnnotState look = {p_pdf, annot, FPDF_ANNOT_UNKNOWN, false, false};
-            if (pdf_is_dict(p_ctx, annot) && shouldGenerate(p_ctx, look)
-                && drawnAtPageLoad(zo_annot_subtype(p_ctx, annot)))
-                initState(p_ctx, p_pdf, annot);
+            // A combo box is drawn when it has no appearance or its value changed since: MuPDF
+            // would otherwise draw it as a text field, without its button. Once clean, MuPDF
+            // leaves the appearance alone.
+            if (zo_is_combo_box_widget(p_ctx, annot) && comboNeedsDrawing(p_ctx, annot)) {
+                zo_generate_combo_box_ap(p_ctx, p_pdf, annot);
+                pdf_clean_obj(p_ctx, annot);
+            } else {
+                // Most comments have an appearance: that is all a page load needs to look at.
+                const AnnotState look = {p_pdf, annot, FPDF_ANNOT_UNKNOWN, false, false};
+                if (pdf_is_dict(p_ctx, annot) && shouldGenerate(p_ctx, look)
+                    && drawnAtPageLoad(zo_annot_subtype(p_ctx, annot)))
+                    initState(p_ctx, p_pdf, annot);
+            }
         }
         fz_catch(p_ctx)
         {

@@ -30,3 +30,12 @@ int zo_generate_annot_ap_with_path(fz_context *p_ctx, pdf_document *p_doc, pdf_o
 // The border width as the generators read it: `W` of `BS`, else the third number of
 // `Border`, else 1.
 float zo_appearance_border_width(fz_context *p_ctx, pdf_obj *p_annot);
+
+// Combo boxes (appearance_combobox.cpp). A new stream becomes `N` of `AP`, and `D` and `R`
+// are removed: background, border, the selected option's label (else the value) in the
+// font of `DA`, and the drop button in the look ZOPDF_UIStyle chooses. 1 when written; 0
+// for anything but a combo-box widget with a `Rect`.
+int zo_generate_combo_box_ap(fz_context *p_ctx, pdf_document *p_doc, pdf_obj *p_widget);
+bool zo_is_combo_box_widget(fz_context *p_ctx, pdf_obj *p_widget);
+// Whether the inherited ZOPDF_UIStyle is the integer 1.
+bool zo_combo_box_alternative_style(fz_context *p_ctx, pdf_obj *p_widget);

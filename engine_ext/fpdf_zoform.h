@@ -21,6 +21,10 @@ extern "C" {
 #define FPDF_FORMFIELD_TEXTFIELD 6
 #define FPDF_FORMFIELD_SIGNATURE 7
 
+// Private inherited field key: the integer 1 gives combo boxes drawn by the engine the
+// alternative drop-button look (white rim, flat border); any other value counts as absent.
+#define ZOPDF_UI_STYLE_KEY "ZOPDF_UIStyle"
+
 // Widget page-action types (FORM_DoWidgetPageAAction): the keys PO, PC, PV, PI of `AA`.
 #define FPDF_ZOWIDGET_AACTION_PAGEOPEN 0
 #define FPDF_ZOWIDGET_AACTION_PAGECLOSE 1
