@@ -161,6 +161,11 @@ struct Trap
     size_t guardSize = 0;
     struct sigaction previous = {};
     bool handlerInstalled = false;
+    // The collector's pause counter when the run began, and how much of it the watchdog took
+    // away to let the collector run inside a sort (see watchdog).
+    int pauseAtArm = 0;
+    int pauseTaken = 0;
+    bool pauseTouched = false;
 };
 
 Trap &trap()
@@ -176,6 +181,8 @@ struct ZoScriptTrapTarget
     MuJsState *state;
     MuJsObject *watch;
     MuJsProperty *watchProperties;
+    // Whether a sort was seen to raise the pause counter where the layout says it is.
+    bool sortPauseKnown;
 };
 
 namespace {
@@ -202,11 +209,19 @@ void onFault(int p_signal, siginfo_t *p_info, void *p_context)
         return;
     }
     MuJsState *state = target->state;
-    // The collector stopped in its marking phase before it freed anything; the next
-    // collection marks afresh.
-    target->watch->properties = target->watchProperties;
-    state->gcroot = nullptr;
-    state->gcthresh = static_cast<unsigned int>(state->gccounter * MuJsGcFactor) + 1;
+    {
+        // The watchdog writes under the mutex; it never waits for this thread, and this thread
+        // does not hold the mutex inside the collector, so taking it here cannot deadlock.
+        std::lock_guard<std::mutex> lock(t.mutex);
+        // The collector stopped in its marking phase before it freed anything; the next
+        // collection marks afresh.
+        target->watch->properties = target->watchProperties;
+        state->gcroot = nullptr;
+        state->gcthresh = static_cast<unsigned int>(state->gccounter * MuJsGcFactor) + 1;
+        // A sort under way pauses the collector again until it ends.
+        state->gcpause += t.pauseTaken;
+        t.pauseTaken = 0;
+    }
     t.fired = true;
     // Handlers of the script's own try statements would swallow the stop: unwind straight to
     // the innermost frame that C code set up (the run's own, or a nested run's).
@@ -239,8 +254,52 @@ void watchdog()
         // The next collection, at the next instruction, scans the watch object and faults.
         target->watch->properties = static_cast<MuJsProperty *>(t.guard);
         target->state->gcthresh = 0;
+        // Array.prototype.sort pauses the collector while it holds values the collector
+        // cannot see, so a comparator that loops would never be stopped. The pause is lifted
+        // only together with the poisoned watch object: that collection faults while marking,
+        // before it could free anything, and the handler puts the pause back. The script
+        // thread counts the pause up and down without atomics; exchanging it only when it
+        // still holds what was read can at worst leave it too high (the collector paused
+        // longer, until the next round here), never too low. A sort that ends after its pause
+        // was taken counts below zero, which pauses too: that is taken back here as well.
+        int *pause = &target->state->gcpause;
+        int seen = __atomic_load_n(pause, __ATOMIC_SEQ_CST);
+        if (target->sortPauseKnown && seen != 0
+            && __atomic_compare_exchange_n(pause, &seen, 0, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST)) {
+            t.pauseTaken += seen;
+            t.pauseTouched = true;
+        }
         t.wake.wait_for(lock, RepeatInterval);
     }
+}
+
+// Set by the probe comparator: the pause counter read where the layout says it is, while a
+// sort runs. Only prepare uses it, under the engine lock.
+int g_pauseSeenInSort = -1;
+
+void sortProbe(js_State *p_j)
+{
+    g_pauseSeenInSort = reinterpret_cast<MuJsState *>(p_j)->gcpause;
+    js_pushnumber(p_j, 0);
+}
+
+// Sorts a two-element array with a comparator that reads the pause counter: a sort must
+// raise it by one, or the watchdog leaves it alone. Inside the caller's try.
+bool sortPauseMatches(js_State *p_j, MuJsState *p_state)
+{
+    const int before = p_state->gcpause;
+    g_pauseSeenInSort = -1;
+    js_newarray(p_j);
+    js_pushnumber(p_j, 2);
+    js_setindex(p_j, -2, 0);
+    js_pushnumber(p_j, 1);
+    js_setindex(p_j, -2, 1);
+    js_getproperty(p_j, -1, "sort");
+    js_copy(p_j, -2);
+    js_newcfunction(p_j, sortProbe, "probe", 2);
+    js_call(p_j, 1);
+    js_pop(p_j, 2);
+    return g_pauseSeenInSort == before + 1 && p_state->gcpause == before;
 }
 
 bool layoutMatches(js_State *p_j, MuJsState *p_state)
@@ -303,11 +362,12 @@ ZoScriptTrapTarget *zo_script_trap_prepare(js_State *p_j)
     const MuJsValue &value = state->stack[state->top - 1];
     MuJsObject *watch = value.type == MuJsTypeObject ? static_cast<MuJsObject *>(value.u.pointer) : nullptr;
     js_setregistry(p_j, "zoScriptTrap");
+    const bool sortPauseKnown = sortPauseMatches(p_j, state);
     js_endtry(p_j);
     if (!watch || watch->type != MuJsClassObject || watch->extensible != 1 || watch->count != 0 ||
         !watch->properties || watch->properties->level != 0)
         return nullptr;
-    auto *target = new ZoScriptTrapTarget{state, watch, watch->properties};
+    auto *target = new ZoScriptTrapTarget{state, watch, watch->properties, sortPauseKnown};
     return target;
 }
 
@@ -348,6 +408,9 @@ bool zo_script_trap_arm(ZoScriptTrapTarget *p_target, long long p_deadlineMs, co
     }
     t.thread = pthread_self();
     t.baseTry = p_target->state->trytop;
+    t.pauseAtArm = p_target->state->gcpause;
+    t.pauseTaken = 0;
+    t.pauseTouched = false;
     t.deadlineMs = p_deadlineMs;
     t.message = p_message;
     t.fired = false;
@@ -377,6 +440,11 @@ void zo_script_trap_resume(long long p_remainingMs)
     t.wake.notify_all();
 }
 
+int zo_script_trap_collector_pause(ZoScriptTrapTarget *p_target)
+{
+    return p_target ? p_target->state->gcpause : -1;
+}
+
 bool zo_script_trap_disarm(ZoScriptTrapTarget *p_target)
 {
     if (!p_target)
@@ -387,6 +455,11 @@ bool zo_script_trap_disarm(ZoScriptTrapTarget *p_target)
         return false;
     t.armed = nullptr;
     p_target->watch->properties = p_target->watchProperties;
+    // The run has returned, so no sort of it is under way: the pause is what it was before.
+    if (t.pauseTouched)
+        p_target->state->gcpause = t.pauseAtArm;
+    t.pauseTaken = 0;
+    t.pauseTouched = false;
     if (p_target->state->gcthresh == 0)
         p_target->state->gcthresh = static_cast<unsigned int>(p_target->state->gccounter * MuJsGcFactor) + 1;
     const bool fired = t.fired;

@@ -32,3 +32,6 @@ long long zo_script_trap_pause();
 void zo_script_trap_resume(long long p_remainingMs);
 // True when the trap fired during the run.
 bool zo_script_trap_disarm(ZoScriptTrapTarget *p_target);
+// The interpreter's collector pause counter (0: the collector may run); -1 without a target.
+// For tests.
+int zo_script_trap_collector_pause(ZoScriptTrapTarget *p_target);

@@ -25,3 +25,10 @@ extern "C" int ZoEngineTesting_ScriptTrapAvailable(void)
 {
     return zo_script_trap_available() ? 1 : 0;
 }
+
+extern "C" int ZoEngineTesting_ScriptCollectorPause(FPDF_FORMHANDLE p_form)
+{
+    if (!p_form || !p_form->state)
+        return -1;
+    return zo_script_trap_collector_pause(p_form->state->trap);
+}

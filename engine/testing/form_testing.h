@@ -1,6 +1,7 @@
 // Test hooks into the form-fill environment.
 #pragma once
 
+#include "engine/fpdf_formfill.h"
 #include "engine/fpdf_view.h"
 
 #ifdef __cplusplus
@@ -12,6 +13,10 @@ void ZoEngineTesting_SetScriptTimeLimit(int p_milliseconds);
 
 // Whether a script that loops without calling anything can be stopped in this build.
 int ZoEngineTesting_ScriptTrapAvailable(void);
+
+// The form's interpreter's collector pause counter: 0 when its collector may run; -1 when
+// the time-limit trap is unavailable for it.
+int ZoEngineTesting_ScriptCollectorPause(FPDF_FORMHANDLE p_form);
 
 // The indirect object with the number, resolved, as a borrowed handle; null when none.
 void *ZoEngineTesting_LookupObject(FPDF_DOCUMENT p_document, int p_number);

@@ -325,6 +325,16 @@ private slots:
             << QByteArray("for (;;) { try { for (;;) {} } finally { continue; } }") << true;
         QTest::newRow("a function that calls itself in a loop")
             << QByteArray("function f(n) { return n > 50 ? 0 : f(n + 1); } for (;;) { f(0); }") << true;
+        // A sort pauses the collector while its comparator runs.
+        QTest::newRow("a sort comparator that loops") << QByteArray("[2, 1].sort(function () { for (;;) {} })") << true;
+        QTest::newRow("a looping comparator, the stop caught around the sort")
+            << QByteArray("for (;;) { try { [3, 1, 2].sort(function () { for (;;) {} }); } catch (e) {} }") << true;
+        QTest::newRow("a looping comparator inside a comparator")
+            << QByteArray("[2, 1].sort(function () { [4, 3].sort(function () { for (;;) {} }); return 0; })") << true;
+        QTest::newRow("a loop after sorts that ended")
+            << QByteArray("var a = [5, 4, 3, 2, 1]; for (var i = 0; i < 2000; ++i) a.sort(function (x, y) { return x - y; }); "
+                          "for (;;) {}")
+            << true;
     }
 
     void endlessScriptsEndWithAScriptError()
@@ -341,6 +351,9 @@ private slots:
         FORM_DoDocumentOpenAction(environment.handle);
         QVERIFY(!host.calls.contains("alert:PDF alert:after"));
         QVERIFY2(host.calls.last().startsWith("alert:JavaScript:"), qPrintable(host.calls.join(", ")));
+        // Whatever the stop interrupted, the collector is free to run again.
+        if (ZoEngineTesting_ScriptTrapAvailable())
+            QCOMPARE(ZoEngineTesting_ScriptCollectorPause(environment.handle), 0);
         // The document's interpreter still serves the next script.
         host.calls.clear();
         QVERIFY(FORM_DoBookmarkJavaScriptAction(
