@@ -52,6 +52,8 @@ struct ScrollView
         auto *layout = new QVBoxLayout(documentView.get());
         layout->setContentsMargins(0, 0, 0, 0);
         view = new ZoPDFDocumentSingleView(documentView.get(), documentView.get(), documentView->commandManager());
+        // A fixed zoom: the default whole-page fit would follow the window.
+        view->setFitMode(0);
         layout->addWidget(view);
         documentView->resize(800, 600);
         documentView->show();

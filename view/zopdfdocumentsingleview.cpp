@@ -334,11 +334,22 @@ void ZoPDFDocumentSingleView::publishZoom()
     manager.setCommandChecked(100403, zoomFactor == 1.0);
 }
 
+QPointF ZoPDFDocumentSingleView::viewCentre() const
+{
+    return QPointF(viewSize().width() / 2.0, viewSize().height() / 2.0);
+}
+
+void ZoPDFDocumentSingleView::keepPointAt(const QPointF &p_viewPoint, const QPointF &p_point, int p_space, int p_page)
+{
+    int page = p_page;
+    const QPointF moved = mapPoint(p_point, p_space, Graph::SpaceViewPixels, &page);
+    setScrollOffset(scroll - (p_viewPoint - moved));
+}
+
 void ZoPDFDocumentSingleView::zoomAtPoint(int p_operation, double p_value, const QPointF *p_viewPoint,
                                           bool p_keepFitMode)
 {
-    const QPointF anchor =
-        p_viewPoint ? *p_viewPoint : QPointF(viewSize().width() / 2.0, viewSize().height() / 2.0);
+    const QPointF anchor = p_viewPoint ? *p_viewPoint : viewCentre();
     int page = -1;
     const QPointF pagePoint = mapPoint(anchor, Graph::SpaceViewPixels, Graph::SpaceCellUnits, &page, true);
     if (page < 0)
@@ -359,8 +370,7 @@ void ZoPDFDocumentSingleView::zoomAtPoint(int p_operation, double p_value, const
     default:
         return;
     }
-    const QPointF moved = mapPoint(pagePoint, Graph::SpaceCellUnits, Graph::SpaceViewPixels, &page);
-    setScrollOffset(scroll - (anchor - moved));
+    keepPointAt(anchor, pagePoint, Graph::SpaceCellUnits, page);
     if (!p_keepFitMode) {
         if (fit != 0) {
             fit = 0;
@@ -372,30 +382,398 @@ void ZoPDFDocumentSingleView::zoomAtPoint(int p_operation, double p_value, const
     publishZoom();
 }
 
+void ZoPDFDocumentSingleView::zoomToRect(const QRectF &p_viewRect)
+{
+    const QRectF rect = p_viewRect.normalized();
+    const QSizeF view(viewSize());
+    // A rectangle without area, or one made of damaged numbers, has no zoom to fit.
+    if (!(rect.width() > 0.0) || !(rect.height() > 0.0) || !std::isfinite(rect.width())
+        || !std::isfinite(rect.height()) || view.isEmpty())
+        return;
+    const double factor = fitRect(rect, QRectF(QPointF(0.0, 0.0), view), ZoFitInside, true).height() / rect.height();
+    if (!(factor > 0.0) || !std::isfinite(factor))
+        return;
+    const double newZoom = zoomFactor * factor;
+    QRectF target(QPointF(0.0, 0.0), view / factor);
+    target.moveCenter(rect.center());
+    int page = -1;
+    const QPointF corner = mapPoint(target.topLeft(), Graph::SpaceViewPixels, Graph::SpaceCellUnits, &page, true);
+    if (page < 0)
+        return;
+    const QPointF centre = viewCentre();
+    zoomAtPoint(1, newZoom, &centre, false);
+    setScrollOffset(mapPoint(corner, Graph::SpaceCellUnits, Graph::SpaceLayoutPixels, &page));
+    if (fit != 0) {
+        fit = 0;
+        updateFitZoom(true);
+    }
+    updateFitCommands();
+    updateActualPageNr();
+    publishZoom();
+}
+
+void ZoPDFDocumentSingleView::setFitMode(int p_mode)
+{
+    if (p_mode >= 0 && p_mode <= 3 && p_mode != fit) {
+        fit = p_mode;
+        updateFitZoom(true);
+    }
+    updateFitCommands();
+}
+
+double ZoPDFDocumentSingleView::fitZoom() const
+{
+    const ZoPDFPageLayout &layout = pageLayout();
+    const double gap = pageGap();
+    const int gaps = isMultiPageViewMode() ? layout.columnCount + 1 : 2;
+    const QSizeF available(viewSize().width() - gaps * gap, viewSize().height() - 2.0 * gap);
+
+    QSizeF content;
+    if (isContinuousViewMode()) {
+        content = QSizeF((layout.totalSize.width() - gaps * gap) / zoomFactor, layout.tallestRowHeight / zoomFactor);
+    } else {
+        double width = 0.0;
+        double height = 0.0;
+        for (int index : visiblePages()) {
+            width += layout.cells[index].rect.width();
+            height = std::max(height, layout.cells[index].rect.height());
+        }
+        content = QSizeF(width / zoomFactor, height / zoomFactor);
+    }
+    if (!(content.width() > 0.0) || !(content.height() > 0.0) || available.width() <= 0.0
+        || available.height() <= 0.0)
+        return 0.0;
+    switch (fit) {
+    case 1:
+        return fitRect(QRectF(QPointF(0.0, 0.0), content), QRectF(QPointF(0.0, 0.0), available), ZoFitInside, true)
+                   .height()
+               / content.height();
+    case 2:
+        return available.width() / content.width();
+    case 3:
+        return available.height() / content.height();
+    default:
+        return 0.0;
+    }
+}
+
+void ZoPDFDocumentSingleView::updateFitZoom(bool p_reset)
+{
+    if (p_reset) {
+        fitZoomHistory.clear();
+        fitOscillation.clear();
+    }
+    if (fit == 0)
+        return;
+    fitZoomHistory.append(zoomFactor);
+    while (fitZoomHistory.size() > FitZoomHistoryLength)
+        fitZoomHistory.removeFirst();
+
+    // Two zooms in turn, each bringing back the other (a scroll bar that shows at one and
+    // hides at the other changes the view's width each time): stop following the fit.
+    if (fitZoomHistory.size() == FitZoomHistoryLength) {
+        const double even = fitZoomHistory.at(FitZoomHistoryLength - 2);
+        const double odd = fitZoomHistory.at(FitZoomHistoryLength - 1);
+        bool alternating = !isEqualRounded(even, odd, 5);
+        for (int i = 0; alternating && i < FitZoomHistoryLength; ++i)
+            alternating = isEqualRounded(fitZoomHistory.at(i), i % 2 == 0 ? even : odd, 5);
+        if (alternating) {
+            fitZoomHistory.clear();
+            fitOscillation = {even, odd};
+            return;
+        }
+    }
+
+    const double newZoom = fitZoom();
+    if (!(newZoom > 0.0) || !std::isfinite(newZoom) || isEqualRounded(newZoom, zoomFactor, 5))
+        return;
+    // The stopped see-saw must stay stopped: where it stopped the page may be a little
+    // wider than the view, the other scroll bar shows, and its resize would start the
+    // same two zooms again. A step to any other zoom ends the watch.
+    if (fitOscillation.size() == 2) {
+        const bool sameSeeSaw =
+            (isEqualRounded(newZoom, fitOscillation[0], 5) && isEqualRounded(zoomFactor, fitOscillation[1], 5))
+            || (isEqualRounded(newZoom, fitOscillation[1], 5) && isEqualRounded(zoomFactor, fitOscillation[0], 5));
+        if (sameSeeSaw)
+            return;
+        fitOscillation.clear();
+    }
+    const QPointF centre = viewCentre();
+    zoomAtPoint(1, newZoom, &centre, true);
+}
+
 void ZoPDFDocumentSingleView::setViewMode(int p_mode)
 {
     if (p_mode >= 0 && p_mode <= 5 && p_mode != mode) {
-        const QPointF centre(viewSize().width() / 2.0, viewSize().height() / 2.0);
+        const QPointF centre = viewCentre();
         int page = -1;
         const QPointF pagePoint = mapPoint(centre, Graph::SpaceViewPixels, Graph::SpaceCellUnits, &page, true);
         mode = p_mode;
         markLayoutStale();
         signalViewChange(ZoPDFViewChange::ViewModeChanged);
         update();
-        if (page >= 0) {
-            const QPointF moved = mapPoint(pagePoint, Graph::SpaceCellUnits, Graph::SpaceViewPixels, &page);
-            setScrollOffset(scroll - (centre - moved));
-        }
+        if (page >= 0)
+            keepPointAt(centre, pagePoint, Graph::SpaceCellUnits, page);
         updateFitZoom(true);
     }
+    updateViewModeCommands();
+}
+
+void ZoPDFDocumentSingleView::updateViewModeCommands()
+{
     for (int viewMode = 0; viewMode <= 5; ++viewMode)
         manager.setCommandChecked(100000 + viewMode, viewMode == mode);
 }
 
-void ZoPDFDocumentSingleView::updateFitZoom(bool)
+void ZoPDFDocumentSingleView::setRotation(int p_quarterTurns)
 {
-    // The fit modes are computed with the zoom operations of the view; until they exist the
-    // zoom stays as set.
+    const int turns = ((p_quarterTurns % 4) + 4) % 4;
+    if (turns == viewRotation)
+        return;
+    const QPointF centre = viewCentre();
+    int page = -1;
+    // The normalised page, so that the same relative point of the turned page stays centred.
+    const QPointF pagePoint = mapPoint(centre, Graph::SpaceViewPixels, Graph::SpaceNormalisedPage, &page, true);
+    viewRotation = turns;
+    markLayoutStale();
+    signalViewChange(ZoPDFViewChange::RotationChanged);
+    update();
+    if (page >= 0)
+        keepPointAt(centre, pagePoint, Graph::SpaceNormalisedPage, page);
+    updateFitZoom(true);
+}
+
+void ZoPDFDocumentSingleView::rotateBy(bool p_counterClockwise)
+{
+    setRotation(p_counterClockwise ? (viewRotation + 3) % 4 : (viewRotation + 1) % 4);
+}
+
+void ZoPDFDocumentSingleView::relayout()
+{
+    skipNextHistoryEntry = true;
+    const QPointF centre = viewCentre();
+    int page = -1;
+    const QPointF pagePoint = mapPoint(centre, Graph::SpaceViewPixels, Graph::SpaceCellUnits, &page, true);
+    markLayoutStale();
+    signalViewChange(ZoPDFViewChange::ViewModeChanged);
+    update();
+    if (page >= 0)
+        keepPointAt(centre, pagePoint, Graph::SpaceCellUnits, page);
+    updateFitZoom(true);
+}
+
+void ZoPDFDocumentSingleView::invalidateLayout()
+{
+    markLayoutStale();
+    // The pages behind the pixels changed as well as their places.
+    signalViewChange(ZoPDFViewChange::ViewModeChanged);
+    // Fewer pages than before must not leave the actual page past the last one.
+    setActualPageNr(actualPage);
+    update();
+    publishPageNumber();
+}
+
+void ZoPDFDocumentSingleView::goToPage(int p_how, int p_page, bool p_alignTop, bool p_keepOffset, bool p_updateFit)
+{
+    const ZoPDFPageLayout &layout = pageLayout();
+    const int last = layout.cells.size() - 1;
+    const int row = (actualPage >= 0 && actualPage <= last) ? layout.cells[actualPage].row : -1;
+    int target = actualPage;
+    switch (p_how) {
+    case 0:
+        target = 0;
+        break;
+    case 1:
+        target = actualPage - 1;
+        break;
+    case 2:
+        target = p_page;
+        break;
+    case 3:
+        target = actualPage + 1;
+        break;
+    case 4:
+        target = last;
+        break;
+    case 5: {
+        target = actualPage - 1;
+        const int first = (mode > 1 && row > 0) ? firstPageOfRow(row - 1) : -1;
+        if (first >= 0)
+            target = first;
+        break;
+    }
+    case 6: {
+        target = actualPage + 1;
+        const int first = (mode > 1 && row >= 0) ? firstPageOfRow(row + 1) : -1;
+        if (first >= 0)
+            target = first;
+        break;
+    }
+    default:
+        return;
+    }
+    const bool changed = setActualPageNr(target);
+    publishPageNumber();
+    if (p_alignTop) {
+        const QRectF cell = pageCellWithGap(actualPage);
+        if (!cell.isNull())
+            setScrollOffset(cell.topLeft());
+    } else if (p_keepOffset) {
+        setScrollOffset(scroll);
+    }
+    if (p_updateFit && changed)
+        updateFitZoom(true);
+}
+
+void ZoPDFDocumentSingleView::goToDestination(const ZoPDFDestination &p_destination)
+{
+    const int pageIndex = p_destination.pageIndex();
+    if (!p_destination.isValid() || pageIndex < 0 || pageIndex >= pageLayout().cells.size())
+        return;
+    const bool changed = setActualPageNr(pageIndex);
+    publishPageNumber();
+    setScrollOffset(pageCellWithGap(pageIndex).topLeft());
+    if (changed)
+        updateFitZoom(true);
+
+    const double gap = pageGap();
+    const QSizeF available(viewSize().width() - 2.0 * gap, viewSize().height() - 2.0 * gap);
+    const QSizeF pageSize = pageLayout().cells[pageIndex].rect.size() / zoomFactor;
+    const QPointF centre = viewCentre();
+    double newZoom = 0.0;
+    switch (p_destination.viewType()) {
+    case ZoPDFDestination::ViewXYZ:
+        if (p_destination.hasZoom() && p_destination.zoom() > 0.0)
+            zoomAtPoint(1, p_destination.zoom(), &centre, false);
+        break;
+    case ZoPDFDestination::ViewFit:
+    case ZoPDFDestination::ViewFitB:
+        newZoom = fitRect(QRectF(QPointF(0.0, 0.0), pageSize), QRectF(QPointF(0.0, 0.0), available), ZoFitInside,
+                          true)
+                      .height()
+                  / pageSize.height();
+        break;
+    case ZoPDFDestination::ViewFitH:
+    case ZoPDFDestination::ViewFitBH:
+        newZoom = available.width() / pageSize.width();
+        break;
+    case ZoPDFDestination::ViewFitV:
+    case ZoPDFDestination::ViewFitBV:
+        newZoom = available.height() / pageSize.height();
+        break;
+    case ZoPDFDestination::ViewFitR: {
+        if (!p_destination.hasLeft() || !p_destination.hasBottom() || !p_destination.hasRight()
+            || !p_destination.hasTop())
+            return;
+        int page = pageIndex;
+        const QPointF a = mapPoint(QPointF(p_destination.left(), p_destination.bottom()), Graph::SpacePDFUserSpace,
+                                   Graph::SpaceViewPixels, &page);
+        page = pageIndex;
+        const QPointF b = mapPoint(QPointF(p_destination.right(), p_destination.top()), Graph::SpacePDFUserSpace,
+                                   Graph::SpaceViewPixels, &page);
+        zoomToRect(QRectF(a, b).normalized());
+        return;
+    }
+    default:
+        return;
+    }
+    if (p_destination.viewType() != ZoPDFDestination::ViewXYZ && newZoom > 0.0 && std::isfinite(newZoom)
+        && !isEqualRounded(newZoom, zoomFactor, 5))
+        zoomAtPoint(1, newZoom, &centre, false);
+
+    int page = pageIndex;
+    const QPointF point = mapPoint(QPointF(p_destination.left(), p_destination.top()), Graph::SpacePDFUserSpace,
+                                   Graph::SpaceLayoutPixels, &page);
+    double y = point.y();
+    if (!p_destination.hasTop()) {
+        page = pageIndex;
+        y = mapPoint(QPointF(0.0, 0.0), Graph::SpaceNormalisedPage, Graph::SpaceLayoutPixels, &page).y();
+    }
+    setScrollOffset(QPointF(point.x(), y));
+}
+
+ZoPDFDestination ZoPDFDocumentSingleView::currentDestination() const
+{
+    ZoPDFDestination destination(actualPage, ZoPDFDestination::ViewXYZ, {});
+    int page = actualPage;
+    const QPointF point = mapPoint(scroll, Graph::SpaceLayoutPixels, Graph::SpacePDFUserSpace, &page);
+    const ZoPDFPageGeometryTable &table = pageGeometries();
+    if (actualPage >= 0 && actualPage < table.size()) {
+        // The page box's own y range: boxes need not start at 0, and on a page turned by a
+        // quarter the box's height is the displayed width.
+        const QRectF &box = table[actualPage].box;
+        destination.set(ZoPDFDestination::Top, bounded(point.y(), box.top(), box.bottom()));
+    }
+    return destination;
+}
+
+void ZoPDFDocumentSingleView::ensureVisible(const QRectF &p_layoutRect)
+{
+    const QRectF rect = p_layoutRect.normalized();
+    const QRectF view(mapPoint(QPointF(0.0, 0.0), Graph::SpaceViewPixels, Graph::SpaceLayoutPixels),
+                      mapPoint(QPointF(viewSize().width(), viewSize().height()), Graph::SpaceViewPixels,
+                               Graph::SpaceLayoutPixels));
+    auto axisDelta = [](double p_near, double p_far, double p_viewNear, double p_viewFar) {
+        if (p_far - p_near > p_viewFar - p_viewNear)
+            return (p_near + p_far) / 2.0 - (p_viewNear + p_viewFar) / 2.0;
+        if (p_far > p_viewFar)
+            return p_far - p_viewFar;
+        if (p_near < p_viewNear)
+            return p_near - p_viewNear;
+        return 0.0;
+    };
+    const QPointF delta(axisDelta(rect.left(), rect.right(), view.left(), view.right()),
+                        axisDelta(rect.top(), rect.bottom(), view.top(), view.bottom()));
+    setScrollOffset(scroll + delta);
+    updateActualPageNr();
+}
+
+ZoPDFViewHistoryEntry ZoPDFDocumentSingleView::viewState() const
+{
+    ZoPDFViewHistoryEntry state;
+    state.rotation = viewRotation;
+    state.viewMode = mode;
+    state.zoom = zoomFactor;
+    state.scrollOffset = scroll;
+    state.actualPage = actualPage;
+    state.fitMode = fit;
+    return state;
+}
+
+void ZoPDFDocumentSingleView::applyViewState(const ZoPDFViewHistoryEntry &p_state)
+{
+    ZoPDFViewChangeCauses causes(ZoPDFViewChange::HistoryStepped);
+    const int newMode = std::clamp(p_state.viewMode, 0, 5);
+    const int newRotation = ((p_state.rotation % 4) + 4) % 4;
+    const double newZoom =
+        std::isfinite(p_state.zoom) ? std::clamp(p_state.zoom, MinZoom, MaxZoom) : zoomFactor;
+    if (newMode != mode)
+        causes |= ZoPDFViewChange::ViewModeChanged;
+    if (newRotation != viewRotation)
+        causes |= ZoPDFViewChange::RotationChanged;
+    if (!isEqualRounded(newZoom, zoomFactor, 5))
+        causes |= ZoPDFViewChange::ZoomChanged;
+    mode = newMode;
+    viewRotation = newRotation;
+    zoomFactor = newZoom;
+    fit = std::clamp(p_state.fitMode, 0, 3);
+    if (std::isfinite(p_state.scrollOffset.x()) && std::isfinite(p_state.scrollOffset.y())
+        && p_state.scrollOffset != scroll) {
+        scroll = p_state.scrollOffset;
+        causes |= ZoPDFViewChange::ScrollChanged;
+    }
+    markLayoutStale();
+    signalViewChange(causes);
+    // Through the common steps: the page pair goes out and the page is clamped to the pages.
+    setActualPageNr(p_state.actualPage);
+    updateViewModeCommands();
+    publishZoom();
+    publishPageNumber();
+    updateFitCommands();
+    setScrollOffset(scroll);
+    updateFitZoom(true);
+    updateActualPageNr();
+    update();
 }
 
 void ZoPDFDocumentSingleView::updateFitCommands()

@@ -6,9 +6,13 @@
 
 #include "app/commands/zocommandcontext.h"
 #include "app/commands/zocommandmanager.h"
+#include "pdf/zopdfdestination.h"
 #include "view/zopdfdocumentsingleviewbase.h"
+#include "view/zopdfviewhistoryentry.h"
 
+#include <QList>
 #include <QPointF>
+#include <QRectF>
 
 class QWheelEvent;
 class ZoPDFTool;
@@ -20,6 +24,8 @@ class ZoPDFDocumentSingleView : public ZoPDFDocumentSingleViewBase, public ZoCom
 public:
     // Steps of the arrow keys and of a scroll bar's single step, in view pixels.
     static constexpr double ScrollStep = 75.0;
+    // Recomputations the fit oscillation guard looks back on.
+    static constexpr int FitZoomHistoryLength = 10;
 
     ZoPDFDocumentSingleView(QWidget *p_parent, ZoPDFDocumentView *p_documentView, ZoCommandManager *p_parentManager);
     ~ZoPDFDocumentSingleView() override;
@@ -51,9 +57,44 @@ public:
     // Operation 0 zooms out a step, 1 sets p_value, 2 zooms in a step, 3 sets 100 %; the
     // view point (the view's centre without one) stays where it is on screen.
     void zoomAtPoint(int p_operation, double p_value, const QPointF *p_viewPoint, bool p_keepFitMode);
+    // Zooms and scrolls so that a rectangle of view pixels fills the view; switches the fit
+    // mode off.
+    void zoomToRect(const QRectF &p_viewRect);
+    // 0 none, 1 whole page, 2 page width, 3 page height.
+    void setFitMode(int p_mode);
+    // Recomputes the zoom of the fit mode. p_reset forgets the zooms the oscillation guard
+    // remembers: after navigation, mode, rotation, relayout and history changes.
     void updateFitZoom(bool p_reset);
     // Keeps the page point at the view's centre where it is.
     void setViewMode(int p_mode);
+    // Quarter turns clockwise; keeps the same relative page point at the view's centre.
+    void setRotation(int p_quarterTurns);
+    void rotateBy(bool p_counterClockwise);
+    // Lays the pages out again after the page gap or the column count changed, keeping
+    // the point at the view's centre.
+    void relayout();
+    // The document's pages changed (a reload): the layout is rebuilt on the next use.
+    void invalidateLayout();
+
+    // how: 0 first, 1 previous, 2 p_page, 3 next, 4 last, 5 previous row, 6 next row.
+    // p_alignTop scrolls to the page's top-left corner (with the page gap); otherwise
+    // p_keepOffset keeps the offset (clamped into the new row).
+    void goToPage(int p_how, int p_page, bool p_alignTop, bool p_keepOffset, bool p_updateFit);
+    void goToDestination(const ZoPDFDestination &p_destination);
+    // The view's position as an XYZ destination with its top on the actual page.
+    ZoPDFDestination currentDestination() const;
+    // Scrolls the least that shows a rectangle of layout pixels (centred when larger than
+    // the view).
+    void ensureVisible(const QRectF &p_layoutRect);
+
+    // The state a history entry keeps, and its restoring. Restoring records the causes of
+    // what really changed (zoom, mode, rotation, actual page with its pair) besides
+    // HistoryStepped, so renderers drop their pixels and page listeners hear of the page.
+    ZoPDFViewHistoryEntry viewState() const;
+    void applyViewState(const ZoPDFViewHistoryEntry &p_state);
+    // Set by relayout: the next history entry is not to be made. The history clears it.
+    bool isNextHistoryEntrySkipped() const { return skipNextHistoryEntry; }
+    void setNextHistoryEntrySkipped(bool p_skip) { skipNextHistoryEntry = p_skip; }
 
     // The document view makes this its active single view: the view commands reach it.
     void setActive(bool p_active);
@@ -90,7 +131,19 @@ private:
     int firstPageOfRow(int p_row) const;
     // The page's cell widened by the page gap.
     QRectF pageCellWithGap(int p_page) const;
+    QPointF viewCentre() const;
+    // The zoom the fit mode asks for now; 0 when there is nothing to fit.
+    double fitZoom() const;
+    // Shifts the scroll offset so that a point of the space given, on p_page, is at the
+    // view pixel p_viewPoint again after the layout changed.
+    void keepPointAt(const QPointF &p_viewPoint, const QPointF &p_point, int p_space, int p_page);
+    void updateViewModeCommands();
 
     ZoCommandManager manager;
     int fit = 1;
+    // The zooms of the last fit recomputations, oldest first.
+    QList<double> fitZoomHistory;
+    // The two zooms of a see-saw the guard stopped, until the next reset.
+    QList<double> fitOscillation;
+    bool skipNextHistoryEntry = false;
 };

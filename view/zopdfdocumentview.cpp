@@ -89,3 +89,9 @@ QString ZoPDFDocumentView::caption(bool p_fullPath, bool p_markModified, bool p_
         suffix += QStringLiteral("*");
     return name + suffix;
 }
+
+void ZoPDFDocumentView::beginSplitDrag(bool) {}
+
+void ZoPDFDocumentView::updateSplitDrag(bool) {}
+
+void ZoPDFDocumentView::endSplitDrag(bool) {}

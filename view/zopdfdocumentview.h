@@ -46,6 +46,13 @@ public:
 
     QString caption(bool p_fullPath, bool p_markModified, bool p_markReadOnly) const override;
 
+    // A split drag from a scroll view's handle; p_horizontal is true for the handle beside
+    // the horizontal scroll bar. Splitting comes with the panes; until then a drag does
+    // nothing.
+    virtual void beginSplitDrag(bool p_horizontal);
+    virtual void updateSplitDrag(bool p_horizontal);
+    virtual void endSplitDrag(bool p_horizontal);
+
 signals:
     void sSingleViewActivated(ZoPDFDocumentSingleView *p_singleView);
     void sSingleViewDeactivated(ZoPDFDocumentSingleView *p_singleView);

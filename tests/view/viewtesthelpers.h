@@ -82,6 +82,8 @@ public:
         auto *layout = new QVBoxLayout(documentView.get());
         layout->setContentsMargins(0, 0, 0, 0);
         view = new ZoPDFDocumentSingleView(documentView.get(), documentView.get(), documentView->commandManager());
+        // Zoom 1 unless a test asks for a fit: pages then have their size in points.
+        view->setFitMode(0);
         layout->addWidget(view);
         documentView->resize(p_size);
         documentView->setActive(true);
