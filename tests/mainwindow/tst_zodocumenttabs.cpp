@@ -495,6 +495,9 @@ private slots:
     void tabsListAndModifiedMark()
     {
         Group group({"A", "B&C", "D"});
+        // The list drops down from the button at the end of the row at the first press.
+        QCOMPARE(group.bar()->menuButton()->menu(), group.bar()->tabsListMenu());
+        QCOMPARE(group.bar()->menuButton()->popupMode(), QToolButton::InstantPopup);
         QCOMPARE(menuTexts(group.bar()->tabsListMenu()), QStringList({"A", "B&&C", "D"}));
         // An entry activates its tab.
         group.bar()->tabsListMenu()->actions().at(0)->trigger();
