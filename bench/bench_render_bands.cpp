@@ -8,7 +8,8 @@
 //   pages at 300 dpi (lists rebuilt every time), beside the render and list-building times,
 //   and the same with the whole render under the lock as it was done before;
 // - peak memory rendering pages 1-200 of a 2,000-page document through the document model
-//   beside `mutool draw` of the same pages, and what is resident after all 2,000 pages.
+//   beside `mutool draw` of the same pages, what is resident after all 2,000 pages, and the
+//   peak of one heavy page at 300 dpi beside mutool's.
 // mutool's time per page is its run over the page drawn six times less its run over it
 // once, divided by five: its start and the opening of the file drop out. ZO_BENCH_PDF and
 // ZO_BENCH_PAGE (1-based) replace the generated heavy page with a real one.
@@ -39,6 +40,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -364,10 +367,19 @@ void BM_LockHeld(benchmark::State &p_state)
     library->shutdown();
 }
 
-// Peak memory, measured in a child process of this program (ZO_BENCH_MEMORY_CHILD set) so
-// that nothing else this program did counts: pages 1-200 rendered through the document
-// model at 96 dpi, then every other page; the child writes its peak after page 200, what is
-// resident at the end and its peak at the end into the file ZO_BENCH_MEMORY_RESULT names.
+// Peak memory, measured in child processes so that nothing this program did counts, each
+// beside `mutool draw` of the same pages at the same resolution: this program again with
+// ZO_BENCH_MEMORY_CHILD naming the document renders pages ZO_BENCH_MEMORY_FIRST to
+// ZO_BENCH_MEMORY_LAST (1-based) through the document model at ZO_BENCH_MEMORY_DPI and
+// writes into the file ZO_BENCH_MEMORY_RESULT its own peak (VmHWM) before the first
+// render, after page ZO_BENCH_MEMORY_MARK and at the end, and what is resident at the end.
+// Both programs' peaks are also taken from outside by /usr/bin/time.
+long environmentNumber(const char *p_name)
+{
+    const char *value = std::getenv(p_name);
+    return value ? std::atol(value) : 0;
+}
+
 int memoryChild()
 {
     int argc = 1;
@@ -377,61 +389,114 @@ int memoryChild()
     ZoPDFLibrary *library = ZoPDFLibrary::instance();
     if (!library->initialize())
         return 1;
-    long peakAt200 = 0;
+    const long first = environmentNumber("ZO_BENCH_MEMORY_FIRST");
+    const long last = environmentNumber("ZO_BENCH_MEMORY_LAST");
+    const long mark = environmentNumber("ZO_BENCH_MEMORY_MARK");
+    const double scale = environmentNumber("ZO_BENCH_MEMORY_DPI") / 72.0;
+    long peakAtStart = 0, peakAtMark = 0;
     {
         ZoPDFDocument document(QString::fromStdString(std::getenv("ZO_BENCH_MEMORY_CHILD")), QString(), nullptr);
-        if (document.loadStatus() != 0)
+        if (document.loadStatus() != 0 || first < 1 || last > document.pageCount())
             return 1;
-        for (int i = 0; i < document.pageCount(); ++i) {
-            const QSharedPointer<ZoPDFPage> page = document.getPage(i, true).toStrongRef();
-            if (!page || page->render(96.0 / 72.0, 0, nullptr, true, false, false, nullptr, false).isNull())
+        peakAtStart = ZoBench::peakKilobytes();
+        for (long i = first - 1; i < last; ++i) {
+            const QSharedPointer<ZoPDFPage> page = document.getPage(static_cast<int>(i), true).toStrongRef();
+            if (!page || page->render(scale, 0, nullptr, true, false, false, nullptr, false).isNull())
                 return 1;
-            if (i + 1 == MemoryPages)
-                peakAt200 = ZoBench::peakKilobytes();
+            if (i + 1 == mark)
+                peakAtMark = ZoBench::peakKilobytes();
         }
         FILE *result = std::fopen(std::getenv("ZO_BENCH_MEMORY_RESULT"), "w");
         if (!result)
             return 1;
-        std::fprintf(result, "%ld %ld %ld\n", peakAt200, ZoBench::residentKilobytes(), ZoBench::peakKilobytes());
+        std::fprintf(result, "%ld %ld %ld %ld\n", peakAtStart, peakAtMark, ZoBench::peakKilobytes(),
+                     ZoBench::residentKilobytes());
         std::fclose(result);
     }
     library->shutdown();
     return 0;
 }
 
-void BM_Memory(benchmark::State &p_state)
+struct ChildMemory
+{
+    // Kilobytes: the child's own peak before rendering, after the mark page, at the end;
+    // resident at the end; the peak /usr/bin/time saw.
+    long atStart = 0, atMark = 0, atEnd = 0, resident = 0, timed = 0;
+};
+
+bool runMemoryChild(const std::string &p_path, int p_first, int p_last, int p_mark, int p_dpi, ChildMemory *p_memory)
+{
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return false;
+    self[length] = 0;
+    const std::string resultPath = p_path + ".memory";
+    setenv("ZO_BENCH_MEMORY_CHILD", p_path.c_str(), 1);
+    setenv("ZO_BENCH_MEMORY_RESULT", resultPath.c_str(), 1);
+    setenv("ZO_BENCH_MEMORY_FIRST", std::to_string(p_first).c_str(), 1);
+    setenv("ZO_BENCH_MEMORY_LAST", std::to_string(p_last).c_str(), 1);
+    setenv("ZO_BENCH_MEMORY_MARK", std::to_string(p_mark).c_str(), 1);
+    setenv("ZO_BENCH_MEMORY_DPI", std::to_string(p_dpi).c_str(), 1);
+    bool ok = ZoBench::runProgramWithPeak({self}, &p_memory->timed) >= 0;
+    for (const char *name : {"ZO_BENCH_MEMORY_CHILD", "ZO_BENCH_MEMORY_RESULT", "ZO_BENCH_MEMORY_FIRST",
+                             "ZO_BENCH_MEMORY_LAST", "ZO_BENCH_MEMORY_MARK", "ZO_BENCH_MEMORY_DPI"})
+        unsetenv(name);
+    FILE *result = ok ? std::fopen(resultPath.c_str(), "r") : nullptr;
+    ok = result && std::fscanf(result, "%ld %ld %ld %ld", &p_memory->atStart, &p_memory->atMark, &p_memory->atEnd,
+                               &p_memory->resident) == 4;
+    if (result)
+        std::fclose(result);
+    std::remove(resultPath.c_str());
+    return ok;
+}
+
+long mutoolPeak(const std::string &p_path, const std::string &p_pages, int p_dpi)
+{
+    long peak = 0;
+    if (ZoBench::runProgramWithPeak(
+            {"mutool", "draw", "-q", "-c", "rgb", "-r", std::to_string(p_dpi), p_path, p_pages}, &peak) < 0)
+        return -1;
+    return peak;
+}
+
+// Pages 1-200 of the long document at 96 dpi, then on to page 2,000.
+void BM_MemoryLongDocument(benchmark::State &p_state)
 {
     const std::string &path = longPath();
-    long mutoolPeak = 0;
-    if (ZoBench::runProgramWithPeak({"mutool", "draw", "-q", "-c", "rgb", "-r", "96", path,
-                                     "1-" + std::to_string(MemoryPages)},
-                                    &mutoolPeak) < 0) {
-        p_state.SkipWithError("mutool draw failed");
-        return;
-    }
-    long peakAt200 = 0, residentAtEnd = 0, peakAtEnd = 0;
-    const std::string resultPath = path + ".memory";
-    setenv("ZO_BENCH_MEMORY_CHILD", path.c_str(), 1);
-    setenv("ZO_BENCH_MEMORY_RESULT", resultPath.c_str(), 1);
+    const long mutool = mutoolPeak(path, "1-" + std::to_string(MemoryPages), 96);
+    ChildMemory first200, all;
     for (auto _ : p_state) {
-        FILE *result = nullptr;
-        if (ZoBench::runProgram({"/proc/self/exe"}) < 0 || !(result = std::fopen(resultPath.c_str(), "r")) ||
-            std::fscanf(result, "%ld %ld %ld", &peakAt200, &residentAtEnd, &peakAtEnd) != 3) {
-            if (result)
-                std::fclose(result);
-            p_state.SkipWithError("the measuring child failed");
+        if (mutool < 0 || !runMemoryChild(path, 1, MemoryPages, MemoryPages, 96, &first200) ||
+            !runMemoryChild(path, 1, LongDocumentPages, MemoryPages, 96, &all)) {
+            p_state.SkipWithError("a measuring child failed");
             break;
         }
-        std::fclose(result);
     }
-    unsetenv("ZO_BENCH_MEMORY_CHILD");
-    unsetenv("ZO_BENCH_MEMORY_RESULT");
-    std::remove(resultPath.c_str());
-    p_state.counters["model_peak_200_mb"] = peakAt200 / 1024.0;
-    p_state.counters["mutool_peak_200_mb"] = mutoolPeak / 1024.0;
-    p_state.counters["vs_mutool"] = mutoolPeak > 0 ? static_cast<double>(peakAt200) / mutoolPeak : 0.0;
-    p_state.counters["resident_after_2000_mb"] = residentAtEnd / 1024.0;
-    p_state.counters["peak_2000_mb"] = peakAtEnd / 1024.0;
+    p_state.counters["model_peak_200_mb"] = first200.timed / 1024.0;
+    p_state.counters["model_peak_before_render_mb"] = first200.atStart / 1024.0;
+    p_state.counters["mutool_peak_200_mb"] = mutool / 1024.0;
+    p_state.counters["vs_mutool"] = mutool > 0 ? static_cast<double>(first200.timed) / mutool : 0.0;
+    p_state.counters["resident_after_2000_mb"] = all.resident / 1024.0;
+    p_state.counters["peak_2000_mb"] = all.timed / 1024.0;
+}
+
+// One heavy page at 300 dpi.
+void BM_MemoryHeavyPage(benchmark::State &p_state)
+{
+    const int page = heavyPage() + 1;
+    const long mutool = mutoolPeak(heavyPath(), std::to_string(page), 300);
+    ChildMemory heavy;
+    for (auto _ : p_state) {
+        if (mutool < 0 || !runMemoryChild(heavyPath(), page, page, page, 300, &heavy)) {
+            p_state.SkipWithError("a measuring child failed");
+            break;
+        }
+    }
+    p_state.counters["model_peak_mb"] = heavy.timed / 1024.0;
+    p_state.counters["model_peak_before_render_mb"] = heavy.atStart / 1024.0;
+    p_state.counters["mutool_peak_mb"] = mutool / 1024.0;
+    p_state.counters["vs_mutool"] = mutool > 0 ? static_cast<double>(heavy.timed) / mutool : 0.0;
 }
 
 } // namespace
@@ -446,7 +511,8 @@ BENCHMARK(BM_FirstRenderHeavy)
 BENCHMARK(BM_RerenderHeavy)->ArgName("dpi")->Arg(150)->Arg(300)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
 BENCHMARK(BM_FirstRenderLight)->ArgName("dpi")->Arg(96)->Arg(150)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LockHeld)->ArgName("whole_render_locked")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(400);
-BENCHMARK(BM_Memory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MemoryLongDocument)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MemoryHeavyPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {

@@ -11,10 +11,11 @@ namespace ZoBench {
 // does not exit with 0.
 double runProgram(const std::vector<std::string> &p_arguments);
 
-// The same, also giving the program's peak resident memory in kilobytes.
+// The same, also giving the program's own peak resident memory in kilobytes (measured by
+// /usr/bin/time, so that none of this process's memory counts).
 double runProgramWithPeak(const std::vector<std::string> &p_arguments, long *p_peakKilobytes);
 
-// This process's peak and current resident memory in kilobytes.
+// This process's peak (its own, not a parent's) and current resident memory in kilobytes.
 long peakKilobytes();
 long residentKilobytes();
 
