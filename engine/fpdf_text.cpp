@@ -307,6 +307,12 @@ void buildChars(fz_context *p_ctx, const fz_stext_page *p_stext, fz_matrix p_toU
             addLine(p_ctx, &builder, line);
     }
     endLine(p_ctx, &builder, false);
+    // Text pages live as long as their page: the room the last doubling left unused goes
+    // back at once.
+    if (p_page->count > 0 && p_page->count < p_page->capacity) {
+        p_page->chars = fz_realloc_array(p_ctx, p_page->chars, p_page->count, ZoTextChar);
+        p_page->capacity = p_page->count;
+    }
 }
 
 // Fills p_textPage from the page's content as it is now. Throws.

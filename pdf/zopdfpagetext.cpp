@@ -82,7 +82,18 @@ ZoPDFPageText::ZoPDFPageText(ZoPDFPage *p_page) : page(p_page)
         return;
     }
     textStatus = StatusLoaded;
-    buildLines({Range(0, charCount() - 1)}, pageLines);
+}
+
+const ZoPDFPageText::Lines &ZoPDFPageText::lines() const
+{
+    // Built on first use: a page that is only searched or drawn never needs them, and
+    // building them costs as much as reading the page's text.
+    if (!linesBuilt) {
+        QMutexLocker locker(engineLock());
+        linesBuilt = true;
+        buildLines({Range(0, charCount() - 1)}, pageLines);
+    }
+    return pageLines;
 }
 
 ZoPDFPageText::~ZoPDFPageText()
@@ -204,7 +215,7 @@ void ZoPDFPageText::selectInRect(const QRectF &p_rect, bool p_extendToTextObject
     selectionStale = true;
     const int count = charCount();
     const QPolygonF area(p_rect);
-    for (const ZoPDFTextLine &line : qAsConst(pageLines)) {
+    for (const ZoPDFTextLine &line : lines()) {
         if (!line.bounds.intersects(p_rect) || !line.lineQuad.intersects(area))
             continue;
         bool run = false;
@@ -323,7 +334,7 @@ bool ZoPDFPageText::selectionContains(const QPointF &p_point)
 
 bool ZoPDFPageText::textContains(const QPointF &p_point) const
 {
-    for (const ZoPDFTextLine &line : pageLines) {
+    for (const ZoPDFTextLine &line : lines()) {
         if (quadContains(line.bounds, line.lineQuad, p_point))
             return true;
     }
@@ -481,7 +492,7 @@ double ZoPDFPageText::charPositionAt(const QPointF &p_point, bool p_nearest, boo
         return -1.0;
     QMutexLocker locker(engineLock());
     const int count = charCount();
-    for (const ZoPDFTextLine &line : pageLines) {
+    for (const ZoPDFTextLine &line : lines()) {
         if (!quadContains(line.bounds, line.lineQuad, p_point))
             continue;
         double best = FarAway;
@@ -508,7 +519,7 @@ double ZoPDFPageText::charPositionAt(const QPointF &p_point, bool p_nearest, boo
         return -1.0;
     double best = FarAway;
     double result = -1.0;
-    for (const ZoPDFTextLine &line : pageLines) {
+    for (const ZoPDFTextLine &line : lines()) {
         if (quadContains(line.leftMarginBounds, line.leftMarginQuad, p_point)) {
             const QPointF edge = (line.leftMarginQuad.at(1) + line.leftMarginQuad.at(2)) / 2.0;
             const double d = distance(edge, p_point);
@@ -629,8 +640,9 @@ double ZoPDFPageText::previousWordPosition(double p_pos, bool *p_end) const
 
 int ZoPDFPageText::lineOf(int p_index) const
 {
-    for (int n = 0; n < pageLines.size(); ++n) {
-        if (pageLines.at(n).first <= p_index && p_index <= pageLines.at(n).last)
+    const Lines &all = lines();
+    for (int n = 0; n < all.size(); ++n) {
+        if (all.at(n).first <= p_index && p_index <= all.at(n).last)
             return n;
     }
     return -1;
@@ -640,8 +652,8 @@ int ZoPDFPageText::lineOf(int p_index) const
 // when the two lines run roughly the same way, else -1.
 double ZoPDFPageText::positionOnLine(int p_lineIndex, double p_pos) const
 {
-    const ZoPDFTextLine &from = pageLines.at(lineOf(static_cast<int>(std::floor(p_pos))));
-    const ZoPDFTextLine &to = pageLines.at(p_lineIndex);
+    const ZoPDFTextLine &from = lines().at(lineOf(static_cast<int>(std::floor(p_pos))));
+    const ZoPDFTextLine &to = lines().at(p_lineIndex);
     double difference = std::fmod(std::fabs(from.angle - to.angle), 2.0 * M_PI);
     if (difference > M_PI)
         difference = 2.0 * M_PI - difference;
@@ -665,7 +677,7 @@ double ZoPDFPageText::positionBelow(double p_pos, bool *p_end) const
     const int n = p_pos < 0.0 ? -1 : lineOf(static_cast<int>(std::floor(p_pos)));
     if (n < 0)
         return -1.0;
-    if (n == pageLines.size() - 1) {
+    if (n == lines().size() - 1) {
         if (p_end)
             *p_end = true;
         return -1.0;
@@ -673,7 +685,7 @@ double ZoPDFPageText::positionBelow(double p_pos, bool *p_end) const
     const double across = positionOnLine(n + 1, p_pos);
     if (across >= 0.0)
         return across;
-    const int first = firstRealChar(pageLines.at(n + 1), charCount());
+    const int first = firstRealChar(lines().at(n + 1), charCount());
     return first >= 0 ? first : -1.0;
 }
 
@@ -695,7 +707,7 @@ double ZoPDFPageText::positionAbove(double p_pos, bool *p_end) const
     const double across = positionOnLine(n - 1, p_pos);
     if (across >= 0.0)
         return across;
-    const int last = lastRealChar(pageLines.at(n - 1), charCount());
+    const int last = lastRealChar(lines().at(n - 1), charCount());
     return last >= 0 ? last + RightEdge : -1.0;
 }
 

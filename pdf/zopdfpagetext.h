@@ -59,8 +59,8 @@ public:
     // engine gives no geometry for.
     bool charQuad(int p_index, QPolygonF *p_quad, QRectF *p_bounds) const;
     void buildLines(const QList<Range> &p_ranges, Lines &p_lines) const;
-    // Every line of the page, in character order.
-    const Lines &lines() const { return pageLines; }
+    // Every line of the page, in character order; built on first use.
+    const Lines &lines() const;
 
     void selectInRect(const QRectF &p_rect, bool p_extendToTextObjects);
     void setSelection(int p_first, int p_last, bool p_extendToTextObjects);
@@ -115,7 +115,8 @@ private:
     int textStatus = StatusNotLoaded;
     FPDF_TEXTPAGE textPage = nullptr;
     ZoPDFPage *page = nullptr;
-    Lines pageLines;
+    mutable bool linesBuilt = false;
+    mutable Lines pageLines;
     QList<Range> ranges;
     bool selectionStale = false;
     Lines selLines;
