@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMutexLocker>
+#include <QThread>
 
 #include <algorithm>
 
@@ -106,6 +107,9 @@ ZoPDFDocument::ZoPDFDocument(const QString &p_title, double p_pageWidth, double 
 
 ZoPDFDocument::~ZoPDFDocument()
 {
+    // The threads that loaded pages have stopped by now; their announcements come before
+    // the pages' close announcements.
+    deliverPageLoads();
     QList<int> loaded;
     {
         QMutexLocker locker(engineLock());
@@ -290,6 +294,8 @@ int ZoPDFDocument::pageCount() const
 
 QWeakPointer<ZoPDFPage> ZoPDFDocument::getPage(int p_index, bool p_load)
 {
+    // Whoever uses a page on the document's thread first hears of the pages loaded elsewhere.
+    deliverPageLoads();
     bool created = false;
     QSharedPointer<ZoPDFPage> page;
     {
@@ -297,8 +303,49 @@ QWeakPointer<ZoPDFPage> ZoPDFDocument::getPage(int p_index, bool p_load)
         page = pageLocked(p_index, p_load, &created);
     }
     if (created)
-        emit sAfterPageLoaded(p_index);
+        announcePageLoaded(page, p_index);
     return page.toWeakRef();
+}
+
+void ZoPDFDocument::announcePageLoaded(const QSharedPointer<ZoPDFPage> &p_page, int p_index)
+{
+    if (QThread::currentThread() == thread()) {
+        deliverPageLoads();
+        emit sAfterPageLoaded(p_index);
+        return;
+    }
+    // Waiting here for the document's thread could deadlock with it (it may be waiting for
+    // this thread to finish); a queued call keeps the order instead: it reaches the
+    // document's thread before anything this thread queues after returning the page.
+    {
+        QMutexLocker locker(&pendingLoadsMutex);
+        pendingLoads.append(p_page.toWeakRef());
+        loadsPending = true;
+    }
+    QMetaObject::invokeMethod(this, [this] { deliverPageLoads(); }, Qt::QueuedConnection);
+}
+
+void ZoPDFDocument::deliverPageLoads()
+{
+    if (!loadsPending || QThread::currentThread() != thread())
+        return;
+    QVector<QWeakPointer<ZoPDFPage>> loaded;
+    {
+        QMutexLocker locker(&pendingLoadsMutex);
+        loaded.swap(pendingLoads);
+        loadsPending = false;
+    }
+    for (const QWeakPointer<ZoPDFPage> &weak : qAsConst(loaded)) {
+        int index = -1;
+        {
+            // Pages inserted since may have moved it to another slot.
+            QMutexLocker locker(engineLock());
+            if (const QSharedPointer<ZoPDFPage> page = weak.toStrongRef())
+                index = page->index();
+        }
+        if (index >= 0)
+            emit sAfterPageLoaded(index);
+    }
 }
 
 QSharedPointer<ZoPDFPage> ZoPDFDocument::pageLocked(int p_index, bool p_load, bool *p_created)
@@ -362,11 +409,13 @@ bool ZoPDFDocument::pageSize(int p_index, double *p_width, double *p_height)
 {
     QMutexLocker locker(engineLock());
     bool created = false;
+    QSharedPointer<ZoPDFPage> loadedPage;
     double width = 0.0, height = 0.0;
     bool ok = false;
     if (status == LoadOk && p_index >= 0 && p_index < pages.size()) {
         if (isFullXfa()) {
             if (const QSharedPointer<ZoPDFPage> page = pageLocked(p_index, true, &created)) {
+                loadedPage = page;
                 width = page->width();
                 height = page->height();
                 ok = true;
@@ -379,7 +428,7 @@ bool ZoPDFDocument::pageSize(int p_index, double *p_width, double *p_height)
         width = height = 0.0;
     locker.unlock();
     if (created)
-        emit sAfterPageLoaded(p_index);
+        announcePageLoaded(loadedPage, p_index);
     if (p_width)
         *p_width = width;
     if (p_height)
@@ -391,11 +440,13 @@ bool ZoPDFDocument::pageRotation(int p_index, int *p_rotation)
 {
     QMutexLocker locker(engineLock());
     bool created = false;
+    QSharedPointer<ZoPDFPage> loadedPage;
     int rotation = 0;
     bool ok = false;
     if (status == LoadOk && p_index >= 0 && p_index < pages.size()) {
         if (isFullXfa()) {
             if (const QSharedPointer<ZoPDFPage> page = pageLocked(p_index, true, &created)) {
+                loadedPage = page;
                 rotation = page->rotation();
                 ok = true;
             }
@@ -407,7 +458,7 @@ bool ZoPDFDocument::pageRotation(int p_index, int *p_rotation)
         rotation = 0;
     locker.unlock();
     if (created)
-        emit sAfterPageLoaded(p_index);
+        announcePageLoaded(loadedPage, p_index);
     if (p_rotation)
         *p_rotation = rotation;
     return ok;
@@ -417,11 +468,13 @@ bool ZoPDFDocument::pageBox(int p_index, double *p_left, double *p_top, double *
 {
     QMutexLocker locker(engineLock());
     bool created = false;
+    QSharedPointer<ZoPDFPage> loadedPage;
     double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
     bool ok = false;
     if (status == LoadOk && p_index >= 0 && p_index < pages.size()) {
         if (isFullXfa()) {
             if (const QSharedPointer<ZoPDFPage> page = pageLocked(p_index, true, &created)) {
+                loadedPage = page;
                 const QRectF box = page->box();
                 left = box.left();
                 top = box.top();
@@ -437,7 +490,7 @@ bool ZoPDFDocument::pageBox(int p_index, double *p_left, double *p_top, double *
         left = top = right = bottom = 0.0;
     locker.unlock();
     if (created)
-        emit sAfterPageLoaded(p_index);
+        announcePageLoaded(loadedPage, p_index);
     if (p_left)
         *p_left = left;
     if (p_top)

@@ -13,12 +13,15 @@
 #include <QByteArray>
 #include <QColor>
 #include <QList>
+#include <QMutex>
 #include <QPair>
 #include <QRectF>
 #include <QSharedPointer>
 #include <QString>
 #include <QVector>
 #include <QWeakPointer>
+
+#include <atomic>
 
 class QFile;
 class QWidget;
@@ -147,6 +150,11 @@ public:
     // or for a full XFA form, whose pages must be loaded to know their geometry.
     bool readPageGeometries(ZoPDFPageGeometryTable *p_table);
 
+    // Announces, with sAfterPageLoaded, the pages other threads loaded and this thread has
+    // not announced yet. Only on the document's thread; getPage there calls it first, and
+    // the loading thread asks for it with a queued call.
+    void deliverPageLoads();
+
     // Emit the matching signals; the save and print commands call them around their work.
     void beforeSave();
     void afterSave();
@@ -213,6 +221,10 @@ public:
 signals:
     // The document's signals are emitted after it released the engine lock, so that a slot
     // may wait for a thread that needs the lock.
+    // Always on the document's thread. For a page another thread loaded it comes through a
+    // call that thread queued before getPage returned to it, so it is handled before
+    // anything that thread queues later (its rendered image), and before the next getPage
+    // on the document's thread returns; the loading thread never waits for it.
     void sAfterPageLoaded(int p_pageNr);
     void sBeforePageClose(int p_pageNr);
     void sBeforeSave();
@@ -233,6 +245,9 @@ private:
     QSharedPointer<ZoPDFPage> pageLocked(int p_index, bool p_load, bool *p_created);
     // The pages loaded now, in page order; a copy, so that callers need no lock to walk it.
     QVector<QSharedPointer<ZoPDFPage>> loadedPages() const;
+    // Emits sAfterPageLoaded for a page created now, on the document's thread: at once when
+    // called there, else queued (see deliverPageLoads). Without the engine lock held.
+    void announcePageLoaded(const QSharedPointer<ZoPDFPage> &p_page, int p_index);
 
     FPDF_DOCUMENT document = nullptr;
     int permissionBits = -4;
@@ -254,6 +269,10 @@ private:
     bool commentSearchLocked = false;
     ZoPDFDocumentFormFieldInterface *formFieldEnvironment = nullptr;
     QString documentPassword;
+    // Pages other threads loaded, in load order, until the document's thread announces them.
+    QMutex pendingLoadsMutex;
+    QVector<QWeakPointer<ZoPDFPage>> pendingLoads;
+    std::atomic<bool> loadsPending{false};
 };
 
 // Whether the path names a working copy: a file name of the form name.NNN.bak (any case).

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -430,6 +431,93 @@ private slots:
         QVERIFY(!lockFreeAtClose.isEmpty());
         QVERIFY(!lockFreeAtLoad.contains(false));
         QVERIFY(!lockFreeAtClose.contains(false));
+    }
+
+    void pageLoadedElsewhereIsAnnouncedBeforeItIsDrawn_data()
+    {
+        QTest::addColumn<QString>("busy");
+        QTest::newRow("waiting for the worker") << QStringLiteral("join");
+        QTest::newRow("holding the engine lock the worker needs") << QStringLiteral("holds lock");
+        QTest::newRow("waiting for the engine lock the worker holds") << QStringLiteral("waits for lock");
+        QTest::newRow("taking the image itself") << QStringLiteral("pulls");
+    }
+
+    // A worker loads and renders a page and hands the image to the GUI thread, while the GUI
+    // thread is busy in ways that would deadlock a worker waiting for it. The form layer
+    // hears of the page on the GUI thread before the image is drawn.
+    void pageLoadedElsewhereIsAnnouncedBeforeItIsDrawn()
+    {
+        QFETCH(QString, busy);
+        const QString path = write("worker.pdf", ZoPdfTest::letterPagesPdf(3));
+        ZoPDFDocument document(path, QString(), nullptr);
+        QCOMPARE(document.loadStatus(), 0);
+        QThread *gui = QThread::currentThread();
+        QStringList events;
+        bool announcedOnGui = true;
+        connect(&document, &ZoPDFDocument::sAfterPageLoaded, this, [&](int p_page) {
+            announcedOnGui = announcedOnGui && QThread::currentThread() == gui;
+            events << QStringLiteral("loaded %1").arg(p_page);
+        });
+        QRecursiveMutex *lock = ZoPDFLibrary::instance()->engineMutex();
+        QSemaphore holdingLock;
+        QImage image;
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            const QSharedPointer<ZoPDFPage> page = document.getPage(1, true).toStrongRef();
+            if (page)
+                image = page->render(0.25, 0, nullptr, true, false, false, nullptr, false);
+            if (busy == QLatin1String("waits for lock")) {
+                lock->lock();
+                holdingLock.release();
+                // Long enough for the GUI thread to be waiting for the lock, most of the time.
+                QThread::msleep(100);
+                lock->unlock();
+            }
+            if (busy != QLatin1String("pulls"))
+                QMetaObject::invokeMethod(this, [&] { events << QStringLiteral("drawn"); }, Qt::QueuedConnection);
+        }));
+        if (busy == QLatin1String("holds lock")) {
+            QMutexLocker locker(lock);
+            worker->start();
+            // Long enough for the worker to be waiting for the lock, most of the time.
+            QThread::msleep(100);
+        } else if (busy == QLatin1String("waits for lock")) {
+            worker->start();
+            holdingLock.acquire();
+            QMutexLocker locker(lock);
+        } else {
+            worker->start();
+        }
+        QVERIFY(worker->wait(60000));
+        QVERIFY(!image.isNull());
+        if (busy == QLatin1String("pulls")) {
+            // The view draws a pulled image through the page, which it asks the document for.
+            QVERIFY(!document.getPage(1, false).isNull());
+            events << QStringLiteral("drawn");
+            QCOMPARE(events, QStringList({"loaded 1", "drawn"}));
+        }
+        QTRY_COMPARE(events, QStringList({"loaded 1", "drawn"}));
+        QVERIFY(announcedOnGui);
+        // Announced once.
+        QCoreApplication::processEvents();
+        QCOMPARE(events.count(QStringLiteral("loaded 1")), 1);
+    }
+
+    // An announcement still waiting when the document closes comes before the page's close.
+    void pendingAnnouncementComesBeforeTheClose()
+    {
+        const QString path = write("closing.pdf", ZoPdfTest::letterPagesPdf(2));
+        QStringList events;
+        {
+            ZoPDFDocument document(path, QString(), nullptr);
+            connect(&document, &ZoPDFDocument::sAfterPageLoaded, this,
+                    [&](int p_page) { events << QStringLiteral("loaded %1").arg(p_page); });
+            connect(&document, &ZoPDFDocument::sBeforePageClose, this,
+                    [&](int p_page) { events << QStringLiteral("closing %1").arg(p_page); });
+            std::thread worker([&] { document.getPage(0, true); });
+            worker.join();
+            QVERIFY(events.isEmpty());
+        }
+        QCOMPARE(events, QStringList({"loaded 0", "closing 0"}));
     }
 
     // The geometry table is guarded by the engine lock; what the caller gets is its own copy,
