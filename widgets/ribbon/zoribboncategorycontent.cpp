@@ -62,12 +62,10 @@ void ZoRibbonCategoryContent::resetToSmallest()
 
 void ZoRibbonCategoryContent::arrangeItems()
 {
-    for (int index = grid->count() - 1; index >= 0; --index) {
-        QLayoutItem *layoutItem = grid->takeAt(index);
-        if (QWidget *widget = layoutItem->widget())
-            widget->hide();
-        delete layoutItem;
-    }
+    // Every item's widget goes back into the grid below, so widgets stay shown while the
+    // cells are rebuilt: hiding and showing them again was nearly all of a width step.
+    for (int index = grid->count() - 1; index >= 0; --index)
+        delete grid->takeAt(index);
     int row = 0;
     int column = 0;
     for (ZoRibbonItem *item : qAsConst(items)) {
