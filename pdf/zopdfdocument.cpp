@@ -853,6 +853,12 @@ QRectF ZoPDFDocument::searchHitRect(int p_page, int *p_hitPage)
     return QRectF();
 }
 
+bool ZoPDFDocument::searchHitRect(QRectF &p_rect, int &p_hitPage)
+{
+    p_rect = searchHitRect(-1, &p_hitPage);
+    return p_hitPage >= 0;
+}
+
 QString ZoPDFDocument::metaText(int p_index)
 {
     QMutexLocker locker(engineLock());

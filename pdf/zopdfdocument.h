@@ -196,6 +196,8 @@ public:
     // The bounds of the search hit on p_page, else of the first loaded page that has one,
     // with its page in *p_hitPage; a null rectangle and -1 when there is none.
     QRectF searchHitRect(int p_page, int *p_hitPage);
+    // The same for the first loaded page with a hit; false when there is none.
+    bool searchHitRect(QRectF &p_rect, int &p_hitPage);
     // The information entry by index: Title, Author, Subject, Keywords, Creator, Producer,
     // CreationDate, ModDate; empty for others and for missing entries.
     QString metaText(int p_index);

@@ -5,6 +5,7 @@
 #include "app/zoaction.h"
 #include "app/zogeometry.h"
 #include "app/zosettingvalue.h"
+#include "pdf/zopdfdocument.h"
 #include "view/commands/zoconstrainviewcommand.h"
 #include "view/commands/zojumptopagecommand.h"
 #include "view/commands/zorotateviewcommand.h"
@@ -299,6 +300,11 @@ bool ZoPDFDocumentSingleView::setActualPageNr(int p_page)
     markVisiblePagesStale();
     signalViewChange(ZoPDFViewChange::ActualPageChanged, previous, page);
     update();
+    // The next search starts from the page the user now looks at.
+    if (ZoPDFDocument *document = pdfDocument()) {
+        document->resetDocumentTextSearch();
+        document->resetAnnotationTextSearch();
+    }
     return true;
 }
 

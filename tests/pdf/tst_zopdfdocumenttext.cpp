@@ -336,7 +336,14 @@ private slots:
         QCOMPARE(hitPage, 0);
         QVERIFY(!page(1)->text()->hasSearchHit());
 
+        QRectF rect;
+        QVERIFY(document->searchHitRect(rect, hitPage));
+        QCOMPARE(hitPage, 0);
+        QVERIFY(rect.isValid());
+
         document->clearSearchHits();
+        QVERIFY(!document->searchHitRect(rect, hitPage));
+        QCOMPARE(hitPage, -1);
         QVERIFY(document->searchHitRect(-1, &hitPage).isNull());
         QCOMPARE(hitPage, -1);
         document->showSearchHit(9, 0, 1);

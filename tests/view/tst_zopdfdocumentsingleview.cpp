@@ -155,6 +155,28 @@ private slots:
                                      QStringLiteral("page 4 3")}));
     }
 
+    // The searches start anew from the page the user turns to, but not while the page stays.
+    void aPageChangeStartsTheSearchesAnew()
+    {
+        ViewFixture fixture(4);
+        QVERIFY(fixture.isLoaded());
+        ZoPDFDocumentSingleView *view = fixture.view;
+        ZoPDFDocument *document = view->pdfDocument();
+        view->setActualPageNr(1);
+        const ZoPDFAnnotationTextSearchState comments(QStringLiteral("note"), document->engineDocument(), nullptr,
+                                                      nullptr, 1, 0);
+        document->setDocumentTextSearchState(ZoPDFDocumentTextSearchState(QStringLiteral("word"), 1, 0));
+        document->setAnnotationTextSearchState(comments);
+        view->setActualPageNr(1);
+        QCOMPARE(document->documentTextSearchState().query, QStringLiteral("word"));
+        QCOMPARE(document->annotationTextSearchState().query, QStringLiteral("note"));
+
+        view->setActualPageNr(2);
+        QVERIFY(document->documentTextSearchState().query.isEmpty());
+        QCOMPARE(document->documentTextSearchState().startPage, -1);
+        QVERIFY(document->annotationTextSearchState().query.isEmpty());
+    }
+
     void zoomIsClampedAndStepped_data()
     {
         QTest::addColumn<double>("start");
