@@ -8,8 +8,10 @@
 #include "dialogs/zoadvertising.h"
 #include "dialogs/zosplashadwindow.h"
 #include "dialogs/zosplashscreen.h"
+#include "forms/zopdfactionsecuritycheckwidget.h"
 #include "mainwindow/zomainwidget.h"
 #include "pdf/zopdflibrary.h"
+#include "view/zopdfactionsecuritygate.h"
 #include "widgets/window/zocustomtitlebarwindow.h"
 #include "widgets/window/zoprogresswindowfactory.h"
 
@@ -112,6 +114,7 @@ int ZoMain::run(int p_argc, char *p_argv[])
 
     ZoProgressWindowFactory progressWindowFactory;
     ZoPDFGeneralProgressReporter::setWindowFactory(&progressWindowFactory);
+    ZoPDFActionSecurityGate::setCheckFunction(&ZoPDFActionSecurityCheckWidget::checkAction);
     int exitCode = 0;
     auto app = std::make_unique<ZoApplication>(argc, argv.data());
     {

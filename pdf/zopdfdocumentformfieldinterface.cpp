@@ -7,3 +7,8 @@ FPDF_FORMHANDLE ZoPDFDocumentFormFieldInterface::formHandle() const
 {
     return nullptr;
 }
+
+bool ZoPDFDocumentFormFieldInterface::doResetFormAction(FPDF_ACTION)
+{
+    return false;
+}

@@ -27,4 +27,7 @@ public:
     // The engine's form-fill handle that page renders take to draw the form fields; null
     // until the environment is set up.
     virtual FPDF_FORMHANDLE formHandle() const;
+
+    // Runs a reset-form action through the engine's form; false when it did not run.
+    virtual bool doResetFormAction(FPDF_ACTION p_action);
 };

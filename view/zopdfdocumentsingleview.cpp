@@ -14,13 +14,17 @@
 #include "view/commands/zostepviewhistorycommand.h"
 #include "view/commands/zoswitchviewmodecommand.h"
 #include "view/commands/zotextselecttoolbarcommand.h"
+#include "view/zopdfactionorigin.h"
 #include "view/zopdfcommentpopupmanagerinterface.h"
 #include "view/zopdfdocsingleviewtransformgraph.h"
 #include "view/zopdfdocumentview.h"
 #include "view/zopdftool.h"
 #include "view/zopdftoolmanager.h"
+#include "view/zopdfviewactionexecutor.h"
+#include "view/zopdfviewimmediaterenderer.h"
 
 #include <QAbstractSlider>
+#include <QBrush>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -86,6 +90,13 @@ ZoPDFDocumentSingleView::ZoPDFDocumentSingleView(QWidget *p_parent, ZoPDFDocumen
     connect(this, &QWidget::customContextMenuRequested, this, &ZoPDFDocumentSingleView::onCustomContextMenuRequested);
 
     registerViewCommands();
+
+    historyAddTimer.setSingleShot(true);
+    historyAddTimer.setInterval(HistoryAddDelayMs);
+    connect(&historyAddTimer, &QTimer::timeout, this, &ZoPDFDocumentSingleView::onViewHistoryAddTimerTimeout);
+    textToolbar.build(this, &manager);
+    placeTextSelectToolbar();
+    addViewHistoryEntry();
 }
 
 ZoPDFDocumentSingleView::~ZoPDFDocumentSingleView() = default;
@@ -132,6 +143,159 @@ ZoPDFTool *ZoPDFDocumentSingleView::activeTool() const
 void ZoPDFDocumentSingleView::setActive(bool p_active)
 {
     manager.setEnabled(p_active);
+    update();
+}
+
+void ZoPDFDocumentSingleView::executeAction(FPDF_ACTION p_action, const ZoPDFActionOrigin *p_origin)
+{
+    ZoPDFViewActionExecutor(this).executeAction(p_action, p_origin);
+}
+
+bool ZoPDFDocumentSingleView::executeGoToAction(FPDF_ACTION p_action, const ZoPDFActionOrigin *, QString *p_errorText)
+{
+    return ZoPDFViewActionExecutor(this).executeGoToAction(p_action, p_errorText);
+}
+
+bool ZoPDFDocumentSingleView::executeGoToRAction(const QString &p_filePath, FPDF_ACTION p_action,
+                                                 const ZoPDFActionOrigin *, QString *p_errorText)
+{
+    return ZoPDFViewActionExecutor(this).executeGoToRAction(p_filePath, p_action, p_errorText);
+}
+
+bool ZoPDFDocumentSingleView::executeUriAction(const QString &p_uri, const ZoPDFActionOrigin *, QString *p_errorText)
+{
+    return ZoPDFViewActionExecutor(this).executeUriAction(p_uri, p_errorText);
+}
+
+bool ZoPDFDocumentSingleView::executeLaunchAction(const QString &p_filePath, const ZoPDFActionOrigin *,
+                                                  QString *p_errorText)
+{
+    return ZoPDFViewActionExecutor(this).executeLaunchAction(p_filePath, p_errorText);
+}
+
+bool ZoPDFDocumentSingleView::executeNamedAction(const QString &p_name, const ZoPDFActionOrigin *,
+                                                 QString *p_errorText)
+{
+    return ZoPDFViewActionExecutor(this).executeNamedAction(p_name, p_errorText);
+}
+
+bool ZoPDFDocumentSingleView::executeResetFormAction(FPDF_ACTION p_action, const ZoPDFActionOrigin *)
+{
+    return ZoPDFViewActionExecutor(this).executeResetFormAction(p_action);
+}
+
+void ZoPDFDocumentSingleView::addViewHistoryEntry()
+{
+    if (skipNextHistoryEntry) {
+        skipNextHistoryEntry = false;
+        return;
+    }
+    history.add(viewState());
+    updateHistoryCommands();
+}
+
+void ZoPDFDocumentSingleView::restoreViewHistoryEntry()
+{
+    if (const ZoPDFViewHistoryEntry *entry = history.current())
+        applyViewState(*entry);
+}
+
+void ZoPDFDocumentSingleView::stepViewHistory(bool p_back)
+{
+    if (!history.step(p_back))
+        return;
+    restoreViewHistoryEntry();
+    updateHistoryCommands();
+}
+
+void ZoPDFDocumentSingleView::updateHistoryCommands()
+{
+    manager.setCommandEnabled(100300, history.canStepBack());
+    manager.setCommandEnabled(100301, history.canStepForward());
+}
+
+void ZoPDFDocumentSingleView::onViewHistoryAddTimerTimeout()
+{
+    addViewHistoryEntry();
+}
+
+void ZoPDFDocumentSingleView::setCursorLayer(int p_layer, const ZoCursor &p_cursor)
+{
+    cursors.set(p_layer, p_cursor);
+    setCursor(cursors.shownCursor(activeTool()->id() == ZoPDFTool::HandTool));
+}
+
+QRect ZoPDFDocumentSingleView::snapshotRect(int p_mode, const QRectF &p_selection) const
+{
+    const QRectF viewRect(QPointF(0.0, 0.0), QSizeF(viewSize()));
+    if (p_mode == 0)
+        return viewRect.toAlignedRect();
+    if (p_mode != 1 && p_mode != 2)
+        return QRect();
+    const QRectF selection = p_selection.normalized();
+    if (!selection.isValid())
+        return QRect();
+    const QRectF clipped = selection.intersected(viewRect);
+    if (clipped.isEmpty())
+        return QRect();
+    if (p_mode == 1)
+        return clipped.toAlignedRect();
+    const ZoPDFPageLayout &layout = pageLayout();
+    const QPointF origin = viewOrigin();
+    QRectF best;
+    double bestArea = 0.0;
+    for (int page : visiblePages()) {
+        if (page < 0 || page >= layout.cells.size())
+            continue;
+        const QRectF part = layout.cells[page].rect.translated(-origin).intersected(clipped);
+        const double area = part.width() * part.height();
+        // A later page wins only with strictly more of the selection.
+        if (part.isValid() && area > bestArea) {
+            best = part;
+            bestArea = area;
+        }
+    }
+    return best.isNull() ? QRect() : best.toAlignedRect();
+}
+
+QImage ZoPDFDocumentSingleView::snapshotImage(int p_mode, const QRectF &p_selection) const
+{
+    if (p_mode < 0 || p_mode > 2)
+        return QImage();
+    QImage image;
+    {
+        ZoPDFViewImmediateRenderer renderer(const_cast<ZoPDFDocumentSingleView *>(this));
+        image = renderer.renderToImage();
+    }
+    if (image.isNull() || p_mode == 0)
+        return image;
+    const QRect rect = snapshotRect(p_mode, p_selection);
+    if (rect.isNull() || rect.isEmpty())
+        return QImage();
+    return image.copy(rect);
+}
+
+void ZoPDFDocumentSingleView::setTextSelectToolbarRequested(bool p_requested)
+{
+    textToolbar.requested = p_requested;
+    placeTextSelectToolbar();
+}
+
+void ZoPDFDocumentSingleView::setTextSelectToolbarAnchor(int p_page, const QPointF &p_point)
+{
+    textToolbar.anchorPage = p_page;
+    textToolbar.anchorPoint = p_point;
+    placeTextSelectToolbar();
+}
+
+void ZoPDFDocumentSingleView::placeTextSelectToolbar()
+{
+    textToolbar.place(this);
+}
+
+void ZoPDFDocumentSingleView::setSplitDropBand(const ZoPDFSplitDropBand &p_band)
+{
+    dropBand = p_band;
     update();
 }
 
@@ -944,7 +1108,11 @@ void ZoPDFDocumentSingleView::resizeEvent(QResizeEvent *p_event)
 
 void ZoPDFDocumentSingleView::viewChanged(ZoPDFViewChangeCauses p_causes)
 {
+    // The history keeps where the view came to rest, never a resize or its own steps.
+    if (!(p_causes & (ZoPDFViewChange::SizeChanged | ZoPDFViewChange::HistoryStepped)))
+        historyAddTimer.start();
     activeTool()->viewChanged(this, p_causes);
+    placeTextSelectToolbar();
 }
 
 void ZoPDFDocumentSingleView::paintOverlays(QPainter *p_painter)
@@ -957,6 +1125,11 @@ void ZoPDFDocumentSingleView::paintOverlays(QPainter *p_painter)
         p_painter->setPen(pen);
         p_painter->setBrush(Qt::NoBrush);
         p_painter->drawRect(QRect(QPoint(0, 0), viewSize()));
+    }
+    if (dropBand.shown) {
+        const QRect band = dropBand.vertical ? QRect(dropBand.position - 5, 0, 10, viewSize().height())
+                                             : QRect(0, dropBand.position - 5, viewSize().width(), 10);
+        p_painter->fillRect(band, QBrush(Qt::darkGray, Qt::Dense4Pattern));
     }
 }
 
@@ -971,3 +1144,4 @@ void ZoPDFDocumentSingleView::onCustomContextMenuRequested(QPoint p_pos)
     if (!menu.actions().isEmpty())
         menu.exec(mapToGlobal(p_pos));
 }
+

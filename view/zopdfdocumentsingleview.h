@@ -6,15 +6,26 @@
 
 #include "app/commands/zocommandcontext.h"
 #include "app/commands/zocommandmanager.h"
+#include "engine/fpdf_view.h"
+#include "pdf/zocursor.h"
 #include "pdf/zopdfdestination.h"
+#include "view/zopdfcursorlayers.h"
 #include "view/zopdfdocumentsingleviewbase.h"
+#include "view/zopdfsplitdropband.h"
+#include "view/zopdftextselecttoolbar.h"
+#include "view/zopdfviewhistory.h"
 #include "view/zopdfviewhistoryentry.h"
 
+#include <QImage>
 #include <QList>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
+#include <QTimer>
 
+class QToolBar;
 class QWheelEvent;
+class ZoPDFActionOrigin;
 class ZoPDFTool;
 
 class ZoPDFDocumentSingleView : public ZoPDFDocumentSingleViewBase, public ZoCommandContext
@@ -26,6 +37,8 @@ public:
     static constexpr double ScrollStep = 75.0;
     // Recomputations the fit oscillation guard looks back on.
     static constexpr int FitZoomHistoryLength = 10;
+    // How long the view must rest before its state becomes a history entry.
+    static constexpr int HistoryAddDelayMs = 500;
 
     ZoPDFDocumentSingleView(QWidget *p_parent, ZoPDFDocumentView *p_documentView, ZoCommandManager *p_parentManager);
     ~ZoPDFDocumentSingleView() override;
@@ -100,11 +113,58 @@ public:
     void setActive(bool p_active);
     ZoPDFTool *activeTool() const;
 
+    // Runs an action and its Next chain, each behind its security question; failures show
+    // as warnings, one per action, and unsupported kinds as one warning at the end. The
+    // origin (a bookmark or a link) is the context scripts run in.
+    void executeAction(FPDF_ACTION p_action, const ZoPDFActionOrigin *p_origin);
+    // One action each, also called by the form layer's engine callbacks: true when done or
+    // declined by the user, false with the reason in p_errorText when it failed.
+    bool executeGoToAction(FPDF_ACTION p_action, const ZoPDFActionOrigin *p_origin, QString *p_errorText);
+    bool executeGoToRAction(const QString &p_filePath, FPDF_ACTION p_action, const ZoPDFActionOrigin *p_origin,
+                            QString *p_errorText);
+    // Only web (http, https) and mail addresses open; a local file opens as a launch does.
+    bool executeUriAction(const QString &p_uri, const ZoPDFActionOrigin *p_origin, QString *p_errorText);
+    // Opens a file with the desktop's viewer for it; never starts a program or script.
+    bool executeLaunchAction(const QString &p_filePath, const ZoPDFActionOrigin *p_origin, QString *p_errorText);
+    bool executeNamedAction(const QString &p_name, const ZoPDFActionOrigin *p_origin, QString *p_errorText);
+    bool executeResetFormAction(FPDF_ACTION p_action, const ZoPDFActionOrigin *p_origin);
+
+    // The view history: an entry 500 ms after the view came to rest (not for resizes and
+    // history steps).
+    void addViewHistoryEntry();
+    void restoreViewHistoryEntry();
+    void stepViewHistory(bool p_back);
+    void updateHistoryCommands();
+    const ZoPDFViewHistory &viewHistory() const { return history; }
+
+    // Layers: 4 comment pop-ups, 3 form fields, 2 interactables, 1 the tool, 0 the view.
+    void setCursorLayer(int p_layer, const ZoCursor &p_cursor);
+    const ZoPDFCursorLayers &cursorLayers() const { return cursors; }
+
+    // Mode 0 the whole view, 1 the selection (view pixels) clipped to the view, 2 that part
+    // clipped further to the visible page it overlaps most. Null when nothing is left.
+    QRect snapshotRect(int p_mode, const QRectF &p_selection) const;
+    QImage snapshotImage(int p_mode, const QRectF &p_selection) const;
+
+    void setTextSelectToolbarRequested(bool p_requested);
+    bool isTextSelectToolbarRequested() const { return textToolbar.requested; }
+    // p_point in PDF user space of p_page; page -1 for none.
+    void setTextSelectToolbarAnchor(int p_page, const QPointF &p_point);
+    int textSelectToolbarAnchorPage() const { return textToolbar.anchorPage; }
+    QPointF textSelectToolbarAnchorPoint() const { return textToolbar.anchorPoint; }
+    void placeTextSelectToolbar();
+    QToolBar *textSelectToolbar() const { return textToolbar.toolBar(); }
+
+    void setSplitDropBand(const ZoPDFSplitDropBand &p_band);
+    const ZoPDFSplitDropBand &splitDropBand() const { return dropBand; }
+
+
 signals:
     void sGotFocus();
 
 public slots:
     void onCustomContextMenuRequested(QPoint p_pos);
+    void onViewHistoryAddTimerTimeout();
 
 protected:
     bool event(QEvent *p_event) override;
@@ -146,4 +206,10 @@ private:
     // The two zooms of a see-saw the guard stopped, until the next reset.
     QList<double> fitOscillation;
     bool skipNextHistoryEntry = false;
+
+    ZoPDFViewHistory history;
+    QTimer historyAddTimer;
+    ZoPDFCursorLayers cursors;
+    ZoPDFTextSelectToolbar textToolbar;
+    ZoPDFSplitDropBand dropBand;
 };

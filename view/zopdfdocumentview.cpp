@@ -95,3 +95,13 @@ void ZoPDFDocumentView::beginSplitDrag(bool) {}
 void ZoPDFDocumentView::updateSplitDrag(bool) {}
 
 void ZoPDFDocumentView::endSplitDrag(bool) {}
+
+int ZoPDFDocumentView::rememberedActionDecision(int p_kind) const
+{
+    return actionDecisions.value(p_kind, 0);
+}
+
+void ZoPDFDocumentView::setRememberedActionDecision(int p_kind, int p_decision)
+{
+    actionDecisions.insert(p_kind, p_decision);
+}

@@ -8,6 +8,7 @@
 #include "app/zodocumentview.h"
 #include "view/zopdftoolmanager.h"
 
+#include <QMap>
 #include <QPointer>
 
 #include <memory>
@@ -53,6 +54,13 @@ public:
     virtual void updateSplitDrag(bool p_horizontal);
     virtual void endSplitDrag(bool p_horizontal);
 
+    // Security decisions remembered until the document closes: 0 ask, 1 allow, 2 deny; per
+    // action kind (1 to 6), and one for document JavaScript.
+    int rememberedActionDecision(int p_kind) const;
+    void setRememberedActionDecision(int p_kind, int p_decision);
+    int rememberedJavaScriptDecision() const { return javaScriptDecision; }
+    void setRememberedJavaScriptDecision(int p_decision) { javaScriptDecision = p_decision; }
+
 signals:
     void sSingleViewActivated(ZoPDFDocumentSingleView *p_singleView);
     void sSingleViewDeactivated(ZoPDFDocumentSingleView *p_singleView);
@@ -62,4 +70,6 @@ private:
     std::unique_ptr<ZoPDFCommentPopupManagerInterface> popups;
     QPointer<ZoPDFDocumentSingleView> active;
     int split = 0;
+    QMap<int, int> actionDecisions;
+    int javaScriptDecision = 0;
 };

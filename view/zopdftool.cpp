@@ -17,6 +17,11 @@ void ZoPDFTool::setCurrentSingleView(ZoPDFDocumentSingleView *p_view)
     singleView = p_view;
 }
 
+bool ZoPDFTool::isTextSelectTool() const
+{
+    return false;
+}
+
 QList<QAction *> ZoPDFTool::actions() const
 {
     return {};

@@ -28,6 +28,7 @@ class ZoPDFTool : public QObject
 
 public:
     static constexpr ZoPDFToolId NoTool = -1;
+    static constexpr ZoPDFToolId HandTool = 0;
 
     explicit ZoPDFTool(ZoPDFToolId p_id, QObject *p_parent = nullptr);
     ~ZoPDFTool() override;
@@ -37,6 +38,10 @@ public:
     // The single view the tool works in; null when its view went away.
     ZoPDFDocumentSingleView *currentSingleView() const;
     void setCurrentSingleView(ZoPDFDocumentSingleView *p_view);
+
+    // True for the text selection tools, whose selection the view paints while the tool
+    // works in it.
+    virtual bool isTextSelectTool() const;
 
     // The tool's keyboard shortcuts, which the document view adds to its single views.
     virtual QList<QAction *> actions() const;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/commands/zocommand.h"
+#include "view/commands/zoopenpdfdocumentsarguments.h"
 
 #include <QStringList>
 
@@ -12,12 +13,8 @@ class ZoOpenPDFDocumentsCommand : public ZoCommand
     Q_OBJECT
 
 public:
-    class Arguments : public ZoCommandArguments
-    {
-    public:
-        QStringList filePaths;
-        bool bringToFront = false;
-    };
+    // Declared with the view layer, which opens files with it too.
+    using Arguments = ZoOpenPDFDocumentsArguments;
 
     ZoOpenPDFDocumentsCommand(ZoCommandContext *p_context, bool p_withDialog);
     ~ZoOpenPDFDocumentsCommand() override;

@@ -1,4 +1,4 @@
-// Type checks of a view command whose view operation is still to come.
+// Stepping through the single view's history.
 #include "view/commands/zostepviewhistorycommand.h"
 
 #include "view/zopdfdocumentsingleview.h"
@@ -14,7 +14,9 @@ int ZoStepViewHistoryCommand::execute()
 {
     if (ZoCommand::arguments())
         return ResultWrongArguments;
-    if (!contextAs<ZoPDFDocumentSingleView>())
+    auto *view = contextAs<ZoPDFDocumentSingleView>();
+    if (!view)
         return ResultWrongContext;
-    return ResultNothingDone;
+    view->stepViewHistory(backValue);
+    return ResultDone;
 }

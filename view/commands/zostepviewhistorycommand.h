@@ -1,6 +1,4 @@
 // Steps back (100300) or forward (100301) through the single view's view history.
-// Until the view operations it calls exist, it checks its context and arguments and reports
-// that it did nothing.
 #pragma once
 
 #include "app/commands/zocommand.h"

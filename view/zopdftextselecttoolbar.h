@@ -1,0 +1,43 @@
+// The small tool bar that floats over a single view at the text selection: the text
+// commands the setting view/text_select_toolbar/buttons picks, shown while the text
+// selection tool asks for it and its anchor page is on screen.
+#pragma once
+
+#include <QPointF>
+#include <QPointer>
+#include <QToolBar>
+
+class ZoCommandManager;
+class ZoPDFDocumentSingleView;
+
+class ZoPDFTextSelectToolbar
+{
+public:
+    // The buttons by their bit in the setting, in the order they are added.
+    struct Button
+    {
+        int bit;
+        int commandId;
+        const char *icon;
+        const char *text;
+        const char *whatsThis;
+    };
+    static const Button Buttons[8];
+
+    // Makes the tool bar a child of the view with the command actions of its manager.
+    void build(ZoPDFDocumentSingleView *p_view, ZoCommandManager *p_manager);
+    QToolBar *toolBar() const { return bar; }
+
+    bool requested = false;
+    // -1 for none.
+    int anchorPage = -1;
+    // In PDF user space of the anchor page.
+    QPointF anchorPoint;
+
+    // Shows the tool bar with its bottom-left corner at the anchor, kept inside the view,
+    // or hides it.
+    void place(ZoPDFDocumentSingleView *p_view);
+
+private:
+    QPointer<QToolBar> bar;
+};
