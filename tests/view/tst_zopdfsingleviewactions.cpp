@@ -4,6 +4,7 @@
 // question is open.
 #include "app/commands/zocommand.h"
 #include "engine/fpdf_doc.h"
+#include "pdf/zopdfdocumentformfieldinterface.h"
 #include "pdf/zopdflibrary.h"
 #include "tests/view/viewtesthelpers.h"
 #include "view/commands/zoopenpdfdocumentsarguments.h"
@@ -173,6 +174,19 @@ bool writeFile(const QString &p_path, const QByteArray &p_bytes, bool p_executab
         permissions |= QFile::ExeOwner;
     return file.setPermissions(permissions);
 }
+
+// A form layer that only counts the resets it is asked for.
+class ResetCountingForm : public ZoPDFDocumentFormFieldInterface
+{
+public:
+    QList<FPDF_ACTION> resets;
+    void setDocument(ZoPDFDocument *) override {}
+    bool doResetFormAction(FPDF_ACTION p_action) override
+    {
+        resets << p_action;
+        return true;
+    }
+};
 
 const QString NotSupported = QStringLiteral("Some actions are currently not supported and could not be executed.");
 
@@ -493,6 +507,42 @@ private slots:
         view->executeAction(itemAction(view->pdfDocument(), 0), nullptr);
         QCOMPARE(table.asked, QList<int>({ZoPDFActionSecurityGate::GoTo}));
         QVERIFY(urls.opened.isEmpty());
+    }
+
+    void resetFormRunsThroughTheFormLayerWhenAllowed_data()
+    {
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("allowed") << true;
+        QTest::newRow("declined") << false;
+    }
+
+    void resetFormRunsThroughTheFormLayerWhenAllowed()
+    {
+        QFETCH(bool, allowed);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("form.pdf"));
+        QVERIFY(writeFile(path, actionsPdf({"<< /S /ResetForm >>"})));
+        auto *form = new ResetCountingForm;
+        ZoCommandManager root(nullptr);
+        ZoPDFDocumentView documentView(nullptr, new ZoPDFDocument(path, QString(), form), &root);
+        ZoPDFDocumentSingleView view(&documentView, &documentView, documentView.commandManager());
+        table.answers = {{ZoPDFActionSecurityGate::ResetForm, allowed}};
+        WarningAnswerer warnings;
+
+        FPDF_ACTION action = itemAction(view.pdfDocument(), 0);
+        view.executeAction(action, nullptr);
+        QCOMPARE(table.asked, QList<int>({ZoPDFActionSecurityGate::ResetForm}));
+        QCOMPARE(form->resets, allowed ? QList<FPDF_ACTION>({action}) : QList<FPDF_ACTION>());
+        QVERIFY(view.executeResetFormAction(action, nullptr));
+        QVERIFY(warnings.texts.isEmpty());
+
+        // Without a form layer there is nothing to reset and nothing is asked.
+        ViewFixture plain(actionsPdf({"<< /S /ResetForm >>"}), QSize(300, 200));
+        QVERIFY(plain.isLoaded());
+        table.asked.clear();
+        QVERIFY(!plain.view->executeResetFormAction(itemAction(plain.view->pdfDocument(), 0), nullptr));
+        plain.view->executeAction(itemAction(plain.view->pdfDocument(), 0), nullptr);
+        QVERIFY(table.asked.isEmpty());
     }
 
     // Without a check installed nothing is allowed.
