@@ -2,10 +2,13 @@
 // (the layer draws and writes its own before MuPDF loads the page; MuPDF alone makes
 // display-only ones while it loads), and again from the saved file, where every comment has
 // the layer's appearance and the page-load hook only looks. Times are per page, opening the
-// document included, beside the same work done by MuPDF directly.
+// document included, beside the same work done by MuPDF directly. Last, pages of free-text
+// comments, which MuPDF draws from copies of their dictionaries, with and without handles
+// that must follow those copies.
 #include "engine/engine_internal.h"
 #include "engine/fpdf_save.h"
 #include "engine/fpdf_view.h"
+#include "engine_ext/fpdf_zoannot.h"
 #include "engine_ext/fpdf_zoannotap.h"
 #include "tests/support/zotestpdfbuilder.h"
 
@@ -195,6 +198,83 @@ void BM_MuPdfWithAppearances(benchmark::State &p_state)
     fz_drop_context(ctx);
 }
 
+// Free-text comments have no generator of the layer's: MuPDF draws them from copies it
+// makes at page load, and handles taken before the load follow those copies.
+const QByteArray &freeTextDocument()
+{
+    static const QByteArray bytes = [] {
+        ZoTestPdfBuilder builder;
+        for (int page = 0; page < PageCount; ++page) {
+            QByteArray refs;
+            for (int index = 0; index < CommentsPerPage; ++index) {
+                const QByteArray x = QByteArray::number(30 + (index % 10) * 55);
+                const QByteArray y = QByteArray::number(40 + (index / 10) * 70);
+                refs += ZoTestPdfBuilder::ref(builder.addObject(
+                            "<< /Type /Annot /Subtype /FreeText /Rect [" + x + " " + y + " " + x + " " + y
+                            + "] /DA (/Helv 10 Tf 0 g) /Contents (note " + QByteArray::number(index) + ") >>"))
+                        + " ";
+            }
+            builder.addPage("/MediaBox [0 0 612 792] /Annots [" + refs + "]");
+        }
+        return builder.build();
+    }();
+    return bytes;
+}
+
+void freeTextPass(std::vector<unsigned char> &p_pixels, bool p_takeHandles)
+{
+    const QByteArray &bytes = freeTextDocument();
+    FPDF_DOCUMENT document = FPDF_LoadMemDocument64(bytes.constData(), static_cast<size_t>(bytes.size()), nullptr);
+    if (p_takeHandles) {
+        for (int page = 0; page < PageCount; ++page) {
+            for (int index = 0; index < CommentsPerPage; ++index)
+                benchmark::DoNotOptimize(FPDFZoAnnot_Get(document, page, index));
+        }
+    }
+    FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(612, 792, FPDFBitmap_BGRx, p_pixels.data(), 612 * 4);
+    for (int index = 0; index < PageCount; ++index) {
+        FPDF_PAGE page = FPDF_LoadPage(document, index);
+        FPDFBitmap_FillRect(bitmap, 0, 0, 612, 792, 0xFFFFFFFF);
+        FPDF_RenderPageBitmap(bitmap, page, 0, 0, 612, 792, 0, FPDF_ANNOT);
+        FPDF_ClosePage(page);
+    }
+    FPDFBitmap_Destroy(bitmap);
+    FPDF_CloseDocument(document);
+}
+
+// Every comment's handle taken before its page loads: the handles follow MuPDF's copies.
+void BM_LayerFreeTextHandlesFollow(benchmark::State &p_state)
+{
+    FPDF_InitLibrary();
+    FPDF_ZoInstallAppearanceGeneration();
+    std::vector<unsigned char> pixels(612 * 792 * 4);
+    for (auto _ : p_state)
+        freeTextPass(pixels, true);
+    perPage(p_state);
+    FPDF_DestroyLibrary();
+}
+
+void BM_LayerFreeTextNoHandles(benchmark::State &p_state)
+{
+    FPDF_InitLibrary();
+    FPDF_ZoInstallAppearanceGeneration();
+    std::vector<unsigned char> pixels(612 * 792 * 4);
+    for (auto _ : p_state)
+        freeTextPass(pixels, false);
+    perPage(p_state);
+    FPDF_DestroyLibrary();
+}
+
+void BM_MuPdfFreeText(benchmark::State &p_state)
+{
+    fz_context *ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    std::vector<unsigned char> pixels(612 * 792 * 4);
+    for (auto _ : p_state)
+        mupdfPass(ctx, freeTextDocument(), pixels);
+    perPage(p_state);
+    fz_drop_context(ctx);
+}
+
 } // namespace
 
 BENCHMARK(BM_LayerFirstLoad)->Unit(benchmark::kMillisecond);
@@ -202,5 +282,8 @@ BENCHMARK(BM_MuPdfFirstLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayerWithAppearances)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayerWithAppearancesNoHook)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MuPdfWithAppearances)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerFreeTextHandlesFollow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerFreeTextNoHandles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MuPdfFreeText)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

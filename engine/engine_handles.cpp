@@ -2,6 +2,8 @@
 // before every use.
 #include "engine/engine_internal.h"
 
+#include <cstdint>
+
 namespace {
 
 // Direct dictionaries are searched this deep below their object: a page's `Annots` array
@@ -44,22 +46,81 @@ struct ZoRelocatedHandle
 
 namespace {
 
+unsigned int hashPointer(const pdf_obj *p_obj)
+{
+    auto value = reinterpret_cast<std::uintptr_t>(p_obj);
+    value ^= value >> 17;
+    value *= 0x9E3779B1u;
+    return static_cast<unsigned int>(value ^ (value >> 15));
+}
+
+// The record a handle or a current copy is filed under in the document's index, -1 when
+// none. Entries are never removed: a record found is checked by the caller.
+int indexLookup(const ZoEngineDocument *p_document, pdf_obj *p_key)
+{
+    const int capacity = p_document->relocationIndexCapacity;
+    if (!capacity)
+        return -1;
+    unsigned int at = hashPointer(p_key) & (capacity - 1);
+    while (p_document->relocationKeys[at]) {
+        if (p_document->relocationKeys[at] == p_key) {
+            const int record = p_document->relocationRecords[at];
+            return record < p_document->relocatedCount ? record : -1;
+        }
+        at = (at + 1) & (capacity - 1);
+    }
+    return -1;
+}
+
+// True when the key was new.
+bool indexSlotPut(pdf_obj **p_keys, int *p_records, int p_capacity, pdf_obj *p_key, int p_record)
+{
+    unsigned int at = hashPointer(p_key) & (p_capacity - 1);
+    while (p_keys[at] && p_keys[at] != p_key)
+        at = (at + 1) & (p_capacity - 1);
+    const bool added = !p_keys[at];
+    p_keys[at] = p_key;
+    p_records[at] = p_record;
+    return added;
+}
+
+// Open addressing; the capacity is a power of two and at most half full. Throws before it
+// changes anything.
+void indexPut(fz_context *p_ctx, ZoEngineDocument *p_document, pdf_obj *p_key, int p_record)
+{
+    if ((p_document->relocationIndexCount + 1) * 2 > p_document->relocationIndexCapacity) {
+        const int capacity = p_document->relocationIndexCapacity ? p_document->relocationIndexCapacity * 2 : 32;
+        auto **keys = static_cast<pdf_obj **>(fz_calloc(p_ctx, capacity, sizeof(pdf_obj *)));
+        int *records = static_cast<int *>(fz_calloc_no_throw(p_ctx, capacity, sizeof(int)));
+        if (!records) {
+            fz_free(p_ctx, keys);
+            fz_throw(p_ctx, FZ_ERROR_MEMORY, "out of memory for the relocated handles");
+        }
+        for (int i = 0; i < p_document->relocationIndexCapacity; ++i) {
+            if (p_document->relocationKeys[i])
+                indexSlotPut(keys, records, capacity, p_document->relocationKeys[i], p_document->relocationRecords[i]);
+        }
+        fz_free(p_ctx, p_document->relocationKeys);
+        fz_free(p_ctx, p_document->relocationRecords);
+        p_document->relocationKeys = keys;
+        p_document->relocationRecords = records;
+        p_document->relocationIndexCapacity = capacity;
+    }
+    if (indexSlotPut(p_document->relocationKeys, p_document->relocationRecords, p_document->relocationIndexCapacity,
+                     p_key, p_record))
+        ++p_document->relocationIndexCount;
+}
+
 ZoRelocatedHandle *relocationOfHandle(ZoEngineDocument *p_document, pdf_obj *p_handle)
 {
-    for (int i = 0; i < p_document->relocatedCount; ++i) {
-        if (p_document->relocated[i].handle == p_handle)
-            return &p_document->relocated[i];
-    }
-    return nullptr;
+    const int record = indexLookup(p_document, p_handle);
+    return record >= 0 && p_document->relocated[record].handle == p_handle ? &p_document->relocated[record] : nullptr;
 }
 
 ZoRelocatedHandle *relocationToCurrent(ZoEngineDocument *p_document, pdf_obj *p_current)
 {
-    for (int i = 0; i < p_document->relocatedCount; ++i) {
-        if (p_document->relocated[i].current == p_current)
-            return &p_document->relocated[i];
-    }
-    return nullptr;
+    const int record = indexLookup(p_document, p_current);
+    return record >= 0 && p_document->relocated[record].current == p_current ? &p_document->relocated[record] : nullptr;
 }
 
 // p_moved left the document and p_copy took its place: whoever followed p_moved now follows
@@ -69,6 +130,7 @@ void retarget(fz_context *p_ctx, ZoEngineDocument *p_document, pdf_obj *p_moved,
     if (p_moved == p_copy || !pdf_is_dict(p_ctx, p_copy))
         return;
     if (ZoRelocatedHandle *earlier = relocationToCurrent(p_document, p_moved)) {
+        indexPut(p_ctx, p_document, p_copy, static_cast<int>(earlier - p_document->relocated));
         earlier->current = pdf_keep_obj(p_ctx, p_copy);
         pdf_drop_obj(p_ctx, p_moved);
         return;
@@ -81,7 +143,12 @@ void retarget(fz_context *p_ctx, ZoEngineDocument *p_document, pdf_obj *p_moved,
             fz_realloc_array(p_ctx, p_document->relocated, capacity, ZoRelocatedHandle));
         p_document->relocatedCapacity = capacity;
     }
-    p_document->relocated[p_document->relocatedCount++] = {p_moved, pdf_keep_obj(p_ctx, p_copy)};
+    // Filed under a record number not yet counted, so a failure in between finds nothing.
+    const int record = p_document->relocatedCount;
+    indexPut(p_ctx, p_document, p_moved, record);
+    indexPut(p_ctx, p_document, p_copy, record);
+    p_document->relocated[record] = {p_moved, pdf_keep_obj(p_ctx, p_copy)};
+    ++p_document->relocatedCount;
 }
 
 // The copy is a deep one, so its direct parts sit where the moved object's did.
@@ -156,6 +223,12 @@ void zo_handles_free_relocations(fz_context *p_ctx, ZoEngineDocument *p_document
     for (int i = 0; i < p_document->relocatedCount; ++i)
         pdf_drop_obj(p_ctx, p_document->relocated[i].current);
     fz_free(p_ctx, p_document->relocated);
+    fz_free(p_ctx, p_document->relocationKeys);
+    fz_free(p_ctx, p_document->relocationRecords);
+    p_document->relocationKeys = nullptr;
+    p_document->relocationRecords = nullptr;
+    p_document->relocationIndexCapacity = 0;
+    p_document->relocationIndexCount = 0;
     p_document->relocated = nullptr;
     p_document->relocatedCount = 0;
     p_document->relocatedCapacity = 0;

@@ -51,6 +51,12 @@ struct ZoEngineDocument
     struct ZoRelocatedHandle *relocated;
     int relocatedCount;
     int relocatedCapacity;
+    // Each record filed under its handle and its current copy (hash index; see
+    // engine_handles.cpp), so that a page load with thousands of such handles stays linear.
+    pdf_obj **relocationKeys;
+    int *relocationRecords;
+    int relocationIndexCapacity;
+    int relocationIndexCount;
     // The list of open documents, through which functions given only a dictionary find the
     // document it belongs to (zo_document_of_object).
     ZoEngineDocument *previousLive;
