@@ -13,6 +13,7 @@ packages=(
     libbenchmark-dev
     xvfb xauth x11-utils x11-xkb-utils poppler-utils mupdf-tools qpdf
     shared-mime-info
+    clang libclang-rt-14-dev libtasn1-doc
 )
 
 missing=()
