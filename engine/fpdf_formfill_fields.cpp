@@ -207,15 +207,21 @@ bool zo_form_reset(FPDF_FORMHANDLE p_form, bool p_useList, bool p_exclude, const
 {
     ZoFormBusy busy(p_form);
     ZoEngineDocument *document = p_form->document;
-    const bool reset = zo_engine_call(false, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) {
+    // The list lives outside the engine calls: resetting a damaged field throws, and the
+    // jump out of a call would skip the list's destructor.
+    std::vector<pdf_obj *> fields;
+    const bool selected = zo_engine_call(false, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) {
         if (!formFields(ctx, document->pdf))
             return false;
-        for (pdf_obj *field : selectFields(ctx, document->pdf, p_useList, p_exclude, p_fields))
-            pdf_field_reset(ctx, document->pdf, field);
+        fields = selectFields(ctx, document->pdf, p_useList, p_exclude, p_fields);
         return true;
     });
-    if (!reset)
+    if (!selected)
         return false;
+    for (pdf_obj *field : fields) {
+        if (!zo_engine_run(FPDF_ERR_UNKNOWN, [&](fz_context *ctx) { pdf_field_reset(ctx, document->pdf, field); }))
+            return false;
+    }
     zo_document_bump_generation(document);
     zo_form_calculate(p_form);
     zo_form_note_change(p_form);
