@@ -4,16 +4,19 @@
 #
 #   scripts/fuzz.sh [seconds per target, default 600] [target ...]
 #
-# Targets: fuzz_engine_document, fuzz_engine_save, fuzz_engine_forms (all by default).
+# Targets: fuzz_engine_document, fuzz_engine_save, fuzz_engine_forms, fuzz_pdf_document (all by
+# default).
 # ZO_FUZZ_JOBS sets the build's parallelism (default 4). Seeds are the tests' builder
 # documents, small PDFs of Debian documentation packages and qpdf's rewrites of them; each
-# target's growing corpus stays in build/fuzz/corpus/<target> for the next run.
+# target's growing corpus stays in build/fuzz/corpus/<target> for the next run. A target
+# keeps going after a finding (a child process fuzzes, the parent restarts it), so that one
+# run collects every finding of its time; each is saved in build/fuzz/findings.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-600}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_engine_document fuzz_engine_save fuzz_engine_forms)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_engine_document fuzz_engine_save fuzz_engine_forms fuzz_pdf_document)
 build=$here/build/fuzz
 fuzzdir=$here/tests/fuzz
 
@@ -43,6 +46,7 @@ for target in "${targets[@]}"; do
     ASAN_OPTIONS=allocator_may_return_null=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
         "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
         -dict="$fuzzdir/pdf.dict" -artifact_prefix="$build/findings/$target-" -print_final_stats=1 \
+        -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
         "$corpus" "$seeds" "$fuzzdir/regression" >"$build/logs/$target.log" 2>&1 &
     pids+=($!)
     echo "fuzz: $target runs for $seconds s (log: $build/logs/$target.log)"
@@ -50,12 +54,13 @@ done
 status=0
 for i in "${!pids[@]}"; do
     if ! wait "${pids[$i]}"; then
-        echo "fuzz: ${targets[$i]} found a problem; see $build/logs/${targets[$i]}.log" >&2
+        echo "fuzz: ${targets[$i]} stopped with an error; see $build/logs/${targets[$i]}.log" >&2
         status=1
     fi
 done
 
 if compgen -G "$build/findings/*" >/dev/null; then
+    status=1
     echo
     echo "Findings (crash-*, leak-*, timeout-*, oom-*) are in $build/findings/. For each one:"
     echo "  1. reproduce it:   $build/tests/fuzz/<target> <finding file>"
