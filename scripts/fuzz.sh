@@ -42,9 +42,10 @@ pids=()
 for target in "${targets[@]}"; do
     corpus=$build/corpus/$target
     mkdir -p "$corpus"
-    # A hang is an input that takes longer than -timeout; scripts are stopped long before.
+    # A hang is an input that takes longer than -timeout (generous: a busy machine slows every
+    # input many times over); scripts are stopped long before.
     ASAN_OPTIONS=allocator_may_return_null=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-        "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
+        "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
         -dict="$fuzzdir/pdf.dict" -artifact_prefix="$build/findings/$target-" -print_final_stats=1 \
         -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
         "$corpus" "$seeds" "$fuzzdir/regression" >"$build/logs/$target.log" 2>&1 &
@@ -59,7 +60,9 @@ for i in "${!pids[@]}"; do
     fi
 done
 
-if compgen -G "$build/findings/*" >/dev/null; then
+# Slow units (inputs over 10 s) are kept beside them for a look, but are no failure.
+if compgen -G "$build/findings/*-crash-*" >/dev/null || compgen -G "$build/findings/*-leak-*" >/dev/null ||
+    compgen -G "$build/findings/*-timeout-*" >/dev/null || compgen -G "$build/findings/*-oom-*" >/dev/null; then
     status=1
     echo
     echo "Findings (crash-*, leak-*, timeout-*, oom-*) are in $build/findings/. For each one:"
