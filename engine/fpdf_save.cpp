@@ -38,6 +38,80 @@ int64_t tellWritten(fz_context *, void *p_state)
     return static_cast<CountingWriter *>(p_state)->written;
 }
 
+bool isEmptyName(fz_context *p_ctx, pdf_obj *p_obj)
+{
+    return !pdf_is_indirect(p_ctx, p_obj) && pdf_is_name(p_ctx, p_obj) && pdf_to_name(p_ctx, p_obj)[0] == 0;
+}
+
+// Whether the object holds the empty name `/` (legal, and what damaged files often make of
+// a stray slash) anywhere in its direct parts. MuPDF's compact writer puts nothing between
+// that name and a following number, name or keyword ("/ 0" becomes "/0"), which a reader
+// takes for another name: the written file loses the dictionary around it.
+bool holdsEmptyName(fz_context *p_ctx, pdf_obj *p_obj)
+{
+    pdf_obj *stack[256];
+    int depth = 0;
+    stack[depth++] = p_obj;
+    while (depth > 0) {
+        pdf_obj *obj = stack[--depth];
+        if (pdf_is_indirect(p_ctx, obj))
+            continue;
+        const bool dict = pdf_is_dict(p_ctx, obj);
+        if (!dict && !pdf_is_array(p_ctx, obj)) {
+            if (isEmptyName(p_ctx, obj))
+                return true;
+            continue;
+        }
+        const int count = dict ? pdf_dict_len(p_ctx, obj) : pdf_array_len(p_ctx, obj);
+        for (int i = 0; i < count; ++i) {
+            if (dict && isEmptyName(p_ctx, pdf_dict_get_key(p_ctx, obj, i)))
+                return true;
+            pdf_obj *part = dict ? pdf_dict_get_val(p_ctx, obj, i) : pdf_array_get(p_ctx, obj, i);
+            if (pdf_is_dict(p_ctx, part) || pdf_is_array(p_ctx, part)) {
+                if (pdf_is_indirect(p_ctx, part))
+                    continue;
+                // Direct nesting deeper than the stack is beyond what any writer makes;
+                // the spaced writer is the safe answer for it too.
+                if (depth == 256)
+                    return true;
+                stack[depth++] = part;
+            } else if (isEmptyName(p_ctx, part)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Whether any object or the trailer holds an empty name; objects that cannot be loaded are
+// skipped here (the writer meets them itself).
+bool documentHoldsEmptyName(fz_context *p_ctx, pdf_document *p_pdf)
+{
+    if (holdsEmptyName(p_ctx, pdf_trailer(p_ctx, p_pdf)))
+        return true;
+    const int count = pdf_xref_len(p_ctx, p_pdf);
+    bool found = false;
+    fz_var(found);
+    for (int number = 1; number < count && !found; ++number) {
+        pdf_obj *obj = nullptr;
+        fz_var(obj);
+        fz_try(p_ctx)
+        {
+            obj = pdf_load_object(p_ctx, p_pdf, number);
+            found = holdsEmptyName(p_ctx, obj);
+        }
+        fz_always(p_ctx)
+        {
+            pdf_drop_obj(p_ctx, obj);
+        }
+        fz_catch(p_ctx)
+        {
+            fz_rethrow_if(p_ctx, FZ_ERROR_MEMORY);
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 extern "C" {
@@ -71,6 +145,8 @@ FPDF_BOOL FPDF_SaveAsCopy(FPDF_DOCUMENT p_document, FPDF_FILEWRITE *p_writer, FP
             // gone, and a file without them must not pass for the saved document.
             if (zo_document_repaired_since_open(ctx, p_document))
                 fz_throw(ctx, FZ_ERROR_GENERIC, "the document was repaired after it was opened; its edits are lost");
+            // The spaced writer keeps an empty name apart from what follows it.
+            options.do_pretty = documentHoldsEmptyName(ctx, p_document->pdf) ? 1 : 0;
             out = fz_new_output(ctx, WriteBufferSize, &state, writeBlock, nullptr, nullptr);
             out->tell = tellWritten;
             pdf_write_document(ctx, p_document->pdf, out, &options);

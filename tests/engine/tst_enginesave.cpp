@@ -38,6 +38,18 @@ QByteArray nestedPages()
     return builder.build();
 }
 
+// The empty name `/` as a key and inside an array, each followed by a number: the compact
+// writer ran them together ("/7"), and the file read back lost its pages.
+QByteArray emptyNames()
+{
+    ZoTestPdfBuilder builder;
+    builder.addPage("/ 7 /MediaBox [0 0 100 400] /Extra [/ 0 / /X 1]", "0 0 m 10 10 l S");
+    builder.addPage("/MediaBox [0 0 300 400]");
+    builder.addPage("/MediaBox [0 0 200 400]");
+    builder.setInfo("/Title (Three pages) / 1");
+    return builder.build();
+}
+
 } // namespace
 
 class TstEngineSave : public QObject
@@ -123,6 +135,7 @@ private slots:
         QByteArray broken = threePages();
         broken.replace("startxref\n", "startxref\n9");
         QTest::newRow("repaired cross-reference table") << broken << QByteArray() << false << QByteArray();
+        QTest::newRow("empty names") << emptyNames() << QByteArray() << false << QByteArray();
     }
 
     // The saved file passes pdfinfo and qpdf --check, keeps its page count and pages, and

@@ -75,6 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
     if (!saved)
         return 0;
 
+    // For a look at a finding: ZO_FUZZ_SAVED=<file> keeps the saved bytes there.
+    if (const char *keep = std::getenv("ZO_FUZZ_SAVED")) {
+        if (FILE *file = std::fopen(keep, "wb")) {
+            std::fwrite(writer.bytes.data(), 1, writer.bytes.size(), file);
+            std::fclose(file);
+        }
+    }
     FPDF_DOCUMENT reopened = FPDF_LoadMemDocument64(writer.bytes.data(), writer.bytes.size(), nullptr);
     ZoFuzz::check(reopened != nullptr, "a saved document does not open");
     ZoFuzz::check(FPDF_GetPageCount(reopened) == pages, "a saved document lost or gained pages");
