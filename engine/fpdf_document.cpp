@@ -22,6 +22,58 @@ bool hasKey(fz_context *p_ctx, pdf_obj *p_dict, pdf_obj *p_key)
     return value && !pdf_is_null(p_ctx, value);
 }
 
+// Page trees deeper than this are damaged; their lower levels hold no pages here.
+constexpr int PageTreeMaxDepth = 64;
+
+// The pages below a node of the page tree, told apart from nodes as MuPDF's page lookup
+// tells them; each node once, and no more than p_limit.
+void countPageLeaves(fz_context *p_ctx, pdf_obj *p_node, int p_depth, ZoObjectSet *p_visited, int p_limit,
+                     int *p_count)
+{
+    pdf_obj *kids = pdf_dict_get(p_ctx, p_node, PDF_NAME(Kids));
+    const int length = pdf_array_len(p_ctx, kids);
+    for (int i = 0; i < length && *p_count < p_limit; ++i) {
+        pdf_obj *kid = pdf_resolve_indirect_chain(p_ctx, pdf_array_get(p_ctx, kids, i));
+        if (!pdf_is_dict(p_ctx, kid) || !zo_object_set_insert(p_ctx, p_visited, kid))
+            continue;
+        pdf_obj *type = pdf_dict_get(p_ctx, kid, PDF_NAME(Type));
+        const bool node = type ? pdf_name_eq(p_ctx, type, PDF_NAME(Pages))
+                               : pdf_dict_get(p_ctx, kid, PDF_NAME(Kids)) && !pdf_dict_get(p_ctx, kid, PDF_NAME(MediaBox));
+        if (!node)
+            ++*p_count;
+        else if (p_depth < PageTreeMaxDepth)
+            countPageLeaves(p_ctx, kid, p_depth + 1, p_visited, p_limit, p_count);
+    }
+}
+
+// The page count the tree's root states, unless it states more pages than the file has
+// objects (each page is an object of its own): then the pages the tree really holds. A
+// damaged file may claim two billion pages, and the layers above keep a slot per page.
+int plausiblePageCount(fz_context *p_ctx, pdf_document *p_pdf)
+{
+    const int stated = pdf_count_pages(p_ctx, p_pdf);
+    const int objects = pdf_xref_len(p_ctx, p_pdf);
+    if (stated <= objects)
+        return stated > 0 ? stated : 0;
+    pdf_obj *root = pdf_dict_getp(p_ctx, pdf_trailer(p_ctx, p_pdf), "Root/Pages");
+    int count = 0;
+    ZoObjectSet visited = {};
+    fz_try(p_ctx)
+    {
+        zo_object_set_insert(p_ctx, &visited, pdf_resolve_indirect_chain(p_ctx, root));
+        countPageLeaves(p_ctx, pdf_resolve_indirect_chain(p_ctx, root), 0, &visited, objects, &count);
+    }
+    fz_always(p_ctx)
+    {
+        zo_object_set_free(p_ctx, &visited);
+    }
+    fz_catch(p_ctx)
+    {
+        fz_rethrow(p_ctx);
+    }
+    return count;
+}
+
 // MuPDF reports encryption it cannot handle (another security handler, an unknown method
 // or revision) only through the text of its error.
 bool isSecurityError(const char *p_message)
@@ -218,10 +270,7 @@ int FPDF_GetPageCount(FPDF_DOCUMENT p_document)
 {
     if (!p_document)
         return 0;
-    return zo_engine_call(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) {
-        const int count = pdf_count_pages(ctx, p_document->pdf);
-        return count > 0 ? count : 0;
-    });
+    return zo_engine_call(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) { return plausiblePageCount(ctx, p_document->pdf); });
 }
 
 unsigned long FPDF_GetMetaText(FPDF_DOCUMENT p_document, FPDF_BYTESTRING p_tag, void *p_buffer,

@@ -65,6 +65,42 @@ private slots:
         QCOMPARE(FPDF_GetLastError(), ulong(FPDF_ERR_PAGE));
     }
 
+    // A tree that states more pages than the file has objects counts the pages it holds,
+    // so that no one keeps a slot for each of two billion pages.
+    void statedCountBeyondObjects_data()
+    {
+        QTest::addColumn<QByteArray>("tree");
+        QTest::addColumn<QByteArray>("node");
+        QTest::addColumn<int>("count");
+
+        QTest::newRow("root states two billion")
+            << QByteArray("<< /Type /Pages /Kids [3 0 R] /Count 2147483647 >>") << QByteArray() << 1;
+        QTest::newRow("node below states a million")
+            << QByteArray("<< /Type /Pages /Kids [4 0 R 3 0 R] /Count 1000001 >>")
+            << QByteArray("<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 5 0 R] /Count 1000000 >>") << 2;
+        QTest::newRow("loop back to the root")
+            << QByteArray("<< /Type /Pages /Kids [3 0 R 2 0 R] /Count 99999 >>") << QByteArray() << 1;
+    }
+
+    void statedCountBeyondObjects()
+    {
+        QFETCH(QByteArray, tree);
+        QFETCH(QByteArray, node);
+        QFETCH(int, count);
+        ZoTestPdfBuilder builder;
+        builder.addPage("/MediaBox [0 0 100 100]");
+        builder.setObject(2, tree);
+        if (!node.isEmpty()) {
+            builder.setObject(4, node);
+            builder.setObject(5, "<< /Type /Page /Parent 4 0 R /MediaBox [0 0 50 50] >>");
+        }
+        MemoryDocument document = loadMemory(builder.build());
+        QVERIFY(document.get());
+        QCOMPARE(FPDF_GetPageCount(document.get()), count);
+        PagePtr first(FPDF_LoadPage(document.get(), 0));
+        QVERIFY(first);
+    }
+
     void sizes_data()
     {
         QTest::addColumn<QByteArray>("rootEntries");
