@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
@@ -176,11 +177,21 @@ bool insideAdvance(const ZoGlyph &p_glyph, fz_point p_point)
     return along > 0.02f && along < 0.98f && off < tolerance(p_glyph);
 }
 
+// Damaged content puts glyphs anywhere, at infinity and at NaN too: cells beyond 32 bits
+// (and NaN) become the edge cell, since converting such a value to an integer is undefined.
+uint32_t cellIndex(float p_coordinate)
+{
+    const double cell = std::floor(static_cast<double>(p_coordinate) / 8.0);
+    if (!(cell >= static_cast<double>(INT32_MIN)))
+        return static_cast<uint32_t>(INT32_MIN);
+    if (cell > static_cast<double>(INT32_MAX))
+        return static_cast<uint32_t>(INT32_MAX);
+    return static_cast<uint32_t>(static_cast<int32_t>(cell));
+}
+
 long long cellKey(float p_x, float p_y)
 {
-    const long long cx = static_cast<long long>(std::floor(p_x / 8.0f));
-    const long long cy = static_cast<long long>(std::floor(p_y / 8.0f));
-    return (cx << 32) ^ (cy & 0xffffffffLL);
+    return static_cast<long long>((static_cast<uint64_t>(cellIndex(p_x)) << 32) | cellIndex(p_y));
 }
 
 // Characters are matched to glyphs by where they start: the text page and this model read the
