@@ -51,6 +51,9 @@ class KeyWatcher : public QObject
 public:
     bool eventFilter(QObject *, QEvent *p_event) override
     {
+        // Only key events may be taken for key events (the sanitizer build checks the cast).
+        if (p_event->type() != QEvent::KeyPress && p_event->type() != QEvent::KeyRelease)
+            return false;
         const auto *key = static_cast<QKeyEvent *>(p_event);
         if (p_event->type() == QEvent::KeyPress && key->isAutoRepeat())
             ++repeats;
