@@ -6,6 +6,7 @@
 #include "app/zogeometry.h"
 #include "app/zosettingvalue.h"
 #include "pdf/zopdfdocument.h"
+#include "pdf/zopdfpage.h"
 #include "view/commands/zoconstrainviewcommand.h"
 #include "view/commands/zojumptopagecommand.h"
 #include "view/commands/zorotateviewcommand.h"
@@ -291,6 +292,32 @@ void ZoPDFDocumentSingleView::setTextSelectToolbarAnchor(int p_page, const QPoin
 void ZoPDFDocumentSingleView::placeTextSelectToolbar()
 {
     textToolbar.place(this);
+}
+
+void ZoPDFDocumentSingleView::paintTextMarks(QPainter *p_painter)
+{
+    ZoPDFDocument *document = pdfDocument();
+    if (!document)
+        return;
+    ZoPDFTool *tool = activeTool();
+    const bool selection = tool->isTextSelectTool() && tool->currentSingleView() == this;
+    const ZoPDFPageLayout &layout = pageLayout();
+    const QRectF area(QPointF(0.0, 0.0), QSizeF(viewSize()));
+    const double scale = viewScale();
+    for (int index : visiblePages()) {
+        if (index < 0 || index >= layout.cells.size())
+            continue;
+        QRectF clip;
+        const QPointF topLeft = visiblePageArea(layout.cells[index].rect, viewOrigin(), area, &clip);
+        if (clip.isNull())
+            continue;
+        const QSharedPointer<ZoPDFPage> page = document->getPage(index, true).toStrongRef();
+        if (!page)
+            continue;
+        if (selection)
+            page->paintSelection(p_painter, topLeft, scale, viewRotation, clip);
+        page->paintSearchHit(p_painter, topLeft, scale, viewRotation, clip);
+    }
 }
 
 void ZoPDFDocumentSingleView::setSplitDropBand(const ZoPDFSplitDropBand &p_band)
@@ -1117,6 +1144,7 @@ void ZoPDFDocumentSingleView::viewChanged(ZoPDFViewChangeCauses p_causes)
 
 void ZoPDFDocumentSingleView::paintOverlays(QPainter *p_painter)
 {
+    paintTextMarks(p_painter);
     activeTool()->paint(this, p_painter);
     popupsOf(documentView())->paintPopups(this, p_painter);
     ZoPDFDocumentView *owner = documentView();

@@ -191,6 +191,9 @@ private:
     int firstPageOfRow(int p_row) const;
     // The page's cell widened by the page gap.
     QRectF pageCellWithGap(int p_page) const;
+    // The text selection (while a text selection tool works in this view) and the search
+    // hits of the visible pages.
+    void paintTextMarks(QPainter *p_painter);
     QPointF viewCentre() const;
     // The zoom the fit mode asks for now; 0 when there is nothing to fit.
     double fitZoom() const;

@@ -3,10 +3,13 @@
 #include "app/commands/zocommand.h"
 #include "tests/view/viewtesthelpers.h"
 #include "view/zopdfcursorlayers.h"
+#include "pdf/zopdfpage.h"
+#include "pdf/zopdfpagetext.h"
 #include "view/zopdftool.h"
 #include "view/zopdftoolmanager.h"
 #include "view/zopdfviewhistory.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QToolBar>
 #include <QtTest>
@@ -28,6 +31,45 @@ ZoPDFViewHistoryEntry entryAt(double p_y)
 void deliver(ZoPDFDocumentSingleView *p_view)
 {
     p_view->onViewChangedTimerTimeout();
+}
+
+// A text selection tool as the view sees one.
+class SelectingTool : public ZoPDFTool
+{
+public:
+    SelectingTool() : ZoPDFTool(7) {}
+    bool isTextSelectTool() const override { return true; }
+};
+
+// A page with one line of text, "HHHH" in 40-point Helvetica, its baseline at y = 300.
+QByteArray textPagePdf()
+{
+    ZoTestPdfBuilder builder;
+    builder.addPage("/MediaBox [0 0 300 400] /Resources << /Font << /F1 << /Type /Font /Subtype /Type1 "
+                    "/BaseFont /Helvetica >> >> >>",
+                    "BT /F1 40 Tf 20 300 Td (HHHH) Tj ET");
+    return builder.build();
+}
+
+// Pixels of the view inside a rectangle of page 0's user space whose one colour channel
+// stands out from another by more than 30: the tint of a painted mark over white paper.
+int tintedPixels(const ZoPDFDocumentSingleView *p_view, const QImage &p_image, const QRectF &p_userRect,
+                 bool p_blue)
+{
+    int page = 0;
+    const QPointF a = p_view->mapPoint(p_userRect.topLeft(), Graph::SpacePDFUserSpace, Graph::SpaceViewPixels, &page);
+    const QPointF b =
+        p_view->mapPoint(p_userRect.bottomRight(), Graph::SpacePDFUserSpace, Graph::SpaceViewPixels, &page);
+    const QRect rect = QRectF(a, b).normalized().toAlignedRect().intersected(p_image.rect());
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor colour = p_image.pixelColor(x, y);
+            if ((p_blue ? colour.blue() - colour.red() : colour.red() - colour.blue()) > 30)
+                ++count;
+        }
+    }
+    return count;
 }
 
 } // namespace
@@ -306,6 +348,52 @@ private slots:
         view->setTextSelectToolbarRequested(false);
         QVERIFY(bar->isHidden());
         QVERIFY(!view->isTextSelectToolbarRequested());
+    }
+
+    // The selection shows only while a text selection tool works in this view; search hits
+    // show whatever the tool.
+    void textMarksArePaintedOverThePages_data()
+    {
+        QTest::addColumn<bool>("selectingTool");
+        QTest::addColumn<bool>("toolInThisView");
+        QTest::addColumn<bool>("selectionShown");
+        QTest::newRow("text selection tool in this view") << true << true << true;
+        QTest::newRow("text selection tool in another view") << true << false << false;
+        QTest::newRow("another tool") << false << true << false;
+    }
+
+    void textMarksArePaintedOverThePages()
+    {
+        QFETCH(bool, selectingTool);
+        QFETCH(bool, toolInThisView);
+        QFETCH(bool, selectionShown);
+        ViewFixture fixture(textPagePdf(), QSize(400, 500));
+        QVERIFY(fixture.isLoaded());
+        ZoPDFDocumentSingleView *view = fixture.view;
+        ZoPDFTool *tool = selectingTool ? new SelectingTool : new ZoPDFTool(2);
+        QVERIFY(fixture.documentView->toolManager()->addTool(tool));
+        fixture.documentView->toolManager()->setActiveTool(tool->id());
+        tool->setCurrentSingleView(toolInThisView ? view : nullptr);
+        const QSharedPointer<ZoPDFPage> page = view->pdfDocument()->getPage(0, true).toStrongRef();
+        QVERIFY(page && page->text());
+        const QRectF line(QPointF(20.0, 335.0), QPointF(130.0, 295.0));
+        QCOMPARE(tintedPixels(view, fixture.grab(), line, true), 0);
+
+        page->selectAllText();
+        view->requestRepaint(true, true);
+        const QImage withSelection = fixture.grab();
+        QCOMPARE(tintedPixels(view, withSelection, line, true) > 500, selectionShown);
+        if (selectionShown && !qEnvironmentVariableIsEmpty("ZO_SCREENSHOT_DIR")) {
+            view->setTextSelectToolbarAnchor(0, QPointF(20.0, 345.0));
+            view->setTextSelectToolbarRequested(true);
+            fixture.grab().save(QDir(qEnvironmentVariable("ZO_SCREENSHOT_DIR")).filePath(QStringLiteral("selection.png")));
+            view->setTextSelectToolbarRequested(false);
+        }
+
+        page->clearTextSelection();
+        page->text()->setSearchHit(0, 3);
+        view->requestRepaint(true, true);
+        QVERIFY(tintedPixels(view, fixture.grab(), line, false) > 500);
     }
 
     void dropBandIsPaintedWhereItIs_data()
