@@ -6,7 +6,9 @@
 // - first render of a light text page beside fz_new_pixmap_from_page;
 // - how long the GUI thread waits for the engine lock while another thread renders heavy
 //   pages at 300 dpi (lists rebuilt every time), beside the render and list-building times,
-//   and the same with the whole render under the lock as it was done before;
+//   and the same with the whole render under the lock as it was done before; how long the
+//   lock is held to prepare such a render, in processor and wall-clock time, with and
+//   without other pages' lists to evict;
 // - peak memory rendering pages 1-200 of a 2,000-page document through the document model
 //   beside `mutool draw` of the same pages, what is resident after all 2,000 pages, and the
 //   peak of one heavy page at 300 dpi beside mutool's.
@@ -41,6 +43,7 @@
 #include <thread>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -54,6 +57,13 @@ constexpr int MemoryPages = 200;
 double seconds(Clock::time_point p_from, Clock::time_point p_to)
 {
     return std::chrono::duration<double>(p_to - p_from).count();
+}
+
+double threadCpuSeconds()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
 }
 
 const std::string &heavyPath()
@@ -367,6 +377,72 @@ void BM_LockHeld(benchmark::State &p_state)
     library->shutdown();
 }
 
+// How long the engine lock is held to prepare a render of a heavy page at 300 dpi whose
+// lists must be recorded, in the holder's processor time (what the engine truly does, with
+// nothing of the machine's other work) and wall-clock time. Argument 0: the display-list
+// budget is 0 and two pages alternate, so every preparation also evicts the other page's
+// lists, as scrolling does once the budget is full; argument 1: a page loaded anew with
+// room in the budget: recording alone.
+void BM_LockHold(benchmark::State &p_state)
+{
+    const bool evicting = p_state.range(0) == 0;
+    ZoPDFLibrary *library = ZoPDFLibrary::instance();
+    if (!library->initialize()) {
+        p_state.SkipWithError("the engine does not start");
+        return;
+    }
+    {
+        ZoPDFDocument document(QString::fromStdString(heavyPath()), QString(), nullptr);
+        const int pages[2] = {heavyPage(), (heavyPage() + 2) % std::max(1, document.pageCount())};
+        const int width = pixels(612, 300), height = pixels(792, 300);
+        QImage image(width, height, QImage::Format_RGB32);
+        FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(width, height, FPDFBitmap_BGRx, image.bits(), image.bytesPerLine());
+        {
+            QMutexLocker locker(library->engineMutex());
+            FPDF_ZoSetDisplayListBudget(evicting ? 0 : 96u << 20);
+        }
+        // Both pages stay loaded, so that each keeps its lists until the other evicts them.
+        const QSharedPointer<ZoPDFPage> loaded[2] = {document.getPage(pages[0], true).toStrongRef(),
+                                                     document.getPage(pages[1], true).toStrongRef()};
+        std::vector<double> cpu, wall;
+        int round = 0;
+        for (auto _ : p_state) {
+            QSharedPointer<ZoPDFPage> kept;
+            FPDF_PAGE fresh = nullptr;
+            if (evicting) {
+                kept = loaded[round++ % 2];
+            } else {
+                QMutexLocker locker(library->engineMutex());
+                fresh = FPDF_LoadPage(document.engineDocument(), pages[0]);
+            }
+            QMutexLocker locker(library->engineMutex());
+            const Clock::time_point start = Clock::now();
+            const double cpuStart = threadCpuSeconds();
+            FPDF_ZORENDER render = FPDF_ZoPrepareRender(bitmap, evicting ? kept->enginePage() : fresh, nullptr, 0, 0,
+                                                        width, height, 0, FPDF_ANNOT, FPDF_ZORENDER_FILL_WHITE);
+            cpu.push_back(threadCpuSeconds() - cpuStart);
+            wall.push_back(seconds(start, Clock::now()));
+            p_state.SetIterationTime(wall.back());
+            locker.unlock();
+            FPDF_ZoClosePreparedRender(render);
+            if (fresh) {
+                locker.relock();
+                FPDF_ClosePage(fresh);
+            }
+        }
+        FPDFBitmap_Destroy(bitmap);
+        std::sort(cpu.begin(), cpu.end());
+        std::sort(wall.begin(), wall.end());
+        p_state.counters["hold_cpu_median_ms"] = cpu[cpu.size() / 2] * 1000.0;
+        p_state.counters["hold_cpu_max_ms"] = cpu.back() * 1000.0;
+        p_state.counters["hold_median_ms"] = wall[wall.size() / 2] * 1000.0;
+        p_state.counters["hold_max_ms"] = wall.back() * 1000.0;
+        QMutexLocker locker(library->engineMutex());
+        FPDF_ZoSetDisplayListBudget(96u << 20);
+    }
+    library->shutdown();
+}
+
 // Peak memory, measured in child processes so that nothing this program did counts, each
 // beside `mutool draw` of the same pages at the same resolution: this program again with
 // ZO_BENCH_MEMORY_CHILD naming the document renders pages ZO_BENCH_MEMORY_FIRST to
@@ -511,6 +587,7 @@ BENCHMARK(BM_FirstRenderHeavy)
 BENCHMARK(BM_RerenderHeavy)->ArgName("dpi")->Arg(150)->Arg(300)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
 BENCHMARK(BM_FirstRenderLight)->ArgName("dpi")->Arg(96)->Arg(150)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LockHeld)->ArgName("whole_render_locked")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(400);
+BENCHMARK(BM_LockHold)->ArgName("recording_only")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_MemoryLongDocument)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MemoryHeavyPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 

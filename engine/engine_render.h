@@ -11,6 +11,8 @@
 
 #include <mupdf/fitz.h>
 
+#include <vector>
+
 struct ZoEngineBitmap
 {
     unsigned char *buffer;
@@ -61,6 +63,8 @@ struct ZoPreparedRender
     long long cost;
     // Every pixel of the bitmap becomes page on white: the bitmap's old content is ignored.
     int fillWhite;
+    // Lists that preparing took from pages, dropped with the render, outside the lock.
+    std::vector<fz_display_list *> retired;
 };
 
 // Takes the lists of p_layers and places the page as FPDF_RenderPageBitmap does. Null (last

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -454,7 +455,7 @@ ZoPreparedRender *zo_render_prepare(FPDF_BITMAP p_bitmap, FPDF_PAGE p_page, int 
         zo_engine_set_last_error(FPDF_ERR_UNKNOWN);
         return nullptr;
     }
-    auto *render = static_cast<ZoPreparedRender *>(std::calloc(1, sizeof(ZoPreparedRender)));
+    auto *render = new (std::nothrow) ZoPreparedRender();
     if (!render) {
         zo_engine_give_back_context(work);
         zo_engine_set_last_error(FPDF_ERR_UNKNOWN);
@@ -475,7 +476,7 @@ ZoPreparedRender *zo_render_prepare(FPDF_BITMAP p_bitmap, FPDF_PAGE p_page, int 
     zo_engine_run(FPDF_ERR_UNKNOWN, [&](fz_context *ctx) {
         fz_matrix transform;
         render->listCount = zo_page_lists(ctx, p_page, p_layers, (p_flags & FPDF_PRINTING) ? 1 : 0, render->lists,
-                                          &transform, &render->cost);
+                                          &transform, &render->cost, &render->retired);
         ZoPageGeometry geometry;
         zo_page_geometry(ctx, p_page->object, &geometry);
         // MuPDF puts its own page transform in front of what it records; undo it, so that
@@ -544,8 +545,10 @@ void zo_render_close(ZoPreparedRender *p_render)
         return;
     for (int i = 0; i < p_render->listCount; ++i)
         fz_drop_display_list(p_render->work.ctx, p_render->lists[i]);
+    for (fz_display_list *list : p_render->retired)
+        fz_drop_display_list(p_render->work.ctx, list);
     zo_engine_give_back_context(p_render->work);
-    std::free(p_render);
+    delete p_render;
 }
 
 void zo_render_page(FPDF_BITMAP p_bitmap, FPDF_PAGE p_page, int p_startX, int p_startY, int p_sizeX, int p_sizeY,

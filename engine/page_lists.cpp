@@ -47,12 +47,29 @@ void linkNewest(ZoEnginePage *p_page)
     lists.linked = 1;
 }
 
-void dropAll(fz_context *p_ctx, ZoEnginePage *p_page)
+// Freeing a heavy page's lists takes a good part of the time recording them took, and
+// needs no document: where the caller can, it happens after the engine lock is released.
+void retire(fz_context *p_ctx, fz_display_list *p_list, std::vector<fz_display_list *> *p_retired)
+{
+    if (!p_list)
+        return;
+    if (p_retired) {
+        try {
+            p_retired->push_back(p_list);
+            return;
+        } catch (...) {
+            // No room to keep it for later: dropped now.
+        }
+    }
+    fz_drop_display_list(p_ctx, p_list);
+}
+
+void dropAll(fz_context *p_ctx, ZoEnginePage *p_page, std::vector<fz_display_list *> *p_retired = nullptr)
 {
     ZoPageLists &lists = p_page->lists;
     for (int layer = 0; layer < LayerCount; ++layer) {
         for (int usage = 0; usage < 2; ++usage) {
-            fz_drop_display_list(p_ctx, lists.list[layer][usage]);
+            retire(p_ctx, lists.list[layer][usage], p_retired);
             lists.list[layer][usage] = nullptr;
         }
     }
@@ -63,13 +80,13 @@ void dropAll(fz_context *p_ctx, ZoEnginePage *p_page)
 
 // Older pages give their lists up until the total fits; the page being drawn keeps its own
 // even when it alone is over the budget.
-void trim(fz_context *p_ctx, ZoEnginePage *p_keep)
+void trim(fz_context *p_ctx, ZoEnginePage *p_keep, std::vector<fz_display_list *> *p_retired = nullptr)
 {
     ZoEnginePage *page = g_oldest;
     while (g_totalBytes > g_budget && page) {
         ZoEnginePage *newer = page->lists.newer;
         if (page != p_keep)
-            dropAll(p_ctx, page);
+            dropAll(p_ctx, page, p_retired);
         page = newer;
     }
 }
@@ -129,7 +146,7 @@ bool sameMatrix(fz_matrix p_a, fz_matrix p_b)
 } // namespace
 
 int zo_page_lists(fz_context *p_ctx, ZoEnginePage *p_page, int p_layers, int p_print, fz_display_list **p_lists,
-                  fz_matrix *p_transform, long long *p_cost)
+                  fz_matrix *p_transform, long long *p_cost, std::vector<fz_display_list *> *p_retired)
 {
     // Work that changes the page before it is drawn belongs here, before the page and the
     // generation are read: it may move the generation on.
@@ -141,7 +158,7 @@ int zo_page_lists(fz_context *p_ctx, ZoEnginePage *p_page, int p_layers, int p_p
     // The page was reloaded, an edit moved the generation on, or its boxes or rotation
     // changed (the lists are recorded in MuPDF's page space).
     if (lists.generation != p_page->document->generation || !sameMatrix(lists.transform, transform))
-        dropAll(p_ctx, p_page);
+        dropAll(p_ctx, p_page, p_retired);
     lists.generation = p_page->document->generation;
     lists.transform = transform;
 
@@ -166,7 +183,7 @@ int zo_page_lists(fz_context *p_ctx, ZoEnginePage *p_page, int p_layers, int p_p
             p_lists[count++] = fz_keep_display_list(p_ctx, lists.list[layer][usage]);
     }
     linkNewest(p_page);
-    trim(p_ctx, p_page);
+    trim(p_ctx, p_page, p_retired);
     *p_transform = transform;
     *p_cost = lists.bytes;
     return count;

@@ -6,15 +6,19 @@
 
 #include "engine/engine_internal.h"
 
+#include <vector>
+
 // The default budget: enough for the pages of a few screens of heavy drawings.
 constexpr long long ZoDefaultListBudget = 96ll << 20;
 
 // Kept lists (the caller drops them) for each layer of p_layers (ZoRenderLayer bits), in
 // drawing order, recorded first where missing; their count is returned. p_transform gets
 // the MuPDF page transform they were recorded under, p_cost what the page's lists hold (a
-// measure of how much drawing them takes). Throws.
+// measure of how much drawing them takes). Lists the call takes from pages (outdated ones,
+// and other pages' under the budget) go into p_retired for the caller to drop after the
+// engine lock is released; without it they are dropped at once. Throws.
 int zo_page_lists(fz_context *p_ctx, ZoEnginePage *p_page, int p_layers, int p_print, fz_display_list **p_lists,
-                  fz_matrix *p_transform, long long *p_cost);
+                  fz_matrix *p_transform, long long *p_cost, std::vector<fz_display_list *> *p_retired);
 
 // Drops the page's lists and takes it out of the budget. Never throws.
 void zo_page_drop_lists(fz_context *p_ctx, ZoEnginePage *p_page);
