@@ -232,7 +232,11 @@ bool ZoPDFDocumentScrollView::eventFilter(QObject *p_object, QEvent *p_event)
         QPoint angle = wheel->angleDelta();
         if (p_object == horizontalBar)
             angle = QPoint(angle.y(), angle.x());
-        QWheelEvent forwarded(wheel->position(), wheel->globalPosition(), QPoint(0, 0), angle, wheel->buttons(),
+        // In the view's own coordinates: with Ctrl the turn zooms about this point, which
+        // in the bar's coordinates would name a point near the view's top-left corner.
+        const QPointF position = view->mapFromGlobal(wheel->globalPosition().toPoint())
+                                 + (wheel->globalPosition() - wheel->globalPosition().toPoint());
+        QWheelEvent forwarded(position, wheel->globalPosition(), QPoint(0, 0), angle, wheel->buttons(),
                               wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source());
         view->forwardWheelEvent(&forwarded);
         return true;

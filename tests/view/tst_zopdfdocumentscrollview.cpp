@@ -19,6 +19,7 @@
 #include <cmath>
 
 using namespace ZoViewTest;
+using Graph = ZoPDFDocSingleViewTransformGraph;
 
 namespace {
 
@@ -248,6 +249,21 @@ private slots:
         sendWheel(fixture.scrollView->horizontalScrollBar(), QPoint(0, -120));
         QCOMPARE(view->scrollOffset(), QPointF(75.0, 150.0));
         QCOMPARE(fixture.scrollView->verticalScrollBar()->value(), 0);
+
+        // With Ctrl it zooms about the pointer's place beside the view, not about a point
+        // taken from the bar's own coordinates.
+        ZoScrollBar *bar = fixture.scrollView->verticalScrollBar();
+        const QPoint onBar(bar->width() / 2, bar->height() / 2);
+        const QPointF pointer = view->mapFromGlobal(bar->mapToGlobal(onBar));
+        QVERIFY(pointer.x() > view->viewSize().width());
+        int page = -1;
+        const QPointF cellPoint = view->mapPoint(pointer, Graph::SpaceViewPixels, Graph::SpaceCellUnits, &page, true);
+        QWheelEvent zoomIn(QPointF(onBar), QPointF(bar->mapToGlobal(onBar)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                           Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(bar, &zoomIn);
+        QCOMPARE(view->zoom(), 3.0);
+        const QPointF after = view->mapPoint(cellPoint, Graph::SpaceCellUnits, Graph::SpaceViewPixels, &page);
+        QVERIFY(std::abs(after.x() - pointer.x()) < 0.01 && std::abs(after.y() - pointer.y()) < 0.01);
     }
 
     // The view fits the page width. Without the vertical bar the page is taller than the

@@ -4,7 +4,9 @@
 // restoring a remembered view state.
 #include "app/commands/zocommand.h"
 #include "app/zogeometry.h"
+#include "pdf/zopdfannotationtextsearchstate.h"
 #include "pdf/zopdfdestination.h"
+#include "pdf/zopdfdocumenttextsearchstate.h"
 #include "tests/view/viewtesthelpers.h"
 #include "view/zopdfdocumentsingleviewbase.h"
 
@@ -318,6 +320,35 @@ private slots:
         const QRectF cell = view->pageLayout().cells[expected].rect;
         const double expectedTop = std::min(cell.top() - gap, view->pageLayout().totalSize.height() - 300.0);
         QCOMPARE(view->scrollOffset().y(), expectedTop);
+    }
+
+    // A search goes on from where it stood only while the user stays on the page.
+    void anotherActualPageRestartsTheSearches()
+    {
+        ViewFixture fixture(5);
+        QVERIFY(fixture.isLoaded());
+        ZoPDFDocumentSingleView *view = fixture.view;
+        ZoPDFDocument *document = view->pdfDocument();
+        view->setViewMode(1);
+        const auto startSearches = [document]() {
+            document->setDocumentTextSearchState(ZoPDFDocumentTextSearchState(QStringLiteral("mark"), 0, 0));
+            document->setAnnotationTextSearchState(
+                ZoPDFAnnotationTextSearchState(QStringLiteral("note"), nullptr, nullptr, nullptr, 0, 0));
+        };
+        startSearches();
+        QVERIFY(document->documentTextSearchState().isValid());
+        QVERIFY(document->annotationTextSearchState().isValid());
+        view->goToPage(2, 0, true, false, false);
+        QVERIFY(document->documentTextSearchState().isValid());
+        view->goToPage(3, 0, true, false, false);
+        QVERIFY(!document->documentTextSearchState().isValid());
+        QVERIFY(!document->annotationTextSearchState().isValid());
+
+        startSearches();
+        view->ensureVisible(view->pageLayout().cells[4].rect);
+        QCOMPARE(view->actualPageNr(), 4);
+        QVERIFY(!document->documentTextSearchState().isValid());
+        QVERIFY(!document->annotationTextSearchState().isValid());
     }
 
     void goToPageKeepsTheOffsetWithinTheNewRow()
