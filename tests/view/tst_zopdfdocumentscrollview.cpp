@@ -178,17 +178,18 @@ private slots:
         view->setViewMode(1);
         view->zoomAtPoint(1, 2.0, nullptr, false);
         view->setScrollOffset(QPointF(40.4, 333.6));
-        ScrollFixture::settle();
+        // The horizontal bar shows, the view gets shorter, and the bars follow at the next
+        // delivery: wait for that rather than a fixed time.
+        QTRY_VERIFY(horizontal->isVisible());
         const ZoPDFPageLayout &layout = view->pageLayout();
+        QTRY_COMPARE(vertical->maximum(), qRound(layout.totalSize.height() - view->viewSize().height()));
+        QTRY_COMPARE(horizontal->maximum(), int(std::ceil(layout.totalSize.width() - view->viewSize().width())));
         const QSize size = view->viewSize();
         QCOMPARE(vertical->minimum(), 0);
-        QCOMPARE(vertical->maximum(), qRound(layout.totalSize.height() - size.height()));
         QCOMPARE(vertical->pageStep(), size.height());
         QCOMPARE(vertical->singleStep(), size.height() / 30);
         QCOMPARE(vertical->value(), 334);
-        QVERIFY(horizontal->isVisible());
         QCOMPARE(horizontal->minimum(), 0);
-        QCOMPARE(horizontal->maximum(), int(std::ceil(layout.totalSize.width() - size.width())));
         QCOMPARE(horizontal->value(), 40);
 
         // Bar actions run through the view: a single step is the view's own step.
@@ -196,9 +197,8 @@ private slots:
         QCOMPARE(view->scrollOffset().y(), 333.6 + ZoPDFDocumentSingleView::ScrollStep);
         horizontal->triggerAction(QAbstractSlider::SliderPageStepSub);
         QCOMPARE(view->scrollOffset().x(), 0.0);
-        ScrollFixture::settle();
-        QCOMPARE(vertical->value(), qRound(333.6 + ZoPDFDocumentSingleView::ScrollStep));
-        QCOMPARE(horizontal->value(), 0);
+        QTRY_COMPARE(vertical->value(), qRound(333.6 + ZoPDFDocumentSingleView::ScrollStep));
+        QTRY_COMPARE(horizontal->value(), 0);
     }
 
     void aNarrowRowGivesTheHorizontalRange()
@@ -208,25 +208,22 @@ private slots:
         ZoPDFDocumentSingleView *view = fixture.view;
         ZoScrollBar *horizontal = fixture.scrollView->horizontalScrollBar();
         view->setViewMode(0);
-        ScrollFixture::settle();
         // The wide page's row: from 0 to its right edge.
-        QVERIFY(horizontal->isVisible());
-        QCOMPARE(horizontal->minimum(), 0);
+        QTRY_VERIFY(horizontal->isVisible());
         const double gap = zoSettingValue(QStringLiteral("view/page_gap")).toDouble();
-        QCOMPARE(horizontal->maximum(), int(std::ceil(800.0 + 2 * gap - view->viewSize().width())));
+        QTRY_COMPARE(horizontal->maximum(), int(std::ceil(800.0 + 2 * gap - view->viewSize().width())));
+        QCOMPARE(horizontal->minimum(), 0);
 
         view->goToPage(2, 1, true, false, false);
         view->zoomAtPoint(1, 2.0, nullptr, false);
-        ScrollFixture::settle();
         const QRectF row = view->pageLayout().rows[1].contentRect;
         QVERIFY(row.left() > gap);
-        QCOMPARE(horizontal->minimum(), int(std::floor(row.left() - gap)));
-        QCOMPARE(horizontal->maximum(), int(std::ceil(row.right() + gap - view->viewSize().width())));
+        QTRY_COMPARE(horizontal->minimum(), int(std::floor(row.left() - gap)));
+        QTRY_COMPARE(horizontal->maximum(), int(std::ceil(row.right() + gap - view->viewSize().width())));
 
         // At zoom 1 the narrow row and its gaps fit the view: no bar, however wide page 0 is.
         view->zoomAtPoint(1, 1.0, nullptr, false);
-        ScrollFixture::settle();
-        QVERIFY(!horizontal->isVisible());
+        QTRY_VERIFY(!horizontal->isVisible());
         QVERIFY(!fixture.scrollView->horizontalSplitHandle()->isVisible());
     }
 
@@ -238,6 +235,7 @@ private slots:
         view->setViewMode(1);
         view->zoomAtPoint(1, 2.0, nullptr, false);
         view->setScrollOffset(QPointF(0.0, 0.0));
+        QTRY_VERIFY(fixture.scrollView->horizontalScrollBar()->isVisible());
         ScrollFixture::settle();
 
         // Over the vertical bar exactly as over the view: 15 degrees, 75 pixels.
