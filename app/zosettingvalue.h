@@ -8,3 +8,8 @@
 
 // An invalid value for a key that is neither stored nor in the key table.
 QVariant zoSettingValue(const QString &p_key);
+
+// Where no application store exists, zoSettingValue gives p_value for p_key instead of the
+// key table's default (an invalid p_value takes that back): for tests and tools that build
+// widgets without the whole application. GUI thread only.
+void zoSetFallbackSettingValue(const QString &p_key, const QVariant &p_value);

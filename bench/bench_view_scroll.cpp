@@ -7,6 +7,7 @@
 // repaint's. The scroll shortcut should make a step cost a strip, not a page. mutool draw
 // of the same pages at the same resolution is given as "mutool_page_ms", per page, for
 // scale.
+#include "app/zosettingvalue.h"
 #include "bench/zobenchdocument.h"
 #include "bench/zobenchsupport.h"
 #include "pdf/zopdfdocument.h"
@@ -141,6 +142,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The immediate renderer is what this measures; without an application's settings the
+    // key table's default would pick the asynchronous one.
+    zoSetFallbackSettingValue(QStringLiteral("view/render_async"), false);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -13,6 +13,7 @@
 #include "pdf/zopdfannotationtextsearch.h"
 #include "pdf/zopdfdocumentformfieldinterface.h"
 #include "pdf/zopdfdocumenttextsearch.h"
+#include "pdf/zopdfenginelocker.h"
 #include "pdf/zopdffilewriter.h"
 #include "pdf/zopdflibrary.h"
 #include "pdf/zopdfmemwriter.h"
@@ -299,7 +300,10 @@ QWeakPointer<ZoPDFPage> ZoPDFDocument::getPage(int p_index, bool p_load)
     bool created = false;
     QSharedPointer<ZoPDFPage> page;
     {
-        QMutexLocker locker(engineLock());
+        // A render thread being stopped gives the wait up and gets no page.
+        ZoPDFEngineLocker locker(engineLock());
+        if (!locker.isLocked())
+            return QWeakPointer<ZoPDFPage>();
         page = pageLocked(p_index, p_load, &created);
     }
     if (created)

@@ -9,6 +9,8 @@
 
 #include <QMutexLocker>
 
+#include <thread>
+
 namespace {
 
 void onUnsupportedFeature(UNSUPPORT_INFO *, int p_type)
@@ -211,4 +213,30 @@ void ZoPDFLibrary::reportUnsupportedFeature(int p_featureType)
     bool known = false;
     const QString description = unsupportedFeatureText(p_featureType, &known);
     emit sUnsupportedFeatureReported(p_featureType, description, known);
+}
+
+bool ZoPDFLibrary::isEngineLockHeldByCurrentThread() const
+{
+    QRecursiveMutex *lock = mutex;
+    if (!lock)
+        return false;
+    // This thread's own try succeeds when the lock is free or already its own; a helper's
+    // try right after succeeds only when it is free. A third thread that takes the lock in
+    // between can only make the helper fail, so a few rounds settle it.
+    for (int round = 0; round < 3; ++round) {
+        if (!lock->tryLock())
+            return false;
+        lock->unlock();
+        bool freeElsewhere = false;
+        std::thread probe([lock, &freeElsewhere] {
+            if (lock->tryLock()) {
+                lock->unlock();
+                freeElsewhere = true;
+            }
+        });
+        probe.join();
+        if (freeElsewhere)
+            return false;
+    }
+    return true;
 }

@@ -37,6 +37,11 @@ public:
     // Null before initialize and after shutdown: a QMutexLocker over it then locks nothing.
     QRecursiveMutex *engineMutex() const { return mutex; }
 
+    // Whether the calling thread holds the engine lock (it is recursive, so a thread cannot
+    // tell by trying it). Costs a short-lived helper thread: for checks before waiting on a
+    // thread that may need the lock, not for every engine call.
+    bool isEngineLockHeldByCurrentThread() const;
+
     void suspendRendering();
     // Never below 0. Emits sRenderingResumed when the counter comes back to 0.
     void resumeRendering();

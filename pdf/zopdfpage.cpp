@@ -7,6 +7,7 @@
 #include "engine_ext/fpdf_zotext.h"
 #include "engine_ext/fpdf_zorender.h"
 #include "pdf/zopdfdocument.h"
+#include "pdf/zopdfenginelocker.h"
 #include "pdf/zopdflibrary.h"
 #include "pdf/zopdfpagetext.h"
 
@@ -134,8 +135,8 @@ QImage ZoPDFPage::render(double p_scale, int p_rotation, const QRectF *p_clip, b
         // Only taking the page's display lists (recording them on first use) needs the
         // engine; drawing them happens after the lock is released, so that a heavy page
         // keeps no other thread waiting.
-        QMutexLocker locker(library->engineMutex());
-        if (library->isRenderingSuspended() && !p_ignoreSuspension) {
+        ZoPDFEngineLocker locker(library->engineMutex());
+        if (!locker.isLocked() || (library->isRenderingSuspended() && !p_ignoreSuspension)) {
             FPDFBitmap_Destroy(bitmap);
             return QImage();
         }

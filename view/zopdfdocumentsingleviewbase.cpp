@@ -9,6 +9,7 @@
 #include "pdf/zopdflibrary.h"
 #include "view/zopdfdocsingleviewtransformgraph.h"
 #include "view/zopdfdocumentview.h"
+#include "view/zopdfviewasyncrenderer.h"
 #include "view/zopdfviewimmediaterenderer.h"
 
 #include <QPaintEvent>
@@ -306,13 +307,31 @@ void ZoPDFDocumentSingleViewBase::stepZoom(int p_direction)
 
 void ZoPDFDocumentSingleViewBase::ensureRenderer()
 {
-    // The asynchronous renderer comes with its render thread; until then the immediate
-    // renderer serves both choices of view/render_async, so there is nothing to switch.
-    if (viewRenderer)
-        return;
-    viewRenderer = new ZoPDFViewImmediateRenderer(this);
+    const bool wantAsync = zoSettingValue(QStringLiteral("view/render_async")).toBool();
+    if (viewRenderer) {
+        const bool isAsync = qobject_cast<ZoPDFViewAsyncRenderer *>(viewRenderer) != nullptr;
+        if (isAsync == wantAsync)
+            return;
+        // Replacing an asynchronous renderer stops its thread, which may be waiting for the
+        // engine lock; a paint inside a modal loop of an engine call holds that lock, so the
+        // switch waits for a later paint.
+        if (isAsync && ZoPDFLibrary::instance()->isEngineLockHeldByCurrentThread())
+            return;
+        delete viewRenderer;
+        viewRenderer = nullptr;
+    }
+    if (wantAsync)
+        viewRenderer = new ZoPDFViewAsyncRenderer(this);
+    else
+        viewRenderer = new ZoPDFViewImmediateRenderer(this);
     connect(viewRenderer, &ZoPDFViewRenderer::sRequestRender, this,
             &ZoPDFDocumentSingleViewBase::onViewRendererRequestRender);
+}
+
+void ZoPDFDocumentSingleViewBase::stopRendering()
+{
+    delete viewRenderer;
+    viewRenderer = nullptr;
 }
 
 void ZoPDFDocumentSingleViewBase::paintEvent(QPaintEvent *p_event)

@@ -83,8 +83,12 @@ public:
     // To the next zoom step above (p_direction > 0) or below (< 0).
     void stepZoom(int p_direction);
 
-    // Made on the first paint; null before.
+    // Made on the first paint (asynchronous or immediate as view/render_async says, and
+    // made again at a paint after the setting changed); null before.
     ZoPDFViewRenderer *renderer() const { return viewRenderer; }
+    // Deletes the renderer, which stops its render thread; the next paint makes a new one.
+    // Whoever deletes the document first calls it: a render thread reads the document.
+    void stopRendering();
 
 signals:
     void sViewChanged(ZoPDFViewChangeCauses p_causes);

@@ -17,6 +17,11 @@ ZoPDFDocumentView::ZoPDFDocumentView(QWidget *p_parent, ZoDocument *p_document, 
 ZoPDFDocumentView::~ZoPDFDocumentView()
 {
     deactivateSingleView(active);
+    // The base deletes the document before the child widgets go; render threads of the
+    // single views read it, so they end first.
+    const QList<ZoPDFDocumentSingleViewBase *> views = findChildren<ZoPDFDocumentSingleViewBase *>();
+    for (ZoPDFDocumentSingleViewBase *view : views)
+        view->stopRendering();
 }
 
 ZoPDFDocument *ZoPDFDocumentView::pdfDocument() const

@@ -62,6 +62,20 @@ inline bool isBackground(const QColor &p_colour)
     return p_colour == QColor(Qt::gray);
 }
 
+// Whether the fixtures' views render on a worker thread (view/render_async). Off unless a
+// suite turns it on, so that a grab shows the pages at once.
+inline bool &asyncRendering()
+{
+    static bool on = false;
+    return on;
+}
+
+inline void setAsyncRendering(bool p_on)
+{
+    asyncRendering() = p_on;
+    zoSetFallbackSettingValue(QStringLiteral("view/render_async"), p_on);
+}
+
 // A document view on a generated document with one single view filling it, shown as a
 // top-level window of the given size.
 class ViewFixture
@@ -74,6 +88,7 @@ public:
 
     ViewFixture(const QByteArray &p_pdf, const QSize &p_size)
     {
+        setAsyncRendering(asyncRendering());
         const QString path = dir.filePath(QStringLiteral("fixture.pdf"));
         if (!ZoTest::writeFile(path, p_pdf))
             return;
