@@ -245,8 +245,9 @@ bool ZoPDFDocumentScrollView::eventFilter(QObject *p_object, QEvent *p_event)
     const bool isHandle = p_object == horizontalHandle || p_object == verticalHandle;
     if (splitHandlesEnabled && isHandle && documentView) {
         const bool horizontal = p_object == horizontalHandle;
-        const auto *mouse = static_cast<QMouseEvent *>(p_event);
-        switch (p_event->type()) {
+        // Only the mouse cases below read it: other events are no mouse events.
+        const auto *mouse = dynamic_cast<QMouseEvent *>(p_event);
+        switch (mouse ? p_event->type() : QEvent::None) {
         case QEvent::MouseButtonPress:
             if (mouse->button() == Qt::LeftButton) {
                 documentView->beginSplitDrag(horizontal);
