@@ -81,18 +81,24 @@ struct Writer : FPDF_FILEWRITE
     }
 };
 
-// Every page loaded and drawn once through the layer.
-void layerPass(const QByteArray &p_bytes, std::vector<unsigned char> &p_pixels, Writer *p_saveTo = nullptr)
+// Every page of the document loaded and drawn once through the layer, comments included.
+void drawPages(FPDF_DOCUMENT p_document, std::vector<unsigned char> &p_pixels)
 {
-    FPDF_DOCUMENT document = FPDF_LoadMemDocument64(p_bytes.constData(), static_cast<size_t>(p_bytes.size()), nullptr);
     FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(612, 792, FPDFBitmap_BGRx, p_pixels.data(), 612 * 4);
     for (int index = 0; index < PageCount; ++index) {
-        FPDF_PAGE page = FPDF_LoadPage(document, index);
+        FPDF_PAGE page = FPDF_LoadPage(p_document, index);
         FPDFBitmap_FillRect(bitmap, 0, 0, 612, 792, 0xFFFFFFFF);
         FPDF_RenderPageBitmap(bitmap, page, 0, 0, 612, 792, 0, FPDF_ANNOT);
         FPDF_ClosePage(page);
     }
     FPDFBitmap_Destroy(bitmap);
+}
+
+// Every page loaded and drawn once through the layer.
+void layerPass(const QByteArray &p_bytes, std::vector<unsigned char> &p_pixels, Writer *p_saveTo = nullptr)
+{
+    FPDF_DOCUMENT document = FPDF_LoadMemDocument64(p_bytes.constData(), static_cast<size_t>(p_bytes.size()), nullptr);
+    drawPages(document, p_pixels);
     if (p_saveTo)
         FPDF_SaveAsCopy(document, p_saveTo, 0);
     FPDF_CloseDocument(document);
@@ -231,38 +237,30 @@ void freeTextPass(std::vector<unsigned char> &p_pixels, bool p_takeHandles)
                 benchmark::DoNotOptimize(FPDFZoAnnot_Get(document, page, index));
         }
     }
-    FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(612, 792, FPDFBitmap_BGRx, p_pixels.data(), 612 * 4);
-    for (int index = 0; index < PageCount; ++index) {
-        FPDF_PAGE page = FPDF_LoadPage(document, index);
-        FPDFBitmap_FillRect(bitmap, 0, 0, 612, 792, 0xFFFFFFFF);
-        FPDF_RenderPageBitmap(bitmap, page, 0, 0, 612, 792, 0, FPDF_ANNOT);
-        FPDF_ClosePage(page);
-    }
-    FPDFBitmap_Destroy(bitmap);
+    drawPages(document, p_pixels);
     FPDF_CloseDocument(document);
+}
+
+void layerFreeText(benchmark::State &p_state, bool p_takeHandles)
+{
+    FPDF_InitLibrary();
+    FPDF_ZoInstallAppearanceGeneration();
+    std::vector<unsigned char> pixels(612 * 792 * 4);
+    for (auto _ : p_state)
+        freeTextPass(pixels, p_takeHandles);
+    perPage(p_state);
+    FPDF_DestroyLibrary();
 }
 
 // Every comment's handle taken before its page loads: the handles follow MuPDF's copies.
 void BM_LayerFreeTextHandlesFollow(benchmark::State &p_state)
 {
-    FPDF_InitLibrary();
-    FPDF_ZoInstallAppearanceGeneration();
-    std::vector<unsigned char> pixels(612 * 792 * 4);
-    for (auto _ : p_state)
-        freeTextPass(pixels, true);
-    perPage(p_state);
-    FPDF_DestroyLibrary();
+    layerFreeText(p_state, true);
 }
 
 void BM_LayerFreeTextNoHandles(benchmark::State &p_state)
 {
-    FPDF_InitLibrary();
-    FPDF_ZoInstallAppearanceGeneration();
-    std::vector<unsigned char> pixels(612 * 792 * 4);
-    for (auto _ : p_state)
-        freeTextPass(pixels, false);
-    perPage(p_state);
-    FPDF_DestroyLibrary();
+    layerFreeText(p_state, false);
 }
 
 void BM_MuPdfFreeText(benchmark::State &p_state)

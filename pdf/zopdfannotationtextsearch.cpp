@@ -8,10 +8,10 @@
 #include "pdf/zopdfdocument.h"
 #include "pdf/zopdflibrary.h"
 #include "pdf/zopdfrichtextdocument.h"
+#include "pdf/zopdfsearchpagewalk.h"
 
 #include <QMutexLocker>
 #include <QTextCursor>
-#include <QTime>
 #include <QWidget>
 
 #include <algorithm>
@@ -21,9 +21,6 @@
 namespace {
 
 using PopupPair = ZoPDFAnnotationHelper::PopupPair;
-
-constexpr double ProgressDelayMs = 500.0;
-constexpr int ProgressIntervalMs = 40;
 
 // Where the pair stands in the page's list: -1 for an empty list, the list's size when the
 // pair is not in it.
@@ -136,13 +133,8 @@ bool ZoPDFAnnotationTextSearch::findNext(ZoPDFAnnotationTextSearchState &p_state
     if (pageIndex < 0 || pageIndex >= pageCount)
         return false;
 
-    std::unique_ptr<ZoPDFGeneralProgressReporter> progress;
-    if (p_showProgress && p_parent) {
-        progress.reset(new ZoPDFGeneralProgressReporter(p_parent, tr("Searching comments on page"), pageCount,
-                                                        ProgressDelayMs, Qt::AlignLeft | Qt::AlignTop, false,
-                                                        QString()));
-        progress->setReportThrottle(true, QTime(0, 0, 0, ProgressIntervalMs));
-    }
+    const std::unique_ptr<ZoPDFGeneralProgressReporter> progress =
+        ZoPDFSearchPageWalk::progress(p_showProgress, p_parent, tr("Searching comments on page"), pageCount);
 
     const int step = p_forward ? 1 : -1;
     bool firstPage = true;
@@ -184,20 +176,9 @@ bool ZoPDFAnnotationTextSearch::findNext(ZoPDFAnnotationTextSearchState &p_state
         }
         firstPage = false;
 
-        int next = pageIndex + step;
-        if (next >= pageCount) {
-            next = 0;
-            ++p_state.wrap;
-        } else if (next < 0) {
-            next = pageCount - 1;
-            --p_state.wrap;
-        }
-        const bool done = p_forward ? ((p_state.wrap > 0 && next > p_state.startPage) || p_state.wrap > 1)
-                                    : ((p_state.wrap < 0 && next < p_state.startPage) || p_state.wrap < -1);
-        if (done) {
+        if (!ZoPDFSearchPageWalk::step(pageIndex, p_state.wrap, pageCount, p_state.startPage, p_forward)) {
             p_state.finished = true;
             return false;
         }
-        pageIndex = next;
     }
 }

@@ -8,9 +8,9 @@
 #include "pdf/zopdflibrary.h"
 #include "pdf/zopdfpage.h"
 #include "pdf/zopdfpagetext.h"
+#include "pdf/zopdfsearchpagewalk.h"
 
 #include <QMutexLocker>
-#include <QTime>
 #include <QWidget>
 #include <QVector>
 
@@ -19,9 +19,6 @@
 #include <memory>
 
 namespace {
-
-constexpr double ProgressDelayMs = 500.0;
-constexpr int ProgressIntervalMs = 40;
 
 // One find on the page's text from p_start, under the engine lock.
 ZoPDFDocumentTextSearchHit findOnPage(ZoPDFPageText *p_text, int p_page, const QVector<ushort> &p_query,
@@ -65,13 +62,8 @@ bool ZoPDFDocumentTextSearch::findNext(ZoPDFDocumentTextSearchState &p_state, bo
     if (pageIndex < 0 || pageIndex >= pageCount)
         return false;
 
-    std::unique_ptr<ZoPDFGeneralProgressReporter> progress;
-    if (p_showProgress && p_parent) {
-        progress.reset(new ZoPDFGeneralProgressReporter(p_parent, tr("Searching text on page"), pageCount,
-                                                        ProgressDelayMs, Qt::AlignLeft | Qt::AlignTop, false,
-                                                        QString()));
-        progress->setReportThrottle(true, QTime(0, 0, 0, ProgressIntervalMs));
-    }
+    const std::unique_ptr<ZoPDFGeneralProgressReporter> progress =
+        ZoPDFSearchPageWalk::progress(p_showProgress, p_parent, tr("Searching text on page"), pageCount);
 
     QVector<ushort> query(p_state.query.utf16(), p_state.query.utf16() + p_state.query.size());
     query.append(0);
@@ -110,20 +102,9 @@ bool ZoPDFDocumentTextSearch::findNext(ZoPDFDocumentTextSearchState &p_state, bo
         }
         firstPage = false;
 
-        int next = pageIndex + step;
-        if (next >= pageCount) {
-            next = 0;
-            ++p_state.wrap;
-        } else if (next < 0) {
-            next = pageCount - 1;
-            --p_state.wrap;
-        }
-        const bool done = p_forward ? ((p_state.wrap > 0 && next > p_state.startPage) || p_state.wrap > 1)
-                                    : ((p_state.wrap < 0 && next < p_state.startPage) || p_state.wrap < -1);
-        if (done) {
+        if (!ZoPDFSearchPageWalk::step(pageIndex, p_state.wrap, pageCount, p_state.startPage, p_forward)) {
             p_state.finished = true;
             return false;
         }
-        pageIndex = next;
     }
 }

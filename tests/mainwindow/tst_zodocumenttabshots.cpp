@@ -6,11 +6,11 @@
 #include "app/commands/zocommandmanager.h"
 #include "app/zoapplication.h"
 #include "tests/mainwindow/doctabhelpers.h"
+#include "tests/support/zotestscreen.h"
 #include "tests/support/zotestsupport.h"
 #include "widgets/misc/zoautotextshorteninglabel.h"
 #include "widgets/misc/zouiscale.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -28,22 +28,9 @@ using namespace ZoDocTabTest;
 
 namespace {
 
-QImage grabScreen()
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-void saveShot(const QImage &p_image, const QString &p_name)
-{
-    const QString folder = qEnvironmentVariable("ZO_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        p_image.save(QDir(folder).filePath(p_name));
-}
-
-QRect globalRect(const QWidget *p_widget)
-{
-    return QRect(p_widget->mapToGlobal(QPoint(0, 0)), p_widget->size());
-}
+using ZoTest::globalRect;
+using ZoTest::grabScreen;
+using ZoTest::saveShot;
 
 bool near(const QColor &p_color, const QColor &p_target, int p_tolerance = 8)
 {

@@ -2,6 +2,7 @@
 // tab buttons in the row, the checked tab merged with the page, the group captions (grey
 // for folded groups), the separators between the groups and the folded groups' buttons.
 #include "app/zoapplication.h"
+#include "tests/support/zotestscreen.h"
 #include "widgets/ribbon/zoribboncategory.h"
 #include "widgets/ribbon/zoribboncategorycontent.h"
 #include "widgets/ribbon/zoribbonmainbutton.h"
@@ -10,7 +11,6 @@
 #include "widgets/ribbon/zoribbontabbutton.h"
 #include "widgets/ribbon/zoribbontoolbutton.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -21,22 +21,9 @@
 
 namespace {
 
-QImage grabScreen()
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-void saveShot(const QImage &p_image, const QString &p_name)
-{
-    const QString folder = qEnvironmentVariable("ZO_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        p_image.save(QDir(folder).filePath(p_name));
-}
-
-QRect globalRect(const QWidget *p_widget)
-{
-    return QRect(p_widget->mapToGlobal(QPoint(0, 0)), p_widget->size());
-}
+using ZoTest::globalRect;
+using ZoTest::grabScreen;
+using ZoTest::saveShot;
 
 // A plain square placeholder; the real icons come with the ribbon's content.
 QIcon placeholderIcon(const QColor &p_color)

@@ -4,12 +4,12 @@
 #include "app/zoapplication.h"
 #include "app/zoplatformhelper.h"
 #include "tests/support/zotestimage.h"
+#include "tests/support/zotestscreen.h"
 #include "widgets/misc/zoautotextshorteninglabel.h"
 #include "widgets/misc/zouiscale.h"
 #include "widgets/window/zocustomtitlebar.h"
 #include "widgets/window/zocustomtitlebarwindow.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -61,22 +61,9 @@ void dragGlobal(QWidget *p_window, const QPoint &p_from, const QList<QPoint> &p_
     QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, handle->mapFromGlobal(p_path.last()));
 }
 
-QImage grabScreen()
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-void saveShot(const QImage &p_image, const QString &p_name)
-{
-    const QString folder = qEnvironmentVariable("ZO_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        p_image.save(QDir(folder).filePath(p_name));
-}
-
-QRect globalRect(const QWidget *p_widget)
-{
-    return QRect(p_widget->mapToGlobal(QPoint(0, 0)), p_widget->size());
-}
+using ZoTest::globalRect;
+using ZoTest::grabScreen;
+using ZoTest::saveShot;
 
 QString scaleName(const QWidget *p_widget)
 {

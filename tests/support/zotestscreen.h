@@ -1,0 +1,38 @@
+// Looking at windows on the tests' X server: the whole screen as pixels, a widget's place on
+// it, and screenshots kept for a person to view. Header only, so that suites without Qt
+// Widgets need not link it.
+#pragma once
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QPoint>
+#include <QRect>
+#include <QScreen>
+#include <QString>
+#include <QWidget>
+
+namespace ZoTest {
+
+// What the X server shows, every window included, as opaque RGB.
+inline QImage grabScreen()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Keeps p_image as p_name in the folder ZO_SCREENSHOT_DIR names; does nothing without it.
+inline void saveShot(const QImage &p_image, const QString &p_name)
+{
+    const QString folder = qEnvironmentVariable("ZO_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        p_image.save(QDir(folder).filePath(p_name));
+}
+
+// Where p_widget stands on the screen.
+inline QRect globalRect(const QWidget *p_widget)
+{
+    return QRect(p_widget->mapToGlobal(QPoint(0, 0)), p_widget->size());
+}
+
+} // namespace ZoTest
