@@ -3,51 +3,164 @@
 
 #include "app/commands/zocommandaction.h"
 #include "app/zoapplication.h"
+#include "app/zodocument.h"
+#include "app/zosettings.h"
+#include "dialogs/zolandingpageadwidget.h"
+#include "dialogs/zolandingpagewidget.h"
 #include "dialogs/zosplashadwindow.h"
+#include "mainwindow/commands/zoclosedocumentscommand.h"
 #include "mainwindow/commands/zoopenpdfdocumentscommand.h"
+#include "mainwindow/zodocumentgroupview.h"
+#include "pdf/zopdfdocument.h"
+#include "view/commands/zosavepdfdocumentarguments.h"
+#include "view/zopdfdocumentview.h"
+#include "widgets/messagebox/zomessageboxes.h"
+#include "widgets/ribbon/zoribboncategory.h"
+#include "widgets/ribbon/zoribbonmenu.h"
+#include "widgets/ribbon/zoribbontab.h"
 #include "widgets/window/zocustomtitlebar.h"
 #include "widgets/window/zocustomtitlebarwindow.h"
 
 #include <QCommandLineParser>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPalette>
+#include <QSpacerItem>
+#include <QSplitter>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
 constexpr ZoCommandId openCommandId = 100;
 constexpr ZoCommandId openWithDialogCommandId = 101;
 constexpr ZoCommandId saveCommandId = 200;
-constexpr ZoCommandId closeAllDocumentsCommandId = 301;
+constexpr ZoCommandId saveToPathCommandId = 201;
+constexpr ZoCommandId saveAsCommandId = 202;
+constexpr ZoCommandId saveViewInPlaceCommandId = 204;
+constexpr ZoCommandId saveViewAsCommandId = 206;
+constexpr ZoCommandId closeCurrentCommandId = 300;
+constexpr ZoCommandId closeAllCommandId = 301;
+constexpr ZoCommandId closeOthersCommandId = 302;
 constexpr ZoCommandId printCommandId = 700;
+constexpr ZoCommandId printViewCommandId = 701;
+
+const QString productName = QStringLiteral("Paperlynx Viewer");
 
 } // namespace
 
 ZoMainWidget::ZoMainWidget(QWidget *p_parent) : QWidget(p_parent), rootManager(nullptr)
 {
+    setAcceptDrops(true);
     // The document area's own background, not the window frame's showing through.
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor(0xfd, 0xfd, 0xfd));
     setPalette(background);
     setAutoFillBackground(true);
+
+    mainLayout = new QVBoxLayout(this);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    mainLayout->setSpacing(0);
+    topSpacer = new QSpacerItem(3, 3, QSizePolicy::Expanding, QSizePolicy::Preferred);
+    mainLayout->addSpacerItem(topSpacer);
+
+    ribbonMenu = buildRibbon();
+    setRibbonEnabled(false);
+    connect(ribbonMenu, &ZoRibbonMenu::sCloseDocumentButtonClicked, this,
+            &ZoMainWidget::onRibbonMenuDocumentCloseButtonClicked);
+    mainLayout->addWidget(ribbonMenu);
+
+    groupSplitter = new QSplitter(Qt::Horizontal, this);
+    groupSplitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    groupSplitter->setChildrenCollapsible(true);
+    connect(groupSplitter, &QSplitter::splitterMoved, this, &ZoMainWidget::onDocGroupViewSplitterMoved);
+    groupSplitter->installEventFilter(this);
+
+    primaryGroup = createDocumentGroup();
+    primaryGroup->setJoinButtonVisible(false);
+    primaryGroup->setSplitButtonVisible(true);
+    connect(primaryGroup, &ZoDocumentGroupView::sRequestSplitDocumentGroupView, this,
+            &ZoMainWidget::onSplitDocumentGroupViewRequested);
+    mainLayout->addWidget(groupSplitter);
+
+    landing = new ZoLandingPageWidget(this);
+    landingAd = new ZoLandingPageAdWidget(this);
+
     for (bool withDialog : {true, false}) {
         auto *command = new ZoOpenPDFDocumentsCommand(this, withDialog);
         if (!rootManager.registerCommand(command))
             delete command;
     }
+    for (int variant : {0, 1, 2}) {
+        auto *command = new ZoCloseDocumentsCommand(this, variant);
+        if (!rootManager.registerCommand(command))
+            delete command;
+    }
+    for (ZoCommandId id : {saveCommandId, saveToPathCommandId, saveAsCommandId, closeCurrentCommandId,
+                           printCommandId, printViewCommandId})
+        rootManager.setCommandEnabled(id, false);
+    ribbonMenu->closeButton()->hide();
+
+    activeGroup = primaryGroup;
+    if (ZoDocumentView *current = primaryGroup->currentDocumentView())
+        setActiveDocumentView(current);
+    onCountDocumentGroupViewTabsChanged(primaryGroup, 0, 0);
 }
 
+// The root manager is a member, so it would go after the children; it goes first so that
+// no command outlives the views and actions it refers to.
 ZoMainWidget::~ZoMainWidget() = default;
+
+ZoRibbonMenu *ZoMainWidget::buildRibbon()
+{
+    auto *ribbon = new ZoRibbonMenu(this);
+    ribbon->addMainButton(tr("File"));
+    const struct
+    {
+        const char *name;
+        const char *label;
+    } tabs[] = {{"start", QT_TR_NOOP("Start")}, {"view", QT_TR_NOOP("View")}, {"comment", QT_TR_NOOP("Comment")}};
+    for (const auto &entry : tabs)
+        ribbon->addTab(QString::fromLatin1(entry.name), tr(entry.label));
+    if (ZoRibbonTab *start = ribbon->tab(QStringLiteral("start")))
+        start->addCategory(QStringLiteral("help"), tr("Help"));
+    return ribbon;
+}
+
+ZoDocumentGroupView *ZoMainWidget::createDocumentGroup()
+{
+    auto *group = new ZoDocumentGroupView(groupSplitter, &rootManager);
+    connect(group, &ZoDocumentGroupView::sActiveDocumentGroupViewTabChanged, this,
+            &ZoMainWidget::onActiveDocumentGroupViewTabChanged);
+    connect(group, &ZoDocumentGroupView::sCountDocumentGroupViewTabsChanged, this,
+            &ZoMainWidget::onCountDocumentGroupViewTabsChanged);
+    connect(group, &ZoDocumentGroupView::sDocumentGroupViewPreTabClose, this,
+            &ZoMainWidget::onDocumentGroupViewPreTabClose);
+    connect(group, &ZoDocumentGroupView::sDocumentGroupViewTabClosed, this,
+            &ZoMainWidget::onDocumentGroupViewTabClosed);
+    connect(group, &ZoDocumentGroupView::sRequestJoinDocumentGroupView, this,
+            &ZoMainWidget::onJoinDocumentGroupViewRequested);
+    connect(group, &ZoDocumentGroupView::sDocumentGroupViewTabTransferRequest, this,
+            &ZoMainWidget::onDocumentGroupViewTabTransferRequest);
+    connect(group, &ZoDocumentGroupView::sThisOrChildGotFocus, this,
+            &ZoMainWidget::onDocumentGroupViewOrChildGotFocus);
+    groupSplitter->addWidget(group);
+    return group;
+}
 
 void ZoMainWidget::addTitlebarQuickButtons()
 {
     if (titlebarButtonsAdded)
         return;
-    auto *window = qobject_cast<ZoCustomTitlebarWindow *>(parentWidget());
-    if (!window)
-        return;
     titlebarButtonsAdded = true;
+    auto *window = qobject_cast<ZoCustomTitlebarWindow *>(parentWidget());
+    if (!window || !window->titleBar())
+        return;
     const struct
     {
         ZoCommandId id;
@@ -63,10 +176,221 @@ void ZoMainWidget::addTitlebarQuickButtons()
         button->setDefaultAction(action);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setAutoRaise(true);
+        button->setIconSize(QSize(20, 20));
         button->setFixedSize(24, 24);
         window->titleBar()->addCustomToolbarWidget(button);
     }
     rootManager.refreshCommandActions(false);
+}
+
+bool ZoMainWidget::addDocumentView(ZoDocumentView *p_docView)
+{
+    ZoDocumentGroupView *group = activeGroup ? activeGroup.data() : primaryGroup;
+    if (!p_docView || !group || !group->addDocumentView(p_docView))
+        return false;
+    if (ZoDocument *document = p_docView->document())
+        connect(document, &ZoDocument::sModifiedChanged, this, &ZoMainWidget::onDocumentModifiedChanged,
+                Qt::UniqueConnection);
+    return true;
+}
+
+void ZoMainWidget::closeDocumentTabs(int p_mode)
+{
+    ZoDocumentGroupView *group = activeGroup ? activeGroup.data() : primaryGroup;
+    if (!group)
+        return;
+    group->closeTabs(p_mode, true);
+    if (group->tabCount() == 0)
+        setDocumentGroupsSplit(false);
+}
+
+void ZoMainWidget::closeWindow()
+{
+    if (auto *window = qobject_cast<ZoCustomTitlebarWindow *>(parentWidget()))
+        window->close();
+}
+
+ZoPDFDocumentView *ZoMainWidget::activePDFDocumentView() const
+{
+    return qobject_cast<ZoPDFDocumentView *>(activeView.data());
+}
+
+QList<ZoDocumentGroupView *> ZoMainWidget::documentGroups() const
+{
+    QList<ZoDocumentGroupView *> groups;
+    for (int i = 0; i < groupSplitter->count(); ++i)
+        if (auto *group = qobject_cast<ZoDocumentGroupView *>(groupSplitter->widget(i)))
+            groups.append(group);
+    return groups;
+}
+
+int ZoMainWidget::tabCount() const
+{
+    int count = 0;
+    for (ZoDocumentGroupView *group : documentGroups())
+        count += group->tabCount();
+    return count;
+}
+
+ZoPDFDocumentView *ZoMainWidget::findPDFDocumentView(const QString &p_path) const
+{
+    if (p_path.isEmpty())
+        return nullptr;
+    for (ZoDocumentGroupView *group : documentGroups())
+        if (ZoPDFDocumentView *view = group->findPDFDocumentView(p_path))
+            return view;
+    return nullptr;
+}
+
+bool ZoMainWidget::isPathOpenInOtherDocument(const QString &p_path, const ZoPDFDocument *p_document) const
+{
+    ZoPDFDocumentView *view = findPDFDocumentView(p_path);
+    return view && (!p_document || view->pdfDocument() != p_document);
+}
+
+void ZoMainWidget::showDocumentView(ZoPDFDocumentView *p_docView)
+{
+    for (ZoDocumentGroupView *group : documentGroups())
+        group->activateDocumentView(p_docView);
+}
+
+void ZoMainWidget::setActiveDocumentView(ZoDocumentView *p_docView)
+{
+    if (p_docView == activeView)
+        return;
+    if (activeView)
+        activeView->setActive(false);
+    activeView = p_docView;
+    updateWindowTitle();
+    updateCommandStates();
+    rootManager.refreshCommandActions(false);
+}
+
+void ZoMainWidget::refreshDocumentTitles()
+{
+    for (ZoDocumentGroupView *group : documentGroups())
+        group->refreshTabTexts();
+    updateWindowTitle();
+}
+
+void ZoMainWidget::updateWindowTitle()
+{
+    QString title = productName;
+    if (activeView) {
+        activeView->setActive(true);
+        title = activeView->caption(false, true, true) + QStringLiteral(" - ") + productName;
+    }
+    if (auto *window = qobject_cast<ZoCustomTitlebarWindow *>(parentWidget()))
+        window->setWindowTitle(title);
+}
+
+void ZoMainWidget::updateCommandStates()
+{
+    const bool any = tabCount() > 0;
+    const bool modified = any && activeView && activeView->document() && activeView->document()->isModified();
+    rootManager.setCommandEnabled(saveCommandId, modified);
+    rootManager.setCommandEnabled(saveToPathCommandId, any);
+    rootManager.setCommandEnabled(saveAsCommandId, any);
+}
+
+void ZoMainWidget::setRibbonEnabled(bool p_enabled)
+{
+    if (!ribbonMenu)
+        return;
+    for (ZoRibbonTab *tab : ribbonMenu->tabs())
+        for (ZoRibbonCategory *category : tab->categories())
+            category->setEnabled(p_enabled || (tab->objectName() == QLatin1String("start") &&
+                                               category->objectName() == QLatin1String("help")));
+}
+
+void ZoMainWidget::setDocumentGroupsSplit(bool p_split)
+{
+    const int wanted = p_split ? 1 : 0;
+    if (split == wanted)
+        return;
+    split = wanted;
+    if (p_split) {
+        if (groupSplitter->count() != 1)
+            return;
+        primaryGroup->setJoinButtonVisible(true);
+        primaryGroup->setSplitButtonVisible(false);
+        primaryGroup->setHeaderAlwaysVisible(true);
+        ZoDocumentGroupView *second = createDocumentGroup();
+        second->setJoinButtonVisible(true);
+        second->setSplitButtonVisible(false);
+        second->setHeaderAlwaysVisible(true);
+        const int half = static_cast<int>(std::lround(groupSplitter->width() / 2.0));
+        groupSplitter->setSizes({half, half});
+        if (ZoDocumentView *current = primaryGroup->currentDocumentView()) {
+            primaryGroup->closeTabs(0, false);
+            second->addDocumentView(current);
+        }
+        return;
+    }
+    if (groupSplitter->count() <= 1)
+        return;
+    ZoDocumentView *remembered = primaryGroup->currentDocumentView();
+    primaryGroup->setJoinButtonVisible(false);
+    primaryGroup->setSplitButtonVisible(true);
+    primaryGroup->setHeaderAlwaysVisible(false);
+    auto *second = qobject_cast<ZoDocumentGroupView *>(groupSplitter->widget(1));
+    if (second) {
+        const QList<ZoDocumentView *> views = second->documentViews();
+        second->closeTabs(1, false);
+        for (ZoDocumentView *view : views)
+            primaryGroup->addDocumentView(view);
+        // Out of the splitter at once, so that a split right after this makes a new one.
+        second->hide();
+        second->setParent(nullptr);
+        second->deleteLater();
+    }
+    if (auto *pdfView = qobject_cast<ZoPDFDocumentView *>(remembered))
+        primaryGroup->activateDocumentView(pdfView);
+    if (activeGroup != primaryGroup) {
+        activeGroup = primaryGroup;
+        if (ZoDocumentView *current = primaryGroup->currentDocumentView())
+            setActiveDocumentView(current);
+    }
+}
+
+void ZoMainWidget::bringToFront(bool p_forced)
+{
+    auto *window = qobject_cast<ZoCustomTitlebarWindow *>(parentWidget());
+    if (!window)
+        return;
+    const ZoCustomWindowStates state = window->customWindowState();
+    if (state.testFlag(ZoCustomWindowMinimized) || state.testFlag(ZoCustomWindowFullScreen))
+        window->restoreCustomState();
+    if (p_forced) {
+        window->showMinimized();
+        window->showNormal();
+    }
+    window->raise();
+    window->activateWindow();
+    if (p_forced)
+        QCoreApplication::processEvents();
+}
+
+void ZoMainWidget::setFullScreenMode(bool p_on)
+{
+    ribbonMenu->setVisible(!p_on);
+    if (p_on)
+        mainLayout->removeItem(topSpacer);
+    else if (mainLayout->indexOf(topSpacer) < 0)
+        mainLayout->insertItem(0, topSpacer);
+    for (ZoDocumentGroupView *group : documentGroups())
+        group->setFullScreenMode(p_on);
+}
+
+void ZoMainWidget::placeLandingPage()
+{
+    landing->placeInRect(groupSplitter->geometry());
+}
+
+void ZoMainWidget::placeFloatingChildren()
+{
+    placeLandingPage();
+    placeAdWidgetTopRight(landingAd, groupSplitter->geometry());
 }
 
 bool ZoMainWidget::triggerShortcut(const QKeySequence &p_sequence)
@@ -87,18 +411,8 @@ void ZoMainWidget::openFilesFromParser(const QCommandLineParser &p_parser, bool 
 
 void ZoMainWidget::onCustomTitlebarWindowWindowClosing(bool &p_preventClose)
 {
-    // Asks about every modified document; with no document tabs left the window may close.
-    rootManager.executeCommand(closeAllDocumentsCommandId);
-    p_preventClose = false;
-}
-
-void ZoMainWidget::showEvent(QShowEvent *p_event)
-{
-    QWidget::showEvent(p_event);
-    if (firstShowPending) {
-        firstShowPending = false;
-        QTimer::singleShot(0, this, &ZoMainWidget::onFirstShown);
-    }
+    rootManager.executeCommand(closeAllCommandId);
+    p_preventClose = tabCount() > 0;
 }
 
 void ZoMainWidget::onFirstShown()
@@ -108,8 +422,212 @@ void ZoMainWidget::onFirstShown()
     QCommandLineParser parser;
     parser.parse(QCoreApplication::arguments());
     openFilesFromParser(parser, false);
+    updateWindowTitle();
 
     const ZoApplication *app = ZoApplication::instance();
+    ZoSettings *settings = app ? app->settings() : nullptr;
+    if (!settings || settings->value(QStringLiteral("view/menu_visibility/top_side_main_menu")).toBool()) {
+        QString name = settings
+                           ? settings->value(QStringLiteral("view/menu_visibility/top_side_main_menu_tab_name")).toString()
+                           : QStringLiteral("view");
+        if (name.isEmpty())
+            name = QStringLiteral("start");
+        ribbonMenu->activateTab(name);
+    }
+
+    if (auto *window = qobject_cast<ZoCustomTitlebarWindow *>(parentWidget())) {
+        connect(window, &ZoResizeableTitlebarlessWindow::sCustomWindowStateChanged, this,
+                [this](ZoCustomWindowStates p_old, ZoCustomWindowStates p_new) {
+                    const bool was = p_old.testFlag(ZoCustomWindowFullScreen);
+                    const bool is = p_new.testFlag(ZoCustomWindowFullScreen);
+                    if (was != is)
+                        setFullScreenMode(is);
+                });
+    }
+
+    placeLandingPage();
+    landingAd->activate();
+    placeAdWidgetTopRight(landingAd, groupSplitter->geometry());
+
     if (app && app->startCount() % 10 == 1)
         showSplashAdWindow();
+}
+
+void ZoMainWidget::onRibbonMenuDocumentCloseButtonClicked()
+{
+    rootManager.executeCommand(closeCurrentCommandId);
+}
+
+void ZoMainWidget::onActiveDocumentGroupViewTabChanged(ZoDocumentGroupView *p_groupView, ZoDocumentView *,
+                                                       ZoDocumentView *p_newDocView)
+{
+    if (p_newDocView != activeView) {
+        if (activeView)
+            activeView->setActive(false);
+        activeView = p_newDocView;
+        updateWindowTitle();
+        updateCommandStates();
+        rootManager.refreshCommandActions(false);
+    }
+    if (!p_newDocView) {
+        QTimer::singleShot(0, this, [this]() {
+            if (split)
+                setDocumentGroupsSplit(false);
+        });
+    } else if (p_groupView && p_groupView != activeGroup) {
+        activeGroup = p_groupView;
+        if (ZoDocumentView *current = p_groupView->currentDocumentView())
+            setActiveDocumentView(current);
+    }
+}
+
+void ZoMainWidget::onCountDocumentGroupViewTabsChanged(ZoDocumentGroupView *, int p_oldTabCount, int)
+{
+    const int total = tabCount();
+    setRibbonEnabled(total > 0);
+    if (p_oldTabCount == 0 && total > 0)
+        rootManager.refreshCommandActions(true);
+    landing->setVisible(total == 0);
+    if (total > 0)
+        landingAd->hide();
+    placeAdWidgetTopRight(landingAd, groupSplitter->geometry());
+    updateCommandStates();
+    rootManager.setCommandEnabled(closeCurrentCommandId, total > 0);
+    ribbonMenu->closeButton()->setVisible(total > 0);
+    rootManager.setCommandEnabled(closeAllCommandId, total > 1);
+    rootManager.setCommandEnabled(closeOthersCommandId, total > 1);
+    rootManager.setCommandEnabled(printCommandId, total > 0);
+    rootManager.setCommandEnabled(printViewCommandId, total > 0);
+}
+
+void ZoMainWidget::onDocumentGroupViewPreTabClose(ZoDocumentGroupView *p_groupView, ZoDocumentView *p_docView,
+                                                  bool p_isTabViewDeleted, bool &canCloseThisTab,
+                                                  bool &canContinueCloseOtherTabs)
+{
+    if (!p_groupView || !p_docView || !p_isTabViewDeleted)
+        return;
+    ZoDocument *document = p_docView->document();
+    // The question comes before the view is told that it closes: a Cancel must find the
+    // view, its form layer and its side menus as they were.
+    if (document && document->isModified()) {
+        const QString text = tr("%1 has been modified. Do you want to save the changes?")
+                                 .arg(p_docView->caption(false, false, false));
+        const int answer = execMessageBox(window(), tr("Warning"), text,
+                                          ZoMessageBoxYes | ZoMessageBoxNo | ZoMessageBoxCancel,
+                                          ZoMessageBoxQuestion);
+        if (answer == ZoMessageBoxYes) {
+            auto *pdfView = qobject_cast<ZoPDFDocumentView *>(p_docView);
+            ZoPDFDocument *pdfDocument = pdfView ? pdfView->pdfDocument() : nullptr;
+            ZoSavePDFDocumentArguments arguments;
+            arguments.documentView = pdfView;
+            const ZoCommandId id =
+                pdfDocument && pdfDocument->isWriteProtected() ? saveViewAsCommandId : saveViewInPlaceCommandId;
+            canCloseThisTab = pdfView && rootManager.executeCommand(id, &arguments) == ZoCommand::ResultDone;
+            canContinueCloseOtherTabs = true;
+        } else if (answer == ZoMessageBoxNo) {
+            canCloseThisTab = true;
+            canContinueCloseOtherTabs = true;
+        } else {
+            canCloseThisTab = false;
+            canContinueCloseOtherTabs = false;
+        }
+    }
+    if (canCloseThisTab)
+        p_docView->onAboutToClose();
+}
+
+void ZoMainWidget::onDocumentGroupViewTabClosed(ZoDocumentGroupView *, ZoDocumentView *, bool) {}
+
+void ZoMainWidget::onDocumentGroupViewOrChildGotFocus(ZoDocumentGroupView *p_groupView)
+{
+    if (!p_groupView || p_groupView == activeGroup)
+        return;
+    activeGroup = p_groupView;
+    if (ZoDocumentView *current = p_groupView->currentDocumentView())
+        setActiveDocumentView(current);
+}
+
+void ZoMainWidget::onDocumentGroupViewTabTransferRequest(ZoDocumentView *p_srcDocView, ZoDocumentView *p_dstDocView,
+                                                         ZoDocumentGroupView *p_srcGroupView,
+                                                         ZoDocumentGroupView *p_dstGroupView)
+{
+    if (!p_srcDocView || p_dstDocView == p_srcDocView || !p_srcGroupView || !p_dstGroupView ||
+        p_srcGroupView == p_dstGroupView || p_srcGroupView->currentDocumentView() != p_srcDocView)
+        return;
+    if (p_srcGroupView == primaryGroup && p_srcGroupView->tabCount() == 1) {
+        setDocumentGroupsSplit(false);
+        return;
+    }
+    p_srcGroupView->closeTabs(0, false);
+    p_dstGroupView->addDocumentView(p_srcDocView);
+}
+
+void ZoMainWidget::onDocumentModifiedChanged(const ZoDocument &, bool)
+{
+    updateWindowTitle();
+    updateCommandStates();
+}
+
+void ZoMainWidget::onSplitDocumentGroupViewRequested()
+{
+    setDocumentGroupsSplit(true);
+}
+
+void ZoMainWidget::onJoinDocumentGroupViewRequested()
+{
+    setDocumentGroupsSplit(false);
+}
+
+void ZoMainWidget::onDocGroupViewSplitterMoved(int, int)
+{
+    if (groupSplitter->sizes().contains(0))
+        setDocumentGroupsSplit(false);
+}
+
+bool ZoMainWidget::eventFilter(QObject *p_watched, QEvent *p_event)
+{
+    if (p_watched == groupSplitter && p_event->type() == QEvent::Resize)
+        placeFloatingChildren();
+    return QWidget::eventFilter(p_watched, p_event);
+}
+
+void ZoMainWidget::resizeEvent(QResizeEvent *p_event)
+{
+    QWidget::resizeEvent(p_event);
+    placeFloatingChildren();
+}
+
+void ZoMainWidget::dragEnterEvent(QDragEnterEvent *p_event)
+{
+    const QMimeData *data = p_event->mimeData();
+    if (data && data->hasUrls() && !data->urls().isEmpty() && (p_event->possibleActions() & Qt::CopyAction)) {
+        p_event->setDropAction(Qt::CopyAction);
+        p_event->accept();
+    }
+}
+
+void ZoMainWidget::dropEvent(QDropEvent *p_event)
+{
+    const QMimeData *data = p_event->mimeData();
+    if (!data || !data->hasUrls() || data->urls().isEmpty())
+        return;
+    p_event->setDropAction(Qt::CopyAction);
+    p_event->accept();
+    ZoOpenPDFDocumentsCommand::Arguments arguments;
+    for (const QUrl &url : data->urls()) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty())
+            arguments.filePaths.append(path);
+    }
+    if (!arguments.filePaths.isEmpty())
+        rootManager.executeCommand(openCommandId, &arguments);
+}
+
+void ZoMainWidget::showEvent(QShowEvent *p_event)
+{
+    QWidget::showEvent(p_event);
+    if (!p_event->spontaneous() && firstShowPending) {
+        firstShowPending = false;
+        QTimer::singleShot(0, this, &ZoMainWidget::onFirstShown);
+    }
 }

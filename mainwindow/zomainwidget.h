@@ -1,13 +1,27 @@
-// The content of the program's main window: the context of the application commands and
-// the holder of the root command manager, under which every document view's manager
-// hangs. Documents, the ribbon and the start page are not built into it yet.
+// The content of the program's main window: the ribbon above one or two document groups,
+// the start page while no document is open, the title and the enabled state of the
+// application commands. It is the context of the application commands and holds the root
+// command manager, under which every document view's manager hangs.
 #pragma once
 
 #include "app/commands/zocommandcontext.h"
 #include "app/commands/zocommandmanager.h"
+#include "app/zodocumentview.h"
+#include "mainwindow/zodocumentgroupview.h"
 #include "app/zomainwidgetinterface.h"
 
+#include <QPointer>
 #include <QWidget>
+
+class QSpacerItem;
+class QSplitter;
+class QVBoxLayout;
+class ZoDocument;
+class ZoLandingPageAdWidget;
+class ZoLandingPageWidget;
+class ZoPDFDocument;
+class ZoPDFDocumentView;
+class ZoRibbonMenu;
 
 class ZoMainWidget : public QWidget, public ZoCommandContext, public ZoMainWidgetInterface
 {
@@ -23,6 +37,40 @@ public:
     // in the title bar.
     void addTitlebarQuickButtons();
 
+    // False for null. The view goes to the active group and its document's modified flag
+    // is watched from then on.
+    bool addDocumentView(ZoDocumentView *p_docView);
+    // 0 the current tab, 1 all tabs, 2 all other tabs, of the active group.
+    void closeDocumentTabs(int p_mode);
+    void closeWindow();
+    ZoPDFDocumentView *activePDFDocumentView() const;
+    ZoDocumentView *activeDocumentView() const { return activeView; }
+    ZoPDFDocumentView *findPDFDocumentView(const QString &p_path) const;
+    // True when another view than the one of p_document uses the file.
+    bool isPathOpenInOtherDocument(const QString &p_path, const ZoPDFDocument *p_document) const;
+    void showDocumentView(ZoPDFDocumentView *p_docView);
+    void setActiveDocumentView(ZoDocumentView *p_docView);
+    void refreshDocumentTitles();
+    void updateWindowTitle();
+    void updateCommandStates();
+    void setRibbonEnabled(bool p_enabled);
+    void setDocumentGroupsSplit(bool p_split);
+    bool isDocumentGroupsSplit() const { return split != 0; }
+    void bringToFront(bool p_forced);
+    void setFullScreenMode(bool p_on);
+    void placeLandingPage();
+
+    // The sum of the tab counts of all groups.
+    int tabCount() const;
+    // The primary group first.
+    QList<ZoDocumentGroupView *> documentGroups() const;
+    ZoDocumentGroupView *primaryDocumentGroup() const { return primaryGroup; }
+    ZoDocumentGroupView *activeDocumentGroup() const { return activeGroup; }
+    QSplitter *documentGroupSplitter() const { return groupSplitter; }
+    ZoRibbonMenu *ribbon() const { return ribbonMenu; }
+    ZoLandingPageWidget *landingPage() const { return landing; }
+    ZoLandingPageAdWidget *landingPageAdWidget() const { return landingAd; }
+
     bool triggerShortcut(const QKeySequence &p_sequence) override;
     void openFilesFromParser(const QCommandLineParser &p_parser, bool p_bringToFront) override;
 
@@ -31,12 +79,48 @@ public slots:
 
 private slots:
     void onFirstShown();
+    void onRibbonMenuDocumentCloseButtonClicked();
+    void onActiveDocumentGroupViewTabChanged(ZoDocumentGroupView *p_groupView, ZoDocumentView *p_oldDocView,
+                                             ZoDocumentView *p_newDocView);
+    void onCountDocumentGroupViewTabsChanged(ZoDocumentGroupView *p_groupView, int p_oldTabCount,
+                                             int p_newTabCount);
+    void onDocumentGroupViewPreTabClose(ZoDocumentGroupView *p_groupView, ZoDocumentView *p_docView,
+                                        bool p_isTabViewDeleted, bool &canCloseThisTab,
+                                        bool &canContinueCloseOtherTabs);
+    void onDocumentGroupViewTabClosed(ZoDocumentGroupView *p_groupView, ZoDocumentView *p_docView,
+                                      bool p_isTabViewDeleted);
+    void onDocumentGroupViewOrChildGotFocus(ZoDocumentGroupView *p_groupView);
+    void onDocumentGroupViewTabTransferRequest(ZoDocumentView *p_srcDocView, ZoDocumentView *p_dstDocView,
+                                               ZoDocumentGroupView *p_srcGroupView,
+                                               ZoDocumentGroupView *p_dstGroupView);
+    void onDocumentModifiedChanged(const ZoDocument &p_document, bool p_modified);
+    void onSplitDocumentGroupViewRequested();
+    void onJoinDocumentGroupViewRequested();
+    void onDocGroupViewSplitterMoved(int p_pos, int p_index);
 
 protected:
+    bool eventFilter(QObject *p_watched, QEvent *p_event) override;
+    void resizeEvent(QResizeEvent *p_event) override;
+    void dragEnterEvent(QDragEnterEvent *p_event) override;
+    void dropEvent(QDropEvent *p_event) override;
     void showEvent(QShowEvent *p_event) override;
 
 private:
+    ZoRibbonMenu *buildRibbon();
+    ZoDocumentGroupView *createDocumentGroup();
+    void placeFloatingChildren();
+
     bool titlebarButtonsAdded = false;
     ZoCommandManager rootManager;
+    QVBoxLayout *mainLayout = nullptr;
+    QSpacerItem *topSpacer = nullptr;
+    QSplitter *groupSplitter = nullptr;
+    QPointer<ZoDocumentGroupView> activeGroup;
+    ZoDocumentGroupView *primaryGroup = nullptr;
+    int split = 0;
+    QPointer<ZoDocumentView> activeView;
+    ZoRibbonMenu *ribbonMenu = nullptr;
     bool firstShowPending = true;
+    ZoLandingPageWidget *landing = nullptr;
+    ZoLandingPageAdWidget *landingAd = nullptr;
 };

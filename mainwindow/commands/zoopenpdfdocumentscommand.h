@@ -1,6 +1,7 @@
-// Opens PDF documents: id 100 opens the paths it is given, id 101 asks for them with a
-// file dialog. Documents cannot be opened yet; the command keeps the paths it was asked
-// for, so that what reaches it (command line, hand-over) can be seen.
+// Opens PDF documents as tabs of the main widget: id 100 opens the paths it is given, id
+// 101 asks for them with a file dialog. An already open file only comes to the front.
+// Files that cannot be opened are skipped for now; the error report, passwords, the
+// progress window and the destinations come with the rest of the document commands.
 #pragma once
 
 #include "app/commands/zocommand.h"
@@ -20,6 +21,7 @@ public:
     ~ZoOpenPDFDocumentsCommand() override;
 
     bool withDialog() const { return dialog; }
+    // Every path the command was asked for, opened or not.
     const QStringList &requestedPaths() const { return requested; }
 
 protected:

@@ -4,6 +4,7 @@
 #include "app/zosettings.h"
 #include "app/zousagecounters.h"
 #include "tests/support/zotestimage.h"
+#include "tests/support/zotestpdfbuilder.h"
 #include "tests/support/zotestsupport.h"
 
 #include <QDir>
@@ -128,6 +129,47 @@ private slots:
         program.terminate();
         QVERIFY(program.waitForFinished(30000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+    void fileFromCommandLineOpensAsTab()
+    {
+        QTemporaryDir dir;
+        const QString dataHome = dir.filePath(QStringLiteral("share"));
+        QVERIFY(QDir().mkpath(dataHome + QStringLiteral("/PaperlynxViewer")));
+        {
+            ZoSettings seed(dataHome + QStringLiteral("/PaperlynxViewer/settings.json"));
+            seed.setValue(QStringLiteral("window/maximized"), false);
+            writeUsageCounter(&seed, startCountCounterKey, 4);
+        }
+        // The first page is green all over, the second red: only green may show.
+        ZoTestPdfBuilder builder;
+        builder.addPage("/MediaBox [0 0 300 400]", "0 1 0 rg 0 0 300 400 re f");
+        builder.addPage("/MediaBox [0 0 300 400]", "1 0 0 rg 0 0 300 400 re f");
+        const QString path = dir.filePath(QStringLiteral("book.pdf"));
+        QVERIFY(ZoTest::writeFile(path, builder.build()));
+
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), dir.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(ZO_PROGRAM_PATH), {path});
+        QVERIFY(program.waitForStarted(30000));
+
+        const QString title = QStringLiteral("book.pdf - Paperlynx Viewer");
+        QMap<QString, QString> info;
+        QElapsedTimer timer;
+        timer.start();
+        while (info.value(QStringLiteral("Map State")) != QLatin1String("IsViewable") && timer.elapsed() < 30000) {
+            QThread::msleep(50);
+            info = windowInfo(title);
+        }
+        QCOMPARE(info.value(QStringLiteral("Map State")), QStringLiteral("IsViewable"));
+
+        program.terminate();
+        QVERIFY(program.waitForFinished(30000));
         QCOMPARE(program.exitCode(), 0);
     }
 };

@@ -1,0 +1,22 @@
+// Closes document tabs.
+#include "mainwindow/commands/zoclosedocumentscommand.h"
+
+#include "mainwindow/zomainwidget.h"
+
+ZoCloseDocumentsCommand::ZoCloseDocumentsCommand(ZoCommandContext *p_context, int p_variant)
+    : ZoCommand(300 + p_variant, p_context), kind(p_variant)
+{
+}
+
+ZoCloseDocumentsCommand::~ZoCloseDocumentsCommand() = default;
+
+int ZoCloseDocumentsCommand::execute()
+{
+    if (arguments())
+        return ResultWrongArguments;
+    auto *mainWidget = dynamic_cast<ZoMainWidget *>(context());
+    if (!mainWidget)
+        return ResultWrongContext;
+    mainWidget->closeDocumentTabs(kind);
+    return ResultDone;
+}

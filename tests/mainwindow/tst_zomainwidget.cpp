@@ -1,0 +1,409 @@
+// The main widget with real documents: opening as tabs, the states of the application
+// commands for no, one and two tabs, the save question before a modified document's tab
+// closes (asked before the view is told it closes), closing the window with two groups,
+// splitting, joining and moving tabs, and dropped files.
+#include "app/commands/zocommand.h"
+#include "app/zoapplication.h"
+#include "dialogs/zolandingpagewidget.h"
+#include "mainwindow/zodocumentgroupview.h"
+#include "mainwindow/zomainwidget.h"
+#include "pdf/zopdfdocument.h"
+#include "tests/pdf/pdftesthelpers.h"
+#include "tests/support/zotestpdfbuilder.h"
+#include "tests/support/zotestsupport.h"
+#include "view/commands/zoopenpdfdocumentsarguments.h"
+#include "view/commands/zosavepdfdocumentarguments.h"
+#include "view/zopdfdocumentview.h"
+#include "widgets/messagebox/zomessagebox.h"
+#include "widgets/window/zocustomtitlebarwindow.h"
+
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr ZoCommandId OpenCommand = 100;
+constexpr ZoCommandId SaveViewInPlaceCommand = 204;
+
+// Stands in for saving: records the view it was given and reports success or failure.
+class FakeSaveCommand : public ZoCommand
+{
+public:
+    FakeSaveCommand(ZoCommandContext *p_context, bool p_succeed) : ZoCommand(SaveViewInPlaceCommand, p_context), succeed(p_succeed) {}
+    QList<ZoPDFDocumentView *> saved;
+    bool succeed;
+
+protected:
+    int execute() override
+    {
+        auto *args = argumentsAs<ZoSavePDFDocumentArguments>();
+        if (!args)
+            return ResultWrongArguments;
+        saved.append(args->documentView);
+        if (!succeed)
+            return ResultNothingDone;
+        args->documentView->document()->setModified(false);
+        return ResultDone;
+    }
+};
+
+// A command of an id the main widget switches on and off; saving and printing come with
+// their own commands.
+class PlainCommand : public ZoCommand
+{
+public:
+    PlainCommand(ZoCommandId p_id, ZoCommandContext *p_context) : ZoCommand(p_id, p_context) {}
+};
+
+// Answers every save question with the next answer of the list (0 closes the box by its
+// window) and keeps the questions' texts.
+class Answerer : public QObject
+{
+public:
+    explicit Answerer(const QList<int> &p_answers) : answers(p_answers)
+    {
+        timer.setInterval(10);
+        connect(&timer, &QTimer::timeout, this, [this] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<ZoMessageBox *>(widget);
+                if (!box || !box->isVisible() || handled.contains(box))
+                    continue;
+                handled.append(box);
+                asked.append(box->textLabel()->text());
+                const int answer = answers.isEmpty() ? ZoMessageBoxCancel : answers.takeFirst();
+                if (answer == 0)
+                    box->close();
+                else
+                    QTest::mouseClick(box->button(answer), Qt::LeftButton);
+            }
+        });
+        timer.start();
+    }
+    QStringList asked;
+
+private:
+    QList<int> answers;
+    QList<QPointer<ZoMessageBox>> handled;
+    QTimer timer;
+};
+
+// A PDF view that counts the calls telling it that it closes.
+class ProbeView : public ZoPDFDocumentView
+{
+public:
+    using ZoPDFDocumentView::ZoPDFDocumentView;
+    static int closing;
+    void onAboutToClose() override
+    {
+        ++closing;
+        ZoPDFDocumentView::onAboutToClose();
+    }
+};
+int ProbeView::closing = 0;
+
+} // namespace
+
+class TstZoMainWidget : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<ZoCustomTitlebarWindow> window;
+    ZoMainWidget *mainWidget = nullptr;
+
+    QString fixture(const QString &p_name)
+    {
+        const QString path = dir.filePath(p_name);
+        if (!QFileInfo::exists(path)) {
+            ZoTestPdfBuilder builder;
+            builder.addPage("/MediaBox [0 0 300 400]", "1 0 0 rg 20 340 40 40 re f");
+            ZoTest::writeFile(path, builder.build());
+        }
+        return path;
+    }
+
+    int open(const QStringList &p_paths)
+    {
+        ZoOpenPDFDocumentsArguments arguments;
+        arguments.filePaths = p_paths;
+        return mainWidget->commandManager()->executeCommand(OpenCommand, &arguments);
+    }
+
+    // A probe view on a fixture, added as the main widget's command would add it.
+    ProbeView *addProbe(const QString &p_name, bool p_modified)
+    {
+        auto *document = new ZoPDFDocument(fixture(p_name), QString(), nullptr);
+        auto *view = new ProbeView(nullptr, document, mainWidget->commandManager());
+        if (!mainWidget->addDocumentView(view)) {
+            delete view;
+            return nullptr;
+        }
+        document->setModified(p_modified);
+        return view;
+    }
+
+    QStringList tabNames(ZoDocumentGroupView *p_group) const
+    {
+        QStringList names;
+        for (ZoDocumentView *view : p_group->documentViews())
+            names.append(view->caption(false, false, false));
+        names.sort();
+        return names;
+    }
+
+private slots:
+    void init()
+    {
+        ProbeView::closing = 0;
+        window = std::make_unique<ZoCustomTitlebarWindow>(nullptr);
+        mainWidget = new ZoMainWidget(nullptr);
+        window->setContentWidget(mainWidget);
+        connect(window.get(), &ZoResizeableTitlebarlessWindow::sClosing, mainWidget,
+                &ZoMainWidget::onCustomTitlebarWindowWindowClosing);
+        window->resize(900, 600);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void cleanup()
+    {
+        // Nothing left to ask about when the window goes.
+        for (ZoDocumentGroupView *group : mainWidget->documentGroups())
+            for (ZoDocumentView *view : group->documentViews())
+                view->document()->setModified(false);
+        window.reset();
+        mainWidget = nullptr;
+    }
+
+    void opensFilesAsTabs()
+    {
+        QCOMPARE(window->windowTitle(), QStringLiteral("Paperlynx Viewer"));
+        QCOMPARE(open({fixture("first.pdf"), QString(), dir.filePath("missing.pdf")}), int(ZoCommand::ResultDone));
+        QCOMPARE(mainWidget->tabCount(), 1);
+        QCOMPARE(window->windowTitle(), QStringLiteral("first.pdf - Paperlynx Viewer"));
+        QVERIFY(mainWidget->landingPage()->isHidden());
+        // The same file again only shows its tab.
+        QCOMPARE(open({fixture("second.pdf"), fixture("first.pdf")}), int(ZoCommand::ResultDone));
+        QCOMPARE(mainWidget->tabCount(), 2);
+        QCOMPARE(window->windowTitle(), QStringLiteral("first.pdf - Paperlynx Viewer"));
+        QCOMPARE(open({dir.filePath("missing.pdf")}), int(ZoCommand::ResultNothingDone));
+        // A modified document is marked in the title.
+        mainWidget->activeDocumentView()->document()->setModified(true);
+        QCOMPARE(window->windowTitle(), QStringLiteral("first.pdf* - Paperlynx Viewer"));
+    }
+
+    void commandStates_data()
+    {
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("no tab") << 0 << false;
+        QTest::newRow("one tab") << 1 << false;
+        QTest::newRow("one modified tab") << 1 << true;
+        QTest::newRow("two tabs") << 2 << false;
+    }
+
+    void commandStates()
+    {
+        QFETCH(int, tabs);
+        QFETCH(bool, modified);
+        for (ZoCommandId id : {200, 201, 202, 700, 701})
+            QVERIFY(mainWidget->commandManager()->registerCommand(new PlainCommand(id, mainWidget)));
+        for (int i = 0; i < tabs; ++i)
+            QVERIFY(addProbe(QStringLiteral("doc%1.pdf").arg(i), modified));
+        if (tabs == 0) {
+            // Closing the last tab returns to the state without documents.
+            QVERIFY(addProbe(QStringLiteral("doc.pdf"), false));
+            mainWidget->closeDocumentTabs(0);
+        }
+        ZoCommandManager *manager = mainWidget->commandManager();
+        QCOMPARE(manager->isCommandEnabled(200), tabs > 0 && modified);
+        for (ZoCommandId id : {201, 202, 300, 700, 701})
+            QVERIFY2(manager->isCommandEnabled(id) == (tabs > 0), qPrintable(QString::number(id)));
+        for (ZoCommandId id : {301, 302})
+            QVERIFY2(manager->isCommandEnabled(id) == (tabs > 1), qPrintable(QString::number(id)));
+        for (ZoCommandId id : {100, 101})
+            QVERIFY(manager->isCommandEnabled(id));
+        QCOMPARE(mainWidget->landingPage()->isVisible(), tabs == 0);
+        if (tabs == 0)
+            QCOMPARE(window->windowTitle(), QStringLiteral("Paperlynx Viewer"));
+    }
+
+    void closeQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saveSucceeds");
+        QTest::addColumn<int>("tabsLeft");
+        QTest::addColumn<int>("saves");
+        QTest::newRow("yes, saved") << int(ZoMessageBoxYes) << true << 0 << 1;
+        QTest::newRow("yes, save failed") << int(ZoMessageBoxYes) << false << 1 << 1;
+        QTest::newRow("no") << int(ZoMessageBoxNo) << true << 0 << 0;
+        QTest::newRow("cancel") << int(ZoMessageBoxCancel) << true << 1 << 0;
+        QTest::newRow("box closed") << 0 << true << 1 << 0;
+    }
+
+    void closeQuestion()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, saveSucceeds);
+        QFETCH(int, tabsLeft);
+        QFETCH(int, saves);
+        auto *save = new FakeSaveCommand(mainWidget, saveSucceeds);
+        QVERIFY(mainWidget->commandManager()->registerCommand(save));
+        ProbeView *view = addProbe("a.pdf", true);
+        QVERIFY(view);
+        Answerer answerer({answer});
+        mainWidget->closeDocumentTabs(0);
+        QCOMPARE(answerer.asked, QStringList({"a.pdf has been modified. Do you want to save the changes?"}));
+        QCOMPARE(mainWidget->tabCount(), tabsLeft);
+        QCOMPARE(save->saved.size(), saves);
+        // A tab that stays open was never told that it closes.
+        QCOMPARE(ProbeView::closing, tabsLeft == 0 ? 1 : 0);
+    }
+
+    void windowCloseAsksEachModifiedDocument()
+    {
+        // Closing runs from the last tab to the first: b, then a; c is not modified.
+        QVERIFY(addProbe("a.pdf", true));
+        QVERIFY(addProbe("b.pdf", true));
+        QVERIFY(addProbe("c.pdf", false));
+        {
+            Answerer answerer({ZoMessageBoxNo, ZoMessageBoxCancel});
+            window->close();
+            QCOMPARE(answerer.asked.size(), 2);
+            QVERIFY(answerer.asked.at(0).startsWith("b.pdf"));
+            QVERIFY(answerer.asked.at(1).startsWith("a.pdf"));
+        }
+        QVERIFY(window->isVisible());
+        QCOMPARE(tabNames(mainWidget->primaryDocumentGroup()), QStringList({"a.pdf"}));
+        {
+            Answerer answerer({ZoMessageBoxNo});
+            window->close();
+            QCOMPARE(answerer.asked.size(), 1);
+        }
+        QVERIFY(!window->isVisible());
+    }
+
+    void windowCloseWithTwoGroups()
+    {
+        QVERIFY(addProbe("a.pdf", true));
+        QVERIFY(addProbe("b.pdf", true));
+        mainWidget->setDocumentGroupsSplit(true);
+        QCOMPARE(mainWidget->documentGroups().size(), 2);
+        ZoDocumentGroupView *second = mainWidget->documentGroups().at(1);
+        // The current tab (b) went to the second group, which became the active one.
+        QCOMPARE(tabNames(mainWidget->primaryDocumentGroup()), QStringList({"a.pdf"}));
+        QCOMPARE(mainWidget->activeDocumentGroup(), second);
+        QVERIFY(addProbe("c.pdf", true));
+        QCOMPARE(tabNames(second), QStringList({"b.pdf", "c.pdf"}));
+        {
+            // Cancel keeps everything and asks nothing more.
+            Answerer answerer({ZoMessageBoxCancel});
+            window->close();
+            QCOMPARE(answerer.asked.size(), 1);
+            QVERIFY(window->isVisible());
+            QCOMPARE(mainWidget->tabCount(), 3);
+        }
+        {
+            // Only the active group closes; the emptied split joins and the window stays.
+            Answerer answerer({ZoMessageBoxNo, ZoMessageBoxNo});
+            window->close();
+            QCOMPARE(answerer.asked.size(), 2);
+            QVERIFY(window->isVisible());
+            QTRY_COMPARE(mainWidget->documentGroups().size(), 1);
+            QCOMPARE(tabNames(mainWidget->primaryDocumentGroup()), QStringList({"a.pdf"}));
+        }
+        {
+            Answerer answerer({ZoMessageBoxNo});
+            window->close();
+            QCOMPARE(answerer.asked.size(), 1);
+            QVERIFY(!window->isVisible());
+        }
+    }
+
+    void splitJoinAndTransfer()
+    {
+        ProbeView *a = addProbe("a.pdf", false);
+        ProbeView *b = addProbe("b.pdf", false);
+        ProbeView *c = addProbe("c.pdf", false);
+        QVERIFY(a && b && c);
+        mainWidget->setDocumentGroupsSplit(true);
+        mainWidget->setDocumentGroupsSplit(true);
+        QCOMPARE(mainWidget->documentGroups().size(), 2);
+        ZoDocumentGroupView *primary = mainWidget->primaryDocumentGroup();
+        ZoDocumentGroupView *second = mainWidget->documentGroups().at(1);
+        QCOMPARE(second->currentDocumentView(), c);
+        // Halves of the splitter.
+        const QList<int> sizes = mainWidget->documentGroupSplitter()->sizes();
+        QVERIFY(qAbs(sizes.at(0) - sizes.at(1)) <= 1);
+
+        // Moving the current tab of the primary group (two tabs) moves it.
+        ZoDocumentView *moving = primary->currentDocumentView();
+        QMetaObject::invokeMethod(mainWidget, "onDocumentGroupViewTabTransferRequest", Q_ARG(ZoDocumentView *, moving),
+                                  Q_ARG(ZoDocumentView *, nullptr), Q_ARG(ZoDocumentGroupView *, primary),
+                                  Q_ARG(ZoDocumentGroupView *, second));
+        QCOMPARE(primary->tabCount(), 1);
+        QCOMPARE(second->tabCount(), 2);
+        // Moving the primary group's only tab joins instead.
+        QMetaObject::invokeMethod(mainWidget, "onDocumentGroupViewTabTransferRequest",
+                                  Q_ARG(ZoDocumentView *, primary->currentDocumentView()),
+                                  Q_ARG(ZoDocumentView *, nullptr), Q_ARG(ZoDocumentGroupView *, primary),
+                                  Q_ARG(ZoDocumentGroupView *, second));
+        QCOMPARE(mainWidget->documentGroups().size(), 1);
+        QCOMPARE(primary->tabCount(), 3);
+        QVERIFY(!mainWidget->isDocumentGroupsSplit());
+
+        // Closing the second group's last tab joins once the event loop runs.
+        mainWidget->setDocumentGroupsSplit(true);
+        second = mainWidget->documentGroups().at(1);
+        QCOMPARE(second->tabCount(), 1);
+        second->closeTabs(0, true);
+        QTRY_COMPARE(mainWidget->documentGroups().size(), 1);
+        QCOMPARE(primary->tabCount(), 2);
+    }
+
+    void dropOpensLocalFilesOnly_data()
+    {
+        QTest::addColumn<QStringList>("urls");
+        QTest::addColumn<int>("tabs");
+        QTest::newRow("file and web link") << QStringList({"FILE", "http://example.com/x.pdf"}) << 1;
+        QTest::newRow("web links only") << QStringList({"http://example.com/x.pdf", "https://example.com/"}) << 0;
+    }
+
+    void dropOpensLocalFilesOnly()
+    {
+        QFETCH(QStringList, urls);
+        QFETCH(int, tabs);
+        QList<QUrl> list;
+        for (const QString &url : urls)
+            list.append(url == "FILE" ? QUrl::fromLocalFile(fixture("dropped.pdf")) : QUrl(url));
+        QMimeData data;
+        data.setUrls(list);
+        const QPoint at = mainWidget->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(mainWidget, &enter);
+        QVERIFY(enter.isAccepted());
+        QCOMPARE(enter.dropAction(), Qt::CopyAction);
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(mainWidget, &drop);
+        QCOMPARE(mainWidget->tabCount(), tabs);
+        if (tabs)
+            QCOMPARE(window->windowTitle(), QStringLiteral("dropped.pdf - Paperlynx Viewer"));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    ZoApplication app(argc, argv);
+    ZoPdfTest::EngineScope engine;
+    TstZoMainWidget test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_zomainwidget.moc"
