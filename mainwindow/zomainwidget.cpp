@@ -78,6 +78,9 @@ ZoMainWidget::ZoMainWidget(QWidget *p_parent) : QWidget(p_parent), rootManager(n
     groupSplitter = new QSplitter(Qt::Horizontal, this);
     groupSplitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     groupSplitter->setChildrenCollapsible(true);
+    // The document area may shrink to nothing: the window's stored size, not the views'
+    // wishes, decides how tall the window is.
+    groupSplitter->setMinimumSize(1, 1);
     connect(groupSplitter, &QSplitter::splitterMoved, this, &ZoMainWidget::onDocGroupViewSplitterMoved);
     groupSplitter->installEventFilter(this);
 

@@ -67,7 +67,8 @@ private slots:
         QTest::addColumn<double>("storedWidth");
         QTest::addColumn<double>("storedHeight");
         // The offscreen screen is 800 x 600, so these sizes come out exact.
-        QTest::newRow("normal window keeps its size") << false << 0.5 << 0.25 << 0.5 << 0.25;
+        // 300 pixels tall: the ribbon and the title bar alone need more than 150.
+        QTest::newRow("normal window keeps its size") << false << 0.5 << 0.5 << 0.5 << 0.5;
         QTest::newRow("oversized is bounded to the screen") << false << 1.5 << 1.0 << 1.0 << 1.0;
         QTest::newRow("maximized comes back maximized") << true << 0.5 << 0.5 << 0.7 << 0.7;
     }
