@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <csetjmp>
 #include <csignal>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -145,6 +146,8 @@ struct MuJsState
 // was already under way when it wrote resets the collector's threshold.
 constexpr auto RepeatInterval = std::chrono::milliseconds(5);
 
+constexpr long long NoDeadline = std::numeric_limits<long long>::max();
+
 struct Trap
 {
     std::mutex mutex;
@@ -194,6 +197,44 @@ long long nowMs()
         .count();
 }
 
+// A frame that Array.prototype.sort set up around its comparator calls: its handler puts the
+// collector's pause back and throws on, so the script's own try statements below it would catch
+// the stop, and a script that sorts in a loop would never end.
+bool isSortFrame(const MuJsState *p_state, int p_index)
+{
+    const MuJsJumpbuf &frame = p_state->trybuf[p_index];
+    if (frame.pc || frame.tracetop < 0 || frame.tracetop >= MuJsEnvLimit)
+        return false;
+    const MuJsStackTrace &call = p_state->trace[frame.tracetop];
+    return call.name && call.file && std::strcmp(call.file, "native") == 0 &&
+           std::strcmp(call.name, "Array.prototype.sort") == 0;
+}
+
+// The frame the stop unwinds to: the innermost one C code set up other than a sort's, and above
+// it the sorts stacked directly on it, whose handlers then clean up and pass the stop down with
+// no script frame in between. Sorts above a script frame are unwound past (their buffers leak).
+int stopFrame(const MuJsState *p_state, int p_baseTry, bool p_skipSorts)
+{
+    int frame = p_baseTry;
+    for (int index = p_state->trytop - 1; index >= p_baseTry; --index) {
+        if (!p_state->trybuf[index].pc && !(p_skipSorts && isSortFrame(p_state, index))) {
+            frame = index;
+            break;
+        }
+    }
+    while (p_skipSorts && frame + 1 < p_state->trytop && isSortFrame(p_state, frame + 1))
+        ++frame;
+    return frame;
+}
+
+int sortFramesAbove(const MuJsState *p_state, int p_frame)
+{
+    int count = 0;
+    for (int index = p_frame + 1; index < p_state->trytop; ++index)
+        count += isSortFrame(p_state, index) ? 1 : 0;
+    return count;
+}
+
 void onFault(int p_signal, siginfo_t *p_info, void *p_context)
 {
     Trap &t = trap();
@@ -209,6 +250,8 @@ void onFault(int p_signal, siginfo_t *p_info, void *p_context)
         return;
     }
     MuJsState *state = target->state;
+    const int frame = stopFrame(state, t.baseTry, target->sortPauseKnown);
+    const int skippedSorts = target->sortPauseKnown ? sortFramesAbove(state, frame) : 0;
     {
         // The watchdog writes under the mutex; it never waits for this thread, and this thread
         // does not hold the mutex inside the collector, so taking it here cannot deadlock.
@@ -221,16 +264,16 @@ void onFault(int p_signal, siginfo_t *p_info, void *p_context)
         // A sort under way pauses the collector again until it ends.
         state->gcpause += t.pauseTaken;
         t.pauseTaken = 0;
+        // Sorts unwound past never lower the pause they raised.
+        if (skippedSorts) {
+            state->gcpause -= skippedSorts;
+            t.pauseTouched = true;
+        }
     }
     t.fired = true;
     // Handlers of the script's own try statements would swallow the stop: unwind straight to
     // the innermost frame that C code set up (the run's own, or a nested run's).
-    for (int index = state->trytop - 1; index >= t.baseTry; --index) {
-        if (!state->trybuf[index].pc) {
-            state->trytop = index + 1;
-            break;
-        }
-    }
+    state->trytop = frame + 1;
     js_State *j = reinterpret_cast<js_State *>(state);
     js_pushliteral(j, t.message);
     js_throw(j);
@@ -243,6 +286,13 @@ void watchdog()
     for (;;) {
         ZoScriptTrapTarget *target = t.armed.load();
         if (!target) {
+            t.wake.wait(lock);
+            continue;
+        }
+        // While the host has the run waiting, no deadline is set; a timed wait that far ahead
+        // would overflow the clock and return at once, and this thread would then hold the
+        // mutex nearly all the time, starving the script thread that wants to resume.
+        if (t.deadlineMs == NoDeadline) {
             t.wake.wait(lock);
             continue;
         }
@@ -426,7 +476,7 @@ long long zo_script_trap_pause()
     if (!t.armed.load())
         return -1;
     const long long remaining = t.deadlineMs - nowMs();
-    t.deadlineMs = std::numeric_limits<long long>::max();
+    t.deadlineMs = NoDeadline;
     return remaining;
 }
 
