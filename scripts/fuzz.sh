@@ -29,7 +29,8 @@ seeds=$build/seeds
 rm -rf "$seeds"
 mkdir -p "$seeds"
 "$build/tests/fuzz/zo_fuzz_seeds" "$seeds"
-for pdf in /usr/share/doc/libtasn1-doc/libtasn1.pdf /usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf; do
+# The manuals that Debian documentation packages installed by the set-up ship as PDF.
+for pdf in /usr/share/doc/libtasn1-doc/*.pdf /usr/share/doc/shared-mime-info/*.pdf; do
     [ -f "$pdf" ] && cp "$pdf" "$seeds/"
 done
 # The same documents with compressed streams, object streams and a cross-reference stream.

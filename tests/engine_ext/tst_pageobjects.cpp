@@ -13,6 +13,7 @@
 #include "tests/support/zotestpdfbuilder.h"
 #include "tests/support/zotestsupport.h"
 
+#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -331,8 +332,11 @@ private slots:
     // split by the cut) goes as a whole.
     void realDocument()
     {
-        const QString file = QStringLiteral("/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf");
-        QVERIFY2(QFile::exists(file), "scripts/setup.sh installs shared-mime-info");
+        // The manual that the shared-mime-info package ships as PDF.
+        const QDir folder(QStringLiteral("/usr/share/doc/shared-mime-info"));
+        const QStringList manuals = folder.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+        QVERIFY2(!manuals.isEmpty(), "scripts/setup.sh installs shared-mime-info");
+        const QString file = folder.filePath(manuals.first());
         MemoryDocument document = loadMemory(ZoTest::readFile(file));
         QVERIFY(document.get());
         for (int index = 0; index < std::min(3, FPDF_GetPageCount(document.get())); ++index) {
