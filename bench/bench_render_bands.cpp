@@ -536,14 +536,19 @@ long mutoolPeak(const std::string &p_path, const std::string &p_pages, int p_dpi
     return peak;
 }
 
-// Pages 1-200 of the long document at 96 dpi, then on to page 2,000.
+// Pages 1-200 of the long document at 96 dpi, then on to page 2,000. Beside the peaks,
+// what rendering pages 2-200 adds to the peak after page 1, for both programs: the part of
+// the peak that caches, lists and bitmaps make, without what loading Qt and the libraries
+// (about 20 MB of the model's process before it renders anything) and opening the document
+// cost.
 void BM_MemoryLongDocument(benchmark::State &p_state)
 {
     const std::string &path = longPath();
     const long mutool = mutoolPeak(path, "1-" + std::to_string(MemoryPages), 96);
+    const long mutoolFirst = mutoolPeak(path, "1", 96);
     ChildMemory first200, all;
     for (auto _ : p_state) {
-        if (mutool < 0 || !runMemoryChild(path, 1, MemoryPages, MemoryPages, 96, &first200) ||
+        if (mutool < 0 || mutoolFirst < 0 || !runMemoryChild(path, 1, MemoryPages, 1, 96, &first200) ||
             !runMemoryChild(path, 1, LongDocumentPages, MemoryPages, 96, &all)) {
             p_state.SkipWithError("a measuring child failed");
             break;
@@ -553,6 +558,11 @@ void BM_MemoryLongDocument(benchmark::State &p_state)
     p_state.counters["model_peak_before_render_mb"] = first200.atStart / 1024.0;
     p_state.counters["mutool_peak_200_mb"] = mutool / 1024.0;
     p_state.counters["vs_mutool"] = mutool > 0 ? static_cast<double>(first200.timed) / mutool : 0.0;
+    const long modelGrowth = first200.atEnd - first200.atMark;
+    const long mutoolGrowth = mutool - mutoolFirst;
+    p_state.counters["model_growth_2_200_mb"] = modelGrowth / 1024.0;
+    p_state.counters["mutool_growth_2_200_mb"] = mutoolGrowth / 1024.0;
+    p_state.counters["growth_vs_mutool"] = mutoolGrowth > 0 ? static_cast<double>(modelGrowth) / mutoolGrowth : 0.0;
     p_state.counters["resident_after_2000_mb"] = all.resident / 1024.0;
     p_state.counters["peak_2000_mb"] = all.timed / 1024.0;
 }

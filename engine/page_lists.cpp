@@ -13,6 +13,9 @@ constexpr long long MinimumListBytes = 4096;
 
 long long g_budget = ZoDefaultListBudget;
 long long g_totalBytes = 0;
+int g_pageLimit = ZoDefaultListPageLimit;
+// Pages in the recency chain, which are the pages that hold lists.
+int g_linkedPages = 0;
 ZoEnginePage *g_newest = nullptr;
 ZoEnginePage *g_oldest = nullptr;
 
@@ -31,6 +34,7 @@ void unlink(ZoEnginePage *p_page)
         g_oldest = lists.newer;
     lists.newer = lists.older = nullptr;
     lists.linked = 0;
+    --g_linkedPages;
 }
 
 void linkNewest(ZoEnginePage *p_page)
@@ -45,6 +49,7 @@ void linkNewest(ZoEnginePage *p_page)
     if (!g_oldest)
         g_oldest = p_page;
     lists.linked = 1;
+    ++g_linkedPages;
 }
 
 // Freeing a heavy page's lists takes a good part of the time recording them took, and
@@ -78,12 +83,12 @@ void dropAll(fz_context *p_ctx, ZoEnginePage *p_page, std::vector<fz_display_lis
     unlink(p_page);
 }
 
-// Older pages give their lists up until the total fits; the page being drawn keeps its own
-// even when it alone is over the budget.
+// Older pages give their lists up until the total and the number of pages fit; the page
+// being drawn keeps its own even when it alone is over the budget.
 void trim(fz_context *p_ctx, ZoEnginePage *p_keep, std::vector<fz_display_list *> *p_retired = nullptr)
 {
     ZoEnginePage *page = g_oldest;
-    while (g_totalBytes > g_budget && page) {
+    while ((g_totalBytes > g_budget || g_linkedPages > g_pageLimit) && page) {
         ZoEnginePage *newer = page->lists.newer;
         if (page != p_keep)
             dropAll(p_ctx, page, p_retired);
@@ -212,4 +217,17 @@ void zo_page_lists_set_budget(long long p_bytes)
 long long zo_page_lists_bytes()
 {
     return g_totalBytes;
+}
+
+void zo_page_lists_set_page_limit(int p_pages)
+{
+    g_pageLimit = p_pages > 1 ? p_pages : 1;
+    fz_context *ctx = zo_engine_context();
+    if (ctx)
+        trim(ctx, nullptr);
+}
+
+int zo_page_lists_pages()
+{
+    return g_linkedPages;
 }

@@ -33,10 +33,13 @@ FPDF_BOOL FPDF_ZoDrawPreparedRender(FPDF_ZORENDER p_render, int p_threads);
 // Frees the render; needs no lock.
 void FPDF_ZoClosePreparedRender(FPDF_ZORENDER p_render);
 
-// The bytes all pages' display lists may hold together (least recently drawn pages lose
-// theirs first), and what they hold now. Under the engine lock.
+// The bytes all pages' display lists may hold together and the number of pages that may
+// keep lists (least recently drawn pages lose theirs first; the page being drawn always keeps
+// its own), and what they hold now. Under the engine lock.
 void FPDF_ZoSetDisplayListBudget(size_t p_bytes);
 size_t FPDF_ZoGetDisplayListBytes(void);
+void FPDF_ZoSetDisplayListPageLimit(int p_pages);
+int FPDF_ZoGetDisplayListPages(void);
 
 #ifdef __cplusplus
 }

@@ -37,4 +37,14 @@ size_t FPDF_ZoGetDisplayListBytes(void)
     return bytes > 0 ? static_cast<size_t>(bytes) : 0;
 }
 
+void FPDF_ZoSetDisplayListPageLimit(int p_pages)
+{
+    zo_page_lists_set_page_limit(p_pages);
+}
+
+int FPDF_ZoGetDisplayListPages(void)
+{
+    return zo_page_lists_pages();
+}
+
 } // extern "C"

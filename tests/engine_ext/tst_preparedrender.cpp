@@ -360,6 +360,50 @@ private slots:
         QCOMPARE(FPDF_ZoGetDisplayListBytes(), size_t(0));
         FPDF_ZoSetDisplayListBudget(96u << 20);
     }
+
+    // Within the byte budget, only the most recently drawn pages keep lists: drawing a page
+    // that kept them records nothing and moves no other page's lists out, drawing one that
+    // lost them pushes the least recently drawn out.
+    void listsStayWithinTheirPageLimit()
+    {
+        MemoryDocument document = loadMemory(ZoTestDrawings::heavyDocument(10, 300));
+        std::vector<PagePtr> pages;
+        for (int i = 0; i < 10; ++i)
+            pages.emplace_back(FPDF_LoadPage(document.get(), i));
+        const Placement where = {QSize(61, 79), QRect(0, 0, 61, 79), 0, FPDF_ANNOT};
+        const auto draw = [&](int p_page) {
+            drawPrepared(pages[p_page].get(), nullptr, where, startImage(where.bitmap, QImage::Format_RGB32, White), 1);
+        };
+        FPDF_ZoSetDisplayListPageLimit(3);
+        for (int i = 0; i < 10; ++i) {
+            draw(i);
+            QCOMPARE(FPDF_ZoGetDisplayListPages(), std::min(i + 1, 3));
+        }
+        // Drawn again newest first: 8, then 9, then 7; 8 is now the least recently drawn.
+        const size_t kept = FPDF_ZoGetDisplayListBytes();
+        for (int i : {8, 9, 7})
+            draw(i);
+        QCOMPARE(FPDF_ZoGetDisplayListBytes(), kept);
+        QCOMPARE(FPDF_ZoGetDisplayListPages(), 3);
+
+        // Page 0 takes the place of 8; 9 and 7 keep theirs.
+        draw(0);
+        QCOMPARE(FPDF_ZoGetDisplayListPages(), 3);
+        const size_t afterZero = FPDF_ZoGetDisplayListBytes();
+        draw(9);
+        draw(7);
+        draw(0);
+        QCOMPARE(FPDF_ZoGetDisplayListBytes(), afterZero);
+
+        // A lower limit takes effect at once; no limit below one page.
+        FPDF_ZoSetDisplayListPageLimit(0);
+        QCOMPARE(FPDF_ZoGetDisplayListPages(), 1);
+        draw(5);
+        QCOMPARE(FPDF_ZoGetDisplayListPages(), 1);
+        FPDF_ZoSetDisplayListPageLimit(64);
+        pages.clear();
+        QCOMPARE(FPDF_ZoGetDisplayListPages(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstPreparedRender)
