@@ -50,6 +50,10 @@ struct ScrollView
     {
         auto *document = new ZoPDFDocument(QString::fromStdString(documentPath()), QString(), nullptr);
         documentView = std::make_unique<ZoPDFDocumentView>(nullptr, document, &root);
+        // The view's own panes and side menus give way to the one measured single view.
+        for (QWidget *child : documentView->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            child->hide();
+        delete documentView->layout();
         auto *layout = new QVBoxLayout(documentView.get());
         layout->setContentsMargins(0, 0, 0, 0);
         view = new ZoPDFDocumentSingleView(documentView.get(), documentView.get(), documentView->commandManager());

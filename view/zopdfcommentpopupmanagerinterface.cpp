@@ -16,3 +16,15 @@ void ZoPDFCommentPopupManagerInterface::singleViewMouseMoveEvent(ZoPDFDocumentSi
 void ZoPDFCommentPopupManagerInterface::singleViewMouseReleaseEvent(ZoPDFDocumentSingleView *, QMouseEvent *) {}
 
 void ZoPDFCommentPopupManagerInterface::singleViewEnterEvent(ZoPDFDocumentSingleView *, QEvent *) {}
+
+void ZoPDFCommentPopupManagerInterface::onChangeReport(const ZoPDFChangeReport &) {}
+
+void ZoPDFCommentPopupManagerInterface::updateTextFormatActions() {}
+
+void ZoPDFCommentPopupManagerInterface::setTextFontFamily(const QString &) {}
+
+void ZoPDFCommentPopupManagerInterface::setTextFontSize(double) {}
+
+void ZoPDFCommentPopupManagerInterface::setTextFontStyle(int, bool) {}
+
+void ZoPDFCommentPopupManagerInterface::setTextColor(const QColor &) {}

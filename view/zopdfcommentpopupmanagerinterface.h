@@ -4,9 +4,13 @@
 // a document view without pop-ups needs no stand-in of its own.
 #pragma once
 
+#include <QString>
+
+class QColor;
 class QEvent;
 class QMouseEvent;
 class QPainter;
+class ZoPDFChangeReport;
 class ZoPDFDocumentSingleView;
 
 class ZoPDFCommentPopupManagerInterface
@@ -29,4 +33,16 @@ public:
     virtual void singleViewMouseMoveEvent(ZoPDFDocumentSingleView *p_view, QMouseEvent *p_event);
     virtual void singleViewMouseReleaseEvent(ZoPDFDocumentSingleView *p_view, QMouseEvent *p_event);
     virtual void singleViewEnterEvent(ZoPDFDocumentSingleView *p_view, QEvent *p_event);
+
+    // A change of the document made elsewhere; the pop-ups follow it.
+    virtual void onChangeReport(const ZoPDFChangeReport &p_report);
+    // The text-format commands of the document view are enabled only while a pop-up's text
+    // is being edited, and show the format at its cursor.
+    virtual void updateTextFormatActions();
+    // Merged into the character format of the pop-up being edited; nothing without one.
+    // Styles: 0 bold, 1 italic, 2 underline, 3 strike-out.
+    virtual void setTextFontFamily(const QString &p_family);
+    virtual void setTextFontSize(double p_size);
+    virtual void setTextFontStyle(int p_style, bool p_on);
+    virtual void setTextColor(const QColor &p_color);
 };

@@ -305,6 +305,17 @@ void ZoPDFDocumentSingleViewBase::stepZoom(int p_direction)
     setZoom(chosen);
 }
 
+void ZoPDFDocumentSingleViewBase::replaceDocumentView(ZoPDFDocumentView *p_documentView)
+{
+    if (p_documentView == docView)
+        return;
+    docView = p_documentView;
+    delete viewRenderer;
+    viewRenderer = nullptr;
+    markLayoutStale();
+    requestRepaint();
+}
+
 void ZoPDFDocumentSingleViewBase::ensureRenderer()
 {
     const bool wantAsync = zoSettingValue(QStringLiteral("view/render_async")).toBool();

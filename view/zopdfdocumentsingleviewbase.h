@@ -109,6 +109,9 @@ protected:
     void resizeEvent(QResizeEvent *p_event) override;
 
     void setCentringEnabled(bool p_on);
+    // Shows another document view's pages, or none: the old renderer goes (a new one is made
+    // at the next paint) and layout, visible pages and centring are worked out again.
+    void replaceDocumentView(ZoPDFDocumentView *p_documentView);
     // Whoever changes state marks what depends on it; readers recompute on demand.
     void markLayoutStale() const;
     void markVisiblePagesStale() const;

@@ -1,17 +1,145 @@
-// The document view's ownership of its document, tools and pop-up host, and the choice of
-// the active single view.
+// The document view's panes, side menus, commands, split and join, change-report dispatch,
+// command states and overlay messages.
 #include "view/zopdfdocumentview.h"
 
+#include "app/zoapplication.h"
+#include "app/zosettingvalue.h"
+#include "app/zostylesheetloader.h"
+#include "app/zotextutils.h"
+#include "pdf/zopdfchangereport.h"
 #include "pdf/zopdfdocument.h"
+#include "view/commands/zoactivatetoolcommand.h"
+#include "view/commands/zocommentfillcolorcommand.h"
+#include "view/commands/zocommenticoncommand.h"
+#include "view/commands/zocommentlineendingstylecommand.h"
+#include "view/commands/zocommentopacitycommand.h"
+#include "view/commands/zocommentpopuptextcolorcommand.h"
+#include "view/commands/zocommentpopuptextfontcommand.h"
+#include "view/commands/zocommentpopuptextsizecommand.h"
+#include "view/commands/zocommentpopuptextstylecommand.h"
+#include "view/commands/zocommentstrokecolorcommand.h"
+#include "view/commands/zocommentstrokedashpatterncommand.h"
+#include "view/commands/zocommentstrokewidthcommand.h"
+#include "view/commands/zocopyselectedtexttoclipboardcommand.h"
+#include "view/commands/zocreatebookmarkfromviewcommand.h"
+#include "view/commands/zoformfieldshightlightswitchcommand.h"
+#include "view/commands/zorulersvisiblecommand.h"
+#include "view/commands/zosavesnapshotinclipboardtofilecommand.h"
+#include "view/commands/zosearchtextcommand.h"
+#include "view/commands/zoselectdeselectalltextcommand.h"
+#include "view/commands/zosplitviewcommand.h"
 #include "view/zopdfcommentpopupmanagerinterface.h"
+#include "view/zopdfcommenttoolformatting.h"
+#include "view/zopdfdocumentmagnifyview.h"
+#include "view/zopdfdocumentscrollview.h"
 #include "view/zopdfdocumentsingleview.h"
+#include "view/zopdfdocumentviewformfieldinterface.h"
+#include "view/zopdfdocumentviewoverlaymessagewidget.h"
+#include "view/zopdfinteractionmanagerinterface.h"
+#include "view/zopdfpageloaderprogress.h"
+#include "view/zopdfpropertiessidemenu.h"
+#include "view/zopdfsidemenufactory.h"
+#include "view/zopdfsplitdropband.h"
+#include "view/zopdftoolsidemenu.h"
+#include "widgets/misc/zostackedwidget.h"
+#include "widgets/sidemenu/zosidemenu.h"
+#include "widgets/sidemenu/zosidemenutab.h"
 
+#include <QAction>
+#include <QCursor>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QResizeEvent>
+#include <QSplitter>
+
+#include <algorithm>
+
+namespace {
+
+// The tool ids that have a command; 1, 18, 19, 20 and 30 name no tool.
+const QList<ZoPDFToolId> &commandToolIds()
+{
+    static const QList<ZoPDFToolId> ids = [] {
+        QList<ZoPDFToolId> list{0};
+        for (int id = 2; id <= 17; ++id)
+            list << id;
+        for (int id = 21; id <= 29; ++id)
+            list << id;
+        for (int id = 31; id <= 34; ++id)
+            list << id;
+        return list;
+    }();
+    return ids;
+}
+
+// The tool commands are counted from 200100 over this many ids.
+constexpr int toolCommandSpan = 43;
+
+QString loadedStyleSheet(const QString &p_path)
+{
+    const ZoApplication *app = ZoApplication::instance();
+    return app ? app->styleSheetLoader()->loadStyleSheet(p_path) : QString();
+}
+
+ZoPDFSideMenu *panelOf(const ZoSideMenu *p_menu, const QString &p_tabName, int p_kind)
+{
+    const ZoSideMenuTab *tab = p_menu ? p_menu->tab(p_tabName) : nullptr;
+    auto *panel = tab ? qobject_cast<ZoPDFSideMenu *>(tab->contentWidget()) : nullptr;
+    return panel && panel->kind() == p_kind ? panel : nullptr;
+}
+
+QStackedWidget *stackOf(const ZoSideMenu *p_menu, const QString &p_tabName)
+{
+    const ZoSideMenuTab *tab = p_menu ? p_menu->tab(p_tabName) : nullptr;
+    return tab ? qobject_cast<QStackedWidget *>(tab->contentWidget()) : nullptr;
+}
+
+// A panel lives in the stack's layout, so the stack's own widget list holds them in order.
+QList<QWidget *> pagesOf(QStackedWidget *p_stack)
+{
+    QList<QWidget *> pages;
+    for (int i = 0; i < p_stack->count(); ++i)
+        pages << p_stack->widget(i);
+    return pages;
+}
+
+} // namespace
 
 ZoPDFDocumentView::ZoPDFDocumentView(QWidget *p_parent, ZoDocument *p_document, ZoCommandManager *p_parentManager)
     : ZoDocumentView(p_parent, p_document, p_parentManager), tools(this),
+      interaction(std::make_unique<ZoPDFInteractionManagerInterface>()),
       popups(std::make_unique<ZoPDFCommentPopupManagerInterface>())
 {
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    leftMenu = createLeftSideMenu();
+    viewSplitter = new QSplitter(this);
+    viewSplitter->setStyleSheet(loadedStyleSheet(QStringLiteral(":style/splitter_view.qss")));
+    viewSplitter->setOrientation(Qt::Horizontal);
+    viewSplitter->setChildrenCollapsible(true);
+    row->addWidget(leftMenu);
+    row->addWidget(viewSplitter, 1);
+    rightMenu = createRightSideMenu();
+    row->addWidget(rightMenu);
+
+    ZoPDFDocumentScrollView *first = createScrollView();
+    viewSplitter->addWidget(first);
+    connect(viewSplitter, &QSplitter::splitterMoved, this, &ZoPDFDocumentView::onSplitterMoved);
+
+    registerCommands();
+
+    connect(&tools, &ZoPDFToolManager::sToolActivated, this, &ZoPDFDocumentView::onToolActivated);
+    connect(&tools, &ZoPDFToolManager::sActiveToolChanged, this, &ZoPDFDocumentView::onActiveToolChanged);
+    connect(interaction.get(), &ZoPDFInteractionManagerInterface::sSelectionChanged, this,
+            &ZoPDFDocumentView::onInteractionManager_SelectionChanged);
+    tools.setActiveTool(0);
+    // Without a hand tool the activation changes no tool, so the form command's state
+    // would otherwise wait for the first tool change.
+    updateFormCommands();
+    popups->updateTextFormatActions();
+    setActiveSingleView(first->singleView());
 }
 
 ZoPDFDocumentView::~ZoPDFDocumentView()
@@ -22,6 +150,129 @@ ZoPDFDocumentView::~ZoPDFDocumentView()
     const QList<ZoPDFDocumentSingleViewBase *> views = findChildren<ZoPDFDocumentSingleViewBase *>();
     for (ZoPDFDocumentSingleViewBase *view : views)
         view->stopRendering();
+    interaction->clearSelection();
+    // A magnify view keeps showing whatever document view it was given; this one goes now.
+    for (const QPointer<ZoPDFDocumentMagnifyView> &magnifier : qAsConst(magnifyViews)) {
+        if (magnifier && magnifier->documentView() == this)
+            magnifier->setDocumentView(nullptr);
+    }
+    magnifyViews.clear();
+    layout()->removeWidget(viewSplitter);
+    delete viewSplitter;
+    viewSplitter = nullptr;
+    popups.reset();
+    interaction.reset();
+}
+
+ZoSideMenu *ZoPDFDocumentView::createLeftSideMenu()
+{
+    auto *menu = new ZoSideMenu(this, false);
+    menu->addTab(QStringLiteral("pages"), QIcon(QStringLiteral(":img/sidemenu/pages.svg")), tr("Pages"));
+    menu->addTab(QStringLiteral("bookmarks"), QIcon(QStringLiteral(":img/sidemenu/bookmarks.svg")), tr("Bookmarks"));
+    menu->addTab(QStringLiteral("comments"), QIcon(QStringLiteral(":img/sidemenu/comments.svg")), tr("Comments"));
+    menu->addTab(QStringLiteral("links"), QIcon(QStringLiteral(":img/sidemenu/links.svg")), tr("Links"));
+    const QList<QPair<QString, int>> panels{{QStringLiteral("pages"), ZoPDFSideMenu::Pages},
+                                            {QStringLiteral("bookmarks"), ZoPDFSideMenu::Bookmarks},
+                                            {QStringLiteral("comments"), ZoPDFSideMenu::Comments},
+                                            {QStringLiteral("links"), ZoPDFSideMenu::Links}};
+    for (const auto &panel : panels) {
+        ZoPDFSideMenu *content = ZoPDFSideMenuFactory::create(panel.second, nullptr, this);
+        if (ZoSideMenuTab *tab = menu->tab(panel.first))
+            tab->setContentWidget(content);
+        else
+            delete content;
+    }
+    if (zoSettingValue(QStringLiteral("view/menu_visibility/left_side_menu")).toBool()) {
+        QString name = zoSettingValue(QStringLiteral("view/menu_visibility/left_side_menu_tab_name")).toString();
+        if (name.isEmpty() || name == QLatin1String("acroform") || name == QLatin1String("dsignatures"))
+            name = QStringLiteral("pages");
+        menu->setTabChecked(name, true);
+    }
+    return menu;
+}
+
+ZoSideMenu *ZoPDFDocumentView::createRightSideMenu()
+{
+    auto *menu = new ZoSideMenu(this, true);
+    menu->addTab(QStringLiteral("quick"), QIcon(QStringLiteral(":img/sidemenu/hotmenu.svg")), tr("Quick access"));
+    menu->addTab(QStringLiteral("tool"), QIcon(QStringLiteral(":img/sidemenu/toolmenu.svg")), tr("Tool menu"));
+    menu->addTab(QStringLiteral("props"), QIcon(QStringLiteral(":img/sidemenu/propsmenu.svg")),
+                 tr("Properties menu"));
+
+    if (ZoPDFSideMenu *quick = ZoPDFSideMenuFactory::create(ZoPDFSideMenu::QuickAccess, nullptr, this)) {
+        quick->loadQuickPinFunctionsFromSettings();
+        menu->tab(QStringLiteral("quick"))->setContentWidget(quick);
+    }
+    auto *toolStack = new ZoStackedWidget();
+    toolStack->setSizeFollowsCurrentPage(false, true);
+    if (ZoPDFSideMenu *measure = ZoPDFSideMenuFactory::create(ZoPDFSideMenu::Measure, toolStack, this))
+        toolStack->addWidget(measure);
+    menu->tab(QStringLiteral("tool"))->setContentWidget(toolStack);
+    auto *propertiesStack = new ZoStackedWidget();
+    propertiesStack->setSizeFollowsCurrentPage(false, true);
+    for (int kind : {int(ZoPDFSideMenu::BookmarkProperties), int(ZoPDFSideMenu::LinkProperties)}) {
+        if (ZoPDFSideMenu *panel = ZoPDFSideMenuFactory::create(kind, propertiesStack, this))
+            propertiesStack->addWidget(panel);
+    }
+    menu->tab(QStringLiteral("props"))->setContentWidget(propertiesStack);
+    menu->setTabEnabled(QStringLiteral("props"), false);
+
+    if (zoSettingValue(QStringLiteral("view/menu_visibility/right_side_menu")).toBool()) {
+        QString name = zoSettingValue(QStringLiteral("view/menu_visibility/right_side_menu_tab_name")).toString();
+        if (name.isEmpty())
+            name = QStringLiteral("quick");
+        menu->setTabChecked(name, true);
+    }
+    return menu;
+}
+
+ZoPDFDocumentScrollView *ZoPDFDocumentView::createScrollView()
+{
+    auto *pane = new ZoPDFDocumentScrollView(nullptr, this, commandManager());
+    newestPane = pane;
+    ZoPDFDocumentSingleView *view = pane->singleView();
+    connect(view, &ZoPDFDocumentSingleViewBase::sViewChanged, this, &ZoPDFDocumentView::onSingleView_ViewChanged);
+    connect(view, &ZoPDFDocumentSingleViewBase::sActualPageNrChanged, this,
+            &ZoPDFDocumentView::onSingleViewActualPageNrChanged);
+    connect(view, &ZoPDFDocumentSingleView::sGotFocus, this, &ZoPDFDocumentView::onSingleViewGotFocus);
+    return pane;
+}
+
+void ZoPDFDocumentView::registerCommands()
+{
+    ZoCommandManager *manager = commandManager();
+    auto add = [manager](ZoCommand *p_command) {
+        if (!manager->registerCommand(p_command))
+            delete p_command;
+    };
+    for (int mode = 0; mode <= 2; ++mode)
+        add(new ZoSplitViewCommand(this, mode));
+    for (ZoPDFToolId id : commandToolIds())
+        add(new ZoActivateToolCommand(this, id, 0));
+    add(new ZoRulersVisibleCommand(this));
+    add(new ZoSelectDeselectAllTextCommand(this, true));
+    add(new ZoSelectDeselectAllTextCommand(this, false));
+    add(new ZoCopySelectedTextToClipboardCommand(this));
+    add(new ZoCommentStrokeColorCommand(this));
+    add(new ZoCommentStrokeWidthCommand(this));
+    add(new ZoCommentStrokeDashPatternCommand(this));
+    add(new ZoCommentFillColorCommand(this));
+    add(new ZoCommentOpacityCommand(this));
+    add(new ZoCommentLineEndingStyleCommand(this, true));
+    add(new ZoCommentLineEndingStyleCommand(this, false));
+    add(new ZoCommentIconCommand(this));
+    add(new ZoCommentPopupTextFontCommand(this));
+    add(new ZoCommentPopupTextSizeCommand(this));
+    for (int style = 0; style <= 3; ++style)
+        add(new ZoCommentPopupTextStyleCommand(this, style));
+    add(new ZoCommentPopupTextColorCommand(this));
+    for (int variant = 0; variant <= 3; ++variant)
+        add(new ZoSearchTextCommand(this, variant));
+    add(new ZoFormFieldsHightlightSwitchCommand(this));
+    add(new ZoSaveSnapshotInClipboardToFileCommand(this));
+    manager->setCommandEnabled(203200, false);
+    add(new ZoCreateBookmarkFromViewCommand(this));
+    manager->setCommandChecked(200000, true);
 }
 
 ZoPDFDocument *ZoPDFDocumentView::pdfDocument() const
@@ -35,19 +286,59 @@ ZoPDFDocumentFormFieldInterface *ZoPDFDocumentView::viewFormField() const
     return document ? document->formField() : nullptr;
 }
 
+ZoPDFDocumentViewFormFieldInterface *ZoPDFDocumentView::viewBoundFormField() const
+{
+    return dynamic_cast<ZoPDFDocumentViewFormFieldInterface *>(viewFormField());
+}
+
+ZoPDFInteractionManagerInterface *ZoPDFDocumentView::interactionManager() const
+{
+    return interaction.get();
+}
+
 ZoPDFCommentPopupManagerInterface *ZoPDFDocumentView::commentPopupManager() const
 {
     return popups.get();
 }
 
+void ZoPDFDocumentView::setInteractionManager(ZoPDFInteractionManagerInterface *p_manager)
+{
+    if (active)
+        interaction->deactivateSingleView(active);
+    interaction.reset(p_manager ? p_manager : new ZoPDFInteractionManagerInterface());
+    connect(interaction.get(), &ZoPDFInteractionManagerInterface::sSelectionChanged, this,
+            &ZoPDFDocumentView::onInteractionManager_SelectionChanged);
+    if (active)
+        interaction->activateSingleView(active);
+}
+
 void ZoPDFDocumentView::setCommentPopupManager(ZoPDFCommentPopupManagerInterface *p_manager)
 {
+    if (active)
+        popups->onSingleViewDeactivated(active);
     popups.reset(p_manager ? p_manager : new ZoPDFCommentPopupManagerInterface());
+    if (active)
+        popups->onSingleViewActivated(active);
+}
+
+QList<ZoPDFDocumentScrollView *> ZoPDFDocumentView::scrollViews() const
+{
+    QList<ZoPDFDocumentScrollView *> panes;
+    if (!viewSplitter)
+        return panes;
+    for (int i = 0; i < viewSplitter->count(); ++i) {
+        if (auto *pane = qobject_cast<ZoPDFDocumentScrollView *>(viewSplitter->widget(i)))
+            panes << pane;
+    }
+    return panes;
 }
 
 ZoPDFDocumentSingleView *ZoPDFDocumentView::activeSingleView() const
 {
-    return active;
+    if (active)
+        return active;
+    const QList<ZoPDFDocumentScrollView *> panes = scrollViews();
+    return panes.isEmpty() ? nullptr : panes.first()->singleView();
 }
 
 void ZoPDFDocumentView::setActiveSingleView(ZoPDFDocumentSingleView *p_view)
@@ -59,8 +350,9 @@ void ZoPDFDocumentView::setActiveSingleView(ZoPDFDocumentSingleView *p_view)
         return;
     active = p_view;
     p_view->setActive(true);
-    commandManager()->refreshCommandActions(false);
+    commandManager()->root()->refreshCommandActions(false);
     tools.activateSingleView(p_view);
+    interaction->activateSingleView(p_view);
     popups->onSingleViewActivated(p_view);
     emit sSingleViewActivated(p_view);
 }
@@ -73,8 +365,445 @@ void ZoPDFDocumentView::deactivateSingleView(ZoPDFDocumentSingleView *p_view)
     p_view->setActive(false);
     p_view->clearFocus();
     tools.deactivateSingleView(p_view);
+    interaction->deactivateSingleView(p_view);
     popups->onSingleViewDeactivated(p_view);
     emit sSingleViewDeactivated(p_view);
+}
+
+void ZoPDFDocumentView::attachToolActions(ZoPDFTool *p_tool)
+{
+    if (!p_tool)
+        return;
+    for (ZoPDFDocumentScrollView *pane : scrollViews()) {
+        for (QAction *action : p_tool->actions()) {
+            action->setParent(pane->singleView());
+            pane->singleView()->addAction(action);
+        }
+    }
+}
+
+void ZoPDFDocumentView::detachToolActions(ZoPDFTool *p_tool)
+{
+    if (!p_tool)
+        return;
+    for (ZoPDFDocumentScrollView *pane : scrollViews())
+        detachToolActions(p_tool, pane->singleView());
+}
+
+void ZoPDFDocumentView::detachToolActions(ZoPDFTool *p_tool, ZoPDFDocumentSingleView *p_view)
+{
+    if (!p_tool || !p_view)
+        return;
+    for (QAction *action : p_tool->actions()) {
+        p_view->removeAction(action);
+        // Given back to its tool, so that the pane's deletion does not take it along.
+        if (action->parent() == p_view)
+            action->setParent(p_tool);
+    }
+}
+
+void ZoPDFDocumentView::setSplitMode(int p_mode, double p_ratio)
+{
+    if (p_mode < 0 || p_mode > 2)
+        return;
+    const int old = split;
+    if (p_mode != old) {
+        split = p_mode;
+        if (old != 0 && p_mode == 0) {
+            const QList<ZoPDFDocumentScrollView *> panes = scrollViews();
+            ZoPDFDocumentScrollView *kept = panes.contains(newestPane) ? newestPane.data()
+                                            : panes.isEmpty()          ? nullptr
+                                                                       : panes.last();
+            for (ZoPDFDocumentScrollView *pane : panes) {
+                if (pane == kept)
+                    continue;
+                detachToolActions(tools.activeTool(), pane->singleView());
+                deactivateSingleView(pane->singleView());
+                pane->hide();
+                pane->setParent(nullptr);
+                pane->deleteLater();
+            }
+            if (kept) {
+                setActiveSingleView(kept->singleView());
+                kept->setSplitHandlesEnabled(true);
+            }
+        }
+        if (p_mode != 0) {
+            viewSplitter->setOrientation(p_mode == 1 ? Qt::Horizontal : Qt::Vertical);
+            if (old == 0) {
+                ZoPDFDocumentScrollView *pane = createScrollView();
+                viewSplitter->insertWidget(0, pane);
+                pane->setRulersVisible(rulersVisible);
+                setActiveSingleView(pane->singleView());
+                for (QAction *action : tools.activeTool()->actions()) {
+                    action->setParent(pane->singleView());
+                    pane->singleView()->addAction(action);
+                }
+            }
+            const int length = p_mode == 1 ? viewSplitter->width() : viewSplitter->height();
+            viewSplitter->setSizes({qRound(length * p_ratio), qRound(length * (1.0 - p_ratio))});
+            for (ZoPDFDocumentScrollView *pane : scrollViews())
+                pane->setSplitHandlesEnabled(false);
+        }
+    }
+    ZoCommandManager *manager = commandManager();
+    for (int mode = 0; mode <= 2; ++mode)
+        manager->setCommandChecked(200000 + mode, mode == split);
+}
+
+void ZoPDFDocumentView::setRulersVisible(bool p_visible)
+{
+    if (p_visible == rulersVisible)
+        return;
+    rulersVisible = p_visible;
+    for (ZoPDFDocumentScrollView *pane : scrollViews())
+        pane->setRulersVisible(p_visible);
+}
+
+int ZoPDFDocumentView::clampedDragPosition(bool p_horizontal) const
+{
+    const ZoPDFDocumentSingleView *view = dragScrollView->singleView();
+    const QPoint cursor = dragScrollView->mapFromGlobal(QCursor::pos());
+    const int position = p_horizontal ? cursor.x() : cursor.y();
+    return std::clamp(position, 0, p_horizontal ? view->width() : view->height());
+}
+
+void ZoPDFDocumentView::showSplitDropBand(bool p_shown, bool p_vertical, int p_position)
+{
+    if (!dragScrollView)
+        return;
+    dropBand.shown = p_shown;
+    dropBand.vertical = p_vertical;
+    dropBand.position = p_position;
+    dragScrollView->singleView()->update();
+}
+
+void ZoPDFDocumentView::beginSplitDrag(bool p_horizontal)
+{
+    const QList<ZoPDFDocumentScrollView *> panes = scrollViews();
+    if (dragMode != 0 || split != 0 || panes.isEmpty())
+        return;
+    dragMode = p_horizontal ? 1 : 2;
+    dragScrollView = panes.first();
+    showSplitDropBand(true, p_horizontal, clampedDragPosition(p_horizontal));
+}
+
+void ZoPDFDocumentView::updateSplitDrag(bool p_horizontal)
+{
+    if (dragMode != (p_horizontal ? 1 : 2) || !dragScrollView)
+        return;
+    showSplitDropBand(true, p_horizontal, clampedDragPosition(p_horizontal));
+}
+
+void ZoPDFDocumentView::endSplitDrag(bool p_horizontal)
+{
+    if (dragMode != (p_horizontal ? 1 : 2) || !dragScrollView)
+        return;
+    const ZoPDFDocumentSingleView *view = dragScrollView->singleView();
+    const int length = p_horizontal ? view->width() : view->height();
+    const double ratio = length > 0 ? double(clampedDragPosition(p_horizontal)) / length : 0.0;
+    const int mode = dragMode;
+    dragMode = 0;
+    showSplitDropBand(false, false, 0);
+    dragScrollView = nullptr;
+    if (ratio > 0.0 && ratio < 1.0)
+        setSplitMode(mode, ratio);
+}
+
+int ZoPDFDocumentView::rememberedActionDecision(int p_kind) const
+{
+    return actionDecisions.value(p_kind, 0);
+}
+
+void ZoPDFDocumentView::setRememberedActionDecision(int p_kind, int p_decision)
+{
+    actionDecisions.insert(p_kind, p_decision);
+}
+
+void ZoPDFDocumentView::dispatchChangeReport(const ZoPDFChangeReport &p_report)
+{
+    const int kind = p_report.changeKind();
+    if (kind == ZoPDFChangeReport::Created || kind == ZoPDFChangeReport::Modified
+        || kind == ZoPDFChangeReport::Deleted || kind == ZoPDFChangeReport::ReloadAll) {
+        if (kind == ZoPDFChangeReport::ReloadAll) {
+            // Every pane and magnifier shows the document, not only the active pane: each
+            // rebuilds its layout and keeps its actual page within the new page count.
+            for (ZoPDFDocumentScrollView *pane : scrollViews())
+                pane->singleView()->invalidateLayout();
+            for (const QPointer<ZoPDFDocumentMagnifyView> &magnifier : qAsConst(magnifyViews)) {
+                if (magnifier && magnifier->documentView() == this)
+                    magnifier->invalidateLayout();
+            }
+        }
+        if (ZoDocument *doc = document())
+            doc->setModified(true);
+    }
+    if (kind == ZoPDFChangeReport::Deleted && p_report.testFlag(ZoPDFChangeReport::Annotations)) {
+        if (ZoPDFDocument *doc = pdfDocument())
+            doc->resetAnnotationTextSearch();
+    }
+
+    const ZoPDFChangeReportSource source = p_report.source();
+    const auto fromPanel = [&source](int p_panelKind) {
+        return source.kind() == ZoPDFChangeReportSource::SideMenuPanel && source.id() == p_panelKind;
+    };
+    if (!fromPanel(ZoPDFSideMenu::Pages)) {
+        if (ZoPDFSideMenu *panel = panelOf(leftMenu, QStringLiteral("pages"), ZoPDFSideMenu::Pages))
+            panel->onChangeReport(p_report);
+    }
+    if (!fromPanel(ZoPDFSideMenu::Comments)) {
+        if (ZoPDFSideMenu *panel = panelOf(leftMenu, QStringLiteral("comments"), ZoPDFSideMenu::Comments))
+            panel->onChangeReport(p_report);
+    }
+    if (!fromPanel(ZoPDFSideMenu::Links)) {
+        if (ZoPDFSideMenu *panel = panelOf(leftMenu, QStringLiteral("links"), ZoPDFSideMenu::Links))
+            panel->onChangeReport(p_report);
+    }
+    if (source.kind() != ZoPDFChangeReportSource::InteractionManager)
+        interaction->onChangeReport(p_report);
+    if (source.kind() != ZoPDFChangeReportSource::CommentPopupManager)
+        popups->onChangeReport(p_report);
+}
+
+void ZoPDFDocumentView::requestRepaint(bool p_forceFullRefresh, bool p_invalidate)
+{
+    for (ZoPDFDocumentScrollView *pane : scrollViews())
+        pane->singleView()->requestRepaint(p_forceFullRefresh, p_invalidate, nullptr);
+}
+
+void ZoPDFDocumentView::updateActualPageNrOfAllSingleViews()
+{
+    for (ZoPDFDocumentScrollView *pane : scrollViews())
+        pane->singleView()->relayout();
+}
+
+void ZoPDFDocumentView::onToolActivated(ZoPDFToolId p_toolId)
+{
+    const ZoPDFToolId current = tools.activeToolId();
+    ZoCommandManager *manager = commandManager();
+    for (int offset = 0; offset < toolCommandSpan; ++offset)
+        manager->setCommandChecked(200100 + offset, current != ZoPDFTool::NoTool && offset == current);
+    updateCommentFormattingActions();
+    update();
+
+    QStackedWidget *stack = stackOf(rightMenu, QStringLiteral("tool"));
+    if (!stack)
+        return;
+    ZoPDFToolSideMenu *found = nullptr;
+    for (QWidget *page : pagesOf(stack)) {
+        auto *panel = qobject_cast<ZoPDFToolSideMenu *>(page);
+        if (panel && panel->handlesTool(p_toolId)) {
+            found = panel;
+            break;
+        }
+    }
+    if (found) {
+        found->setCurrentTool(tools.activeTool());
+        stack->setCurrentWidget(found);
+        auto *current = qobject_cast<ZoPDFSideMenu *>(stack->currentWidget());
+        rightMenu->setTabTitle(QStringLiteral("tool"), current ? current->title() : QString());
+    } else {
+        rightMenu->setTabTitle(QStringLiteral("tool"), QString());
+    }
+    rightMenu->setTabEnabled(QStringLiteral("tool"), found != nullptr);
+    rightMenu->setTabChecked(QStringLiteral("tool"), found != nullptr);
+}
+
+void ZoPDFDocumentView::onActiveToolChanged(ZoPDFToolId p_oldToolId, ZoPDFToolId p_newToolId)
+{
+    detachToolActions(tools.tool(p_oldToolId));
+    attachToolActions(tools.tool(p_newToolId));
+    updateFormCommands();
+}
+
+void ZoPDFDocumentView::onInteractionManager_SelectionChanged()
+{
+    // The hand tool edits the selected comment's formatting, so the commands show it.
+    if (tools.activeToolId() == 0)
+        updateCommentFormattingActions();
+}
+
+void ZoPDFDocumentView::updateCommentFormattingActions()
+{
+    auto *formatting = qobject_cast<ZoPDFCommentToolFormatting *>(tools.toolFormatting(0));
+    if (!formatting)
+        return;
+    const ZoPDFToolId tool = tools.activeToolId();
+    ZoCommandManager *manager = commandManager();
+
+    manager->setCommandCustomData(200500, {{QStringLiteral("color_type"), formatting->strokeColorType()},
+                                           {QStringLiteral("color"), formatting->strokeColor()},
+                                           {QStringLiteral("color_possible_types"),
+                                            formatting->possibleStrokeColorTypes()}});
+    manager->setCommandEnabled(200500, formatting->possibleStrokeColorTypes() != 0);
+    manager->setCommandCustomData(200800, {{QStringLiteral("color_type"), formatting->fillColorType()},
+                                           {QStringLiteral("color"), formatting->fillColor()},
+                                           {QStringLiteral("color_possible_types"),
+                                            formatting->possibleFillColorTypes()}});
+    manager->setCommandEnabled(200800, formatting->possibleFillColorTypes() != 0);
+
+    manager->setCommandCustomDataValue(200600, QStringLiteral("opacity"), formatting->opacity());
+    manager->setCommandEnabled(200600, formatting->opacityApplies() && formatting->fillOpacityApplies());
+
+    const bool eraser = tool == 22;
+    manager->setCommandCustomDataValue(200700, QStringLiteral("stroke_width"),
+                                       eraser ? formatting->eraserWidth() : formatting->strokeWidth());
+    manager->setCommandEnabled(200700, eraser ? formatting->eraserWidthApplies() : formatting->strokeWidthApplies());
+
+    manager->setCommandCustomDataValue(201000, QStringLiteral("pattern"),
+                                       floatListToString(formatting->dashPattern(), QLatin1Char('|'), 6));
+    manager->setCommandEnabled(201000, formatting->dashPatternApplies());
+
+    manager->setCommandCustomDataValue(200900, QStringLiteral("style"), formatting->lineStartStyle());
+    manager->setCommandEnabled(200900, formatting->lineStartStyleApplies());
+    manager->setCommandCustomDataValue(200901, QStringLiteral("style"), formatting->lineEndStyle());
+    manager->setCommandEnabled(200901, formatting->lineEndStyleApplies());
+
+    manager->setCommandCustomDataValue(201500, QStringLiteral("icon"), formatting->icon());
+    manager->setCommandEnabled(201500, formatting->iconApplies());
+}
+
+void ZoPDFDocumentView::updateFormCommands()
+{
+    ZoPDFDocumentViewFormFieldInterface *form = viewBoundFormField();
+    ZoCommandManager *manager = commandManager();
+    manager->setCommandChecked(203100, form && form->fieldsHighlighted());
+    manager->setCommandEnabled(203100, form && form->isAcroForm());
+}
+
+void ZoPDFDocumentView::showPropertiesSideMenu(ZoPDFProperties *p_properties, bool p_selectTab)
+{
+    QStackedWidget *stack = stackOf(rightMenu, QStringLiteral("props"));
+    if (!stack)
+        return;
+    ZoPDFPropertiesSideMenu *matched = nullptr;
+    for (QWidget *page : pagesOf(stack)) {
+        auto *panel = qobject_cast<ZoPDFPropertiesSideMenu *>(page);
+        if (!panel)
+            continue;
+        if (!matched && p_properties && panel->handlesProperties(p_properties->kind())) {
+            panel->bindProperties(p_properties);
+            stack->setCurrentWidget(panel);
+            matched = panel;
+        } else {
+            panel->bindProperties(nullptr);
+        }
+    }
+    rightMenu->setTabTitle(QStringLiteral("props"), matched ? matched->title() : QString());
+    rightMenu->setTabEnabled(QStringLiteral("props"), matched != nullptr);
+    if (p_selectTab)
+        rightMenu->setTabChecked(QStringLiteral("props"), matched != nullptr);
+}
+
+void ZoPDFDocumentView::clearPropertiesSideMenu()
+{
+    QStackedWidget *stack = stackOf(rightMenu, QStringLiteral("props"));
+    if (!stack)
+        return;
+    for (QWidget *page : pagesOf(stack)) {
+        if (auto *panel = qobject_cast<ZoPDFPropertiesSideMenu *>(page))
+            panel->bindProperties(nullptr);
+    }
+    rightMenu->setTabTitle(QStringLiteral("props"), QString());
+}
+
+void ZoPDFDocumentView::createBookmarkFromView()
+{
+    ZoPDFSideMenu *panel = panelOf(leftMenu, QStringLiteral("bookmarks"), ZoPDFSideMenu::Bookmarks);
+    if (!panel)
+        return;
+    leftMenu->setTabChecked(QStringLiteral("bookmarks"), true);
+    panel->createNewBookmark();
+}
+
+void ZoPDFDocumentView::reloadQuickAccessSideMenu()
+{
+    if (ZoPDFSideMenu *panel = panelOf(rightMenu, QStringLiteral("quick"), ZoPDFSideMenu::QuickAccess))
+        panel->loadQuickPinFunctionsFromSettings();
+}
+
+void ZoPDFDocumentView::loadAllPages()
+{
+    ZoPDFPageLoaderProgress loader;
+    loader.loadPages(pdfDocument(), activeSingleView());
+}
+
+void ZoPDFDocumentView::attachMagnifyView(ZoPDFDocumentMagnifyView *p_view)
+{
+    if (p_view && !magnifyViews.contains(p_view))
+        magnifyViews.append(p_view);
+}
+
+void ZoPDFDocumentView::detachMagnifyView(ZoPDFDocumentMagnifyView *p_view)
+{
+    magnifyViews.removeAll(p_view);
+    magnifyViews.removeAll(nullptr);
+}
+
+ZoPDFDocumentViewOverlayMessageWidget *ZoPDFDocumentView::showOverlayMessage(const QString &p_title,
+                                                                           const QString &p_text, int p_type,
+                                                                           const QString &p_settingsKey)
+{
+    if (!ZoPDFDocumentViewOverlayMessageWidget::isShownForKey(p_settingsKey))
+        return nullptr;
+    auto *panel = new ZoPDFDocumentViewOverlayMessageWidget(this, p_title, p_text, p_type, p_settingsKey,
+                                                            QSize(350, 250), 2, 10);
+    panel->show();
+    panel->updatePosition();
+    panel->raise();
+    return panel;
+}
+
+bool ZoPDFDocumentView::showPreparedOverlayMessage(ZoPDFDocumentViewOverlayMessageWidget *p_widget)
+{
+    if (!p_widget)
+        return false;
+    if (!ZoPDFDocumentViewOverlayMessageWidget::isShownForKey(p_widget->settingsKey())) {
+        delete p_widget;
+        return false;
+    }
+    p_widget->setParent(this);
+    p_widget->show();
+    p_widget->updatePosition();
+    p_widget->raise();
+    return true;
+}
+
+void ZoPDFDocumentView::resizeEvent(QResizeEvent *p_event)
+{
+    ZoDocumentView::resizeEvent(p_event);
+    for (auto *panel : findChildren<ZoPDFDocumentViewOverlayMessageWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        panel->updatePosition();
+}
+
+ZoPDFDocumentSingleView *ZoPDFDocumentView::senderSingleView() const
+{
+    return qobject_cast<ZoPDFDocumentSingleView *>(sender());
+}
+
+void ZoPDFDocumentView::onSplitterMoved(int, int)
+{
+    const QList<int> sizes = viewSplitter->sizes();
+    if (std::any_of(sizes.cbegin(), sizes.cend(), [](int p_size) { return p_size == 0; }))
+        setSplitMode(0, 0.5);
+}
+
+void ZoPDFDocumentView::onSingleViewGotFocus()
+{
+    if (ZoPDFDocumentSingleView *view = senderSingleView())
+        setActiveSingleView(view);
+}
+
+void ZoPDFDocumentView::onSingleView_ViewChanged(ZoPDFViewChangeCauses p_causes)
+{
+    if (ZoPDFDocumentSingleView *view = senderSingleView())
+        emit sSingleView_ViewChanged(view, view == active, p_causes);
+}
+
+void ZoPDFDocumentView::onSingleViewActualPageNrChanged(int p_previousPageNr, int p_currentPageNr)
+{
+    if (ZoPDFDocumentSingleView *view = senderSingleView())
+        emit sSingleViewActualPageNrChanged(view, view == active, p_previousPageNr, p_currentPageNr);
 }
 
 QString ZoPDFDocumentView::caption(bool p_fullPath, bool p_markModified, bool p_markReadOnly) const
@@ -95,18 +824,22 @@ QString ZoPDFDocumentView::caption(bool p_fullPath, bool p_markModified, bool p_
     return name + suffix;
 }
 
-void ZoPDFDocumentView::beginSplitDrag(bool) {}
-
-void ZoPDFDocumentView::updateSplitDrag(bool) {}
-
-void ZoPDFDocumentView::endSplitDrag(bool) {}
-
-int ZoPDFDocumentView::rememberedActionDecision(int p_kind) const
+void ZoPDFDocumentView::onShownInMainWidget()
 {
-    return actionDecisions.value(p_kind, 0);
+    if (ZoPDFDocumentViewFormFieldInterface *form = viewBoundFormField()) {
+        form->setDocumentView(this, false);
+        updateFormCommands();
+    }
 }
 
-void ZoPDFDocumentView::setRememberedActionDecision(int p_kind, int p_decision)
+void ZoPDFDocumentView::onAboutToClose()
 {
-    actionDecisions.insert(p_kind, p_decision);
+    if (ZoPDFDocumentViewFormFieldInterface *form = viewBoundFormField())
+        form->prepareClose(false);
+}
+
+void ZoPDFDocumentView::setFullScreenMode(bool p_on)
+{
+    leftMenu->setVisible(!p_on);
+    rightMenu->setVisible(!p_on);
 }

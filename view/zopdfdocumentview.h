@@ -1,29 +1,43 @@
-// The view of one open PDF document: it owns the document, its tools and the comment
-// pop-up host, and decides which of its single views is active. For now it holds what a
-// single view needs of it; panes, splitting, side menus, overlays and the document
-// commands come with the rest of the document view.
+// The view of one open PDF document inside a document tab: side menus at both edges and a
+// splitter with one or two panes. It owns the document (through its base), the tool,
+// interaction and comment pop-up managers, registers the document commands, decides which
+// single view is active, splits and joins, shows overlay messages, and is the one place
+// through which every change report of its document reaches the parts that must hear of it.
 #pragma once
 
 #include "app/commands/zocommandcontext.h"
 #include "app/zodocumentview.h"
+#include "view/zopdfsplitdropband.h"
 #include "view/zopdftoolmanager.h"
+#include "view/zopdfviewchangecauses.h"
 
+#include <QList>
 #include <QMap>
 #include <QPointer>
 
 #include <memory>
 
+class QSplitter;
+class ZoPDFChangeReport;
 class ZoPDFCommentPopupManagerInterface;
 class ZoPDFDocument;
 class ZoPDFDocumentFormFieldInterface;
+class ZoPDFDocumentMagnifyView;
+class ZoPDFDocumentScrollView;
 class ZoPDFDocumentSingleView;
+class ZoPDFDocumentViewFormFieldInterface;
+class ZoPDFDocumentViewOverlayMessageWidget;
+class ZoPDFInteractionManagerInterface;
+class ZoPDFProperties;
+class ZoSideMenu;
 
 class ZoPDFDocumentView : public ZoDocumentView, public ZoCommandContext
 {
     Q_OBJECT
 
 public:
-    // Takes ownership of p_document.
+    // Takes ownership of p_document. The open and new-document commands pass no parent and
+    // the main widget's root command manager.
     ZoPDFDocumentView(QWidget *p_parent, ZoDocument *p_document, ZoCommandManager *p_parentManager);
     ~ZoPDFDocumentView() override;
 
@@ -31,28 +45,43 @@ public:
     ZoPDFDocument *pdfDocument() const;
     // The document's form-fill environment; null without one.
     ZoPDFDocumentFormFieldInterface *viewFormField() const;
+    // The environment when it is a form layer bound to views; null otherwise.
+    ZoPDFDocumentViewFormFieldInterface *viewBoundFormField() const;
 
     ZoPDFToolManager *toolManager() { return &tools; }
-    // Never null: without pop-ups of its own the view answers with a host that does nothing.
+    // Never null: without the real managers the view answers with ones that do nothing.
+    ZoPDFInteractionManagerInterface *interactionManager() const;
     ZoPDFCommentPopupManagerInterface *commentPopupManager() const;
-    // Takes ownership; null returns to the host that does nothing.
+    // Take ownership; null returns to the manager that does nothing.
+    void setInteractionManager(ZoPDFInteractionManagerInterface *p_manager);
     void setCommentPopupManager(ZoPDFCommentPopupManagerInterface *p_manager);
 
-    // 0 not split, 1 side by side, 2 one above the other.
-    int splitMode() const { return split; }
+    ZoSideMenu *leftSideMenu() const { return leftMenu; }
+    ZoSideMenu *rightSideMenu() const { return rightMenu; }
+    QSplitter *splitter() const { return viewSplitter; }
+    // The panes in the splitter's order (left or top first).
+    QList<ZoPDFDocumentScrollView *> scrollViews() const;
 
+    // The active single view; without one the first pane's; null without panes.
     ZoPDFDocumentSingleView *activeSingleView() const;
     void setActiveSingleView(ZoPDFDocumentSingleView *p_view);
     void deactivateSingleView(ZoPDFDocumentSingleView *p_view);
 
-    QString caption(bool p_fullPath, bool p_markModified, bool p_markReadOnly) const override;
+    // 0 not split, 1 side by side, 2 one above the other. p_ratio is the first pane's share.
+    int splitMode() const { return split; }
+    void setSplitMode(int p_mode, double p_ratio);
+    bool areRulersVisible() const { return rulersVisible; }
+    void setRulersVisible(bool p_visible);
 
     // A split drag from a scroll view's handle; p_horizontal is true for the handle beside
-    // the horizontal scroll bar. Splitting comes with the panes; until then a drag does
-    // nothing.
+    // the horizontal scroll bar.
     virtual void beginSplitDrag(bool p_horizontal);
     virtual void updateSplitDrag(bool p_horizontal);
     virtual void endSplitDrag(bool p_horizontal);
+    // 0 none, 1 from the handle beside the horizontal bar, 2 beside the vertical one.
+    int splitDragMode() const { return dragMode; }
+    // Where a running split drag would split, in the dragged pane's single view.
+    const ZoPDFSplitDropBand &splitDropBand() const { return dropBand; }
 
     // Security decisions remembered until the document closes: 0 ask, 1 allow, 2 deny; per
     // action kind (1 to 6), and one for document JavaScript.
@@ -61,15 +90,90 @@ public:
     int rememberedJavaScriptDecision() const { return javaScriptDecision; }
     void setRememberedJavaScriptDecision(int p_decision) { javaScriptDecision = p_decision; }
 
+    // Synchronous: the caller keeps the report. Never hands a report back to its sender.
+    void dispatchChangeReport(const ZoPDFChangeReport &p_report);
+
+    void requestRepaint(bool p_forceFullRefresh, bool p_invalidate);
+    // Every pane lays its pages out again, keeping the point at its centre.
+    void updateActualPageNrOfAllSingleViews();
+    void updateCommentFormattingActions();
+    void updateFormCommands();
+
+    // Shown unless its key is present in the settings and false. Types: 0 information,
+    // 1 warning, 2 error. Returns the panel, or null when it is not shown.
+    ZoPDFDocumentViewOverlayMessageWidget *showOverlayMessage(const QString &p_title, const QString &p_text,
+                                                              int p_type, const QString &p_settingsKey);
+    // Takes the panel over (shown, placed, raised), or deletes it when its key says not to
+    // show it; true when shown.
+    bool showPreparedOverlayMessage(ZoPDFDocumentViewOverlayMessageWidget *p_widget);
+
+    void showPropertiesSideMenu(ZoPDFProperties *p_properties, bool p_selectTab);
+    void clearPropertiesSideMenu();
+    void createBookmarkFromView();
+    void reloadQuickAccessSideMenu();
+    // Loads every page behind a delayed progress bar over the active single view.
+    void loadAllPages();
+
+    // Magnify views that show this document: laid out again with the panes and told when
+    // this view goes away, so that none is left holding it.
+    void attachMagnifyView(ZoPDFDocumentMagnifyView *p_view);
+    void detachMagnifyView(ZoPDFDocumentMagnifyView *p_view);
+
+    QString caption(bool p_fullPath, bool p_markModified, bool p_markReadOnly) const override;
+    // Binds the document's form layer to this view once the view sits in its tab.
+    void onShownInMainWidget() override;
+    // Lets the form layer leave the page and run its will-close action.
+    void onAboutToClose() override;
+    void setFullScreenMode(bool p_on) override;
+
 signals:
     void sSingleViewActivated(ZoPDFDocumentSingleView *p_singleView);
     void sSingleViewDeactivated(ZoPDFDocumentSingleView *p_singleView);
+    void sSingleView_ViewChanged(ZoPDFDocumentSingleView *p_singleView, bool p_isActiveSingleView,
+                                 ZoPDFViewChangeCauses p_causes);
+    void sSingleViewActualPageNrChanged(ZoPDFDocumentSingleView *p_singleView, bool p_isActiveSingleView,
+                                        int p_previousPageNr, int p_currentPageNr);
+
+public slots:
+    void onSplitterMoved(int p_pos, int p_index);
+    void onSingleViewGotFocus();
+    void onSingleView_ViewChanged(ZoPDFViewChangeCauses p_causes);
+    void onSingleViewActualPageNrChanged(int p_previousPageNr, int p_currentPageNr);
+    void onActiveToolChanged(ZoPDFToolId p_oldToolId, ZoPDFToolId p_newToolId);
+    void onToolActivated(ZoPDFToolId p_toolId);
+    void onInteractionManager_SelectionChanged();
+
+protected:
+    void resizeEvent(QResizeEvent *p_event) override;
 
 private:
+    ZoSideMenu *createLeftSideMenu();
+    ZoSideMenu *createRightSideMenu();
+    ZoPDFDocumentScrollView *createScrollView();
+    void registerCommands();
+    void attachToolActions(ZoPDFTool *p_tool);
+    void detachToolActions(ZoPDFTool *p_tool);
+    void detachToolActions(ZoPDFTool *p_tool, ZoPDFDocumentSingleView *p_view);
+    // The cursor's position along the drag's axis in the remembered pane, clamped to it.
+    int clampedDragPosition(bool p_horizontal) const;
+    void showSplitDropBand(bool p_shown, bool p_vertical, int p_position);
+    ZoPDFDocumentSingleView *senderSingleView() const;
+
     ZoPDFToolManager tools;
+    std::unique_ptr<ZoPDFInteractionManagerInterface> interaction;
     std::unique_ptr<ZoPDFCommentPopupManagerInterface> popups;
+    ZoSideMenu *leftMenu = nullptr;
+    ZoSideMenu *rightMenu = nullptr;
     QPointer<ZoPDFDocumentSingleView> active;
+    QSplitter *viewSplitter = nullptr;
     int split = 0;
+    int dragMode = 0;
+    QPointer<ZoPDFDocumentScrollView> dragScrollView;
+    // The pane made last, which a join keeps.
+    QPointer<ZoPDFDocumentScrollView> newestPane;
+    ZoPDFSplitDropBand dropBand;
+    bool rulersVisible = false;
     QMap<int, int> actionDecisions;
     int javaScriptDecision = 0;
+    QList<QPointer<ZoPDFDocumentMagnifyView>> magnifyViews;
 };

@@ -1,16 +1,19 @@
 // Tool registry and activation of one document view.
 #include "view/zopdftoolmanager.h"
 
+#include "view/zopdfcommenttoolformatting.h"
 #include "view/zopdfdocumentsingleview.h"
 
 ZoPDFToolManager::ZoPDFToolManager(ZoPDFDocumentView *p_documentView)
     : view(p_documentView), inactiveTool(ZoPDFTool::NoTool)
 {
+    formattings.insert(0, new ZoPDFCommentToolFormatting());
 }
 
 ZoPDFToolManager::~ZoPDFToolManager()
 {
     qDeleteAll(tools);
+    qDeleteAll(formattings);
 }
 
 bool ZoPDFToolManager::addTool(ZoPDFTool *p_tool)
@@ -63,4 +66,20 @@ void ZoPDFToolManager::deactivateSingleView(ZoPDFDocumentSingleView *p_view)
         if (each->currentSingleView() == p_view)
             each->setCurrentSingleView(nullptr);
     }
+}
+
+QObject *ZoPDFToolManager::toolFormatting(int p_key) const
+{
+    return formattings.value(p_key, nullptr);
+}
+
+void ZoPDFToolManager::setToolFormatting(int p_key, QObject *p_formatting)
+{
+    if (!p_formatting && p_key == 0)
+        return;
+    QObject *old = formattings.take(p_key);
+    if (old != p_formatting)
+        delete old;
+    if (p_formatting)
+        formattings.insert(p_key, p_formatting);
 }

@@ -35,6 +35,12 @@ public:
     void activateSingleView(ZoPDFDocumentSingleView *p_view);
     void deactivateSingleView(ZoPDFDocumentSingleView *p_view);
 
+    // The formatting object of a key, or null; key 0 is always the comment formatting.
+    QObject *toolFormatting(int p_key) const;
+    // Takes ownership and deletes the object held under the key before. Null is refused
+    // for key 0, which the document view's commands rely on.
+    void setToolFormatting(int p_key, QObject *p_formatting);
+
 signals:
     void sActiveToolChanged(ZoPDFToolId p_oldToolId, ZoPDFToolId p_newToolId);
     void sToolActivated(ZoPDFToolId p_toolId);
@@ -43,5 +49,6 @@ private:
     ZoPDFDocumentView *view;
     ZoPDFTool inactiveTool;
     QMap<ZoPDFToolId, ZoPDFTool *> tools;
+    QMap<int, QObject *> formattings;
     ZoPDFTool *active = nullptr;
 };

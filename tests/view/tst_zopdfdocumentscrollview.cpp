@@ -45,6 +45,7 @@ public:
             return;
         documentView = std::make_unique<RecordingDocumentView>(nullptr, new ZoPDFDocument(path, QString(), nullptr),
                                                                &root);
+        emptyDocumentView(documentView.get());
         auto *layout = new QVBoxLayout(documentView.get());
         layout->setContentsMargins(0, 0, 0, 0);
         scrollView = new ZoPDFDocumentScrollView(documentView.get(), documentView.get(), documentView->commandManager());

@@ -114,6 +114,7 @@ private slots:
         QVERIFY(ZoTest::writeFile(path, markedPagesPdf(6)));
         ZoCommandManager root(nullptr);
         ZoPDFDocumentView documentView(nullptr, new ZoPDFDocument(path, QString(), nullptr), &root);
+        emptyDocumentView(&documentView);
         auto *layout = new QVBoxLayout(&documentView);
         layout->setContentsMargins(0, 0, 0, 0);
         auto *scroll = new ZoPDFDocumentScrollView(&documentView, &documentView, documentView.commandManager());

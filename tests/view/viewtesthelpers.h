@@ -76,6 +76,15 @@ inline void setAsyncRendering(bool p_on)
     zoSetFallbackSettingValue(QStringLiteral("view/render_async"), p_on);
 }
 
+// The document view brings its own side menus and panes; the single-view suites put a
+// view of their own in their place, alone in the window.
+inline void emptyDocumentView(ZoPDFDocumentView *p_view)
+{
+    for (QWidget *child : p_view->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        child->hide();
+    delete p_view->layout();
+}
+
 // A document view on a generated document with one single view filling it, shown as a
 // top-level window of the given size.
 class ViewFixture
@@ -94,6 +103,7 @@ public:
             return;
         auto *document = new ZoPDFDocument(path, QString(), nullptr);
         documentView = std::make_unique<ZoPDFDocumentView>(nullptr, document, &root);
+        emptyDocumentView(documentView.get());
         auto *layout = new QVBoxLayout(documentView.get());
         layout->setContentsMargins(0, 0, 0, 0);
         view = new ZoPDFDocumentSingleView(documentView.get(), documentView.get(), documentView->commandManager());

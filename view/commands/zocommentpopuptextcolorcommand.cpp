@@ -1,0 +1,33 @@
+// Sets the colour of the comment text being edited (201400).
+#include "view/commands/zocommentpopuptextcolorcommand.h"
+
+#include "view/commands/zocommanddatavalue.h"
+#include "view/zopdfcommentpopupmanagerinterface.h"
+#include "view/zopdfdocumentview.h"
+
+ZoCommentPopupTextColorCommand::ZoCommentPopupTextColorCommand(ZoCommandContext *p_context)
+    : ZoCommand(201400, p_context)
+{
+}
+
+ZoCommentPopupTextColorCommand::~ZoCommentPopupTextColorCommand() = default;
+
+int ZoCommentPopupTextColorCommand::execute()
+{
+    Arguments fromData;
+    Arguments *arguments = &fromData;
+    if (ZoCommand::arguments()) {
+        arguments = argumentsAs<Arguments>();
+        if (!arguments)
+            return ResultWrongArguments;
+    }
+    ZoPDFDocumentView *view = contextAs<ZoPDFDocumentView>();
+    if (!view)
+        return ResultWrongContext;
+    if (!ZoCommand::arguments())
+        ZoCommandDataValue::readColor(customData(), QStringLiteral("color"), &arguments->color);
+    if (ZoPDFCommentPopupManagerInterface *popups = view->commentPopupManager())
+        popups->setTextColor(arguments->color);
+    view->requestRepaint(true, false);
+    return ResultDone;
+}

@@ -1,0 +1,33 @@
+// Sets the font family of the comment text being edited (201100).
+#include "view/commands/zocommentpopuptextfontcommand.h"
+
+#include "view/commands/zocommanddatavalue.h"
+#include "view/zopdfcommentpopupmanagerinterface.h"
+#include "view/zopdfdocumentview.h"
+
+ZoCommentPopupTextFontCommand::ZoCommentPopupTextFontCommand(ZoCommandContext *p_context)
+    : ZoCommand(201100, p_context)
+{
+}
+
+ZoCommentPopupTextFontCommand::~ZoCommentPopupTextFontCommand() = default;
+
+int ZoCommentPopupTextFontCommand::execute()
+{
+    Arguments fromData;
+    Arguments *arguments = &fromData;
+    if (ZoCommand::arguments()) {
+        arguments = argumentsAs<Arguments>();
+        if (!arguments)
+            return ResultWrongArguments;
+    }
+    ZoPDFDocumentView *view = contextAs<ZoPDFDocumentView>();
+    if (!view)
+        return ResultWrongContext;
+    if (!ZoCommand::arguments())
+        ZoCommandDataValue::readString(customData(), QStringLiteral("font"), &arguments->fontFamily);
+    if (ZoPDFCommentPopupManagerInterface *popups = view->commentPopupManager())
+        popups->setTextFontFamily(arguments->fontFamily);
+    view->requestRepaint(true, false);
+    return ResultDone;
+}

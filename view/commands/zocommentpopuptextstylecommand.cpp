@@ -1,0 +1,32 @@
+// Character styles of comment text.
+#include "view/commands/zocommentpopuptextstylecommand.h"
+
+#include "view/commands/zocommanddatavalue.h"
+#include "view/zopdfcommentpopupmanagerinterface.h"
+#include "view/zopdfdocumentview.h"
+
+ZoCommentPopupTextStyleCommand::ZoCommentPopupTextStyleCommand(ZoCommandContext *p_context, int p_variant)
+    : ZoCommand(201300 + p_variant, p_context), variantValue(p_variant)
+{
+}
+
+ZoCommentPopupTextStyleCommand::~ZoCommentPopupTextStyleCommand() = default;
+
+int ZoCommentPopupTextStyleCommand::execute()
+{
+    Arguments fromData;
+    Arguments *arguments = &fromData;
+    if (ZoCommand::arguments()) {
+        arguments = argumentsAs<Arguments>();
+        if (!arguments)
+            return ResultWrongArguments;
+    }
+    ZoPDFDocumentView *view = contextAs<ZoPDFDocumentView>();
+    if (!view)
+        return ResultWrongContext;
+    const bool on = ZoCommand::arguments() ? arguments->on : isChecked();
+    if (ZoPDFCommentPopupManagerInterface *popups = view->commentPopupManager())
+        popups->setTextFontStyle(variantValue, on);
+    view->requestRepaint(true, false);
+    return ResultDone;
+}

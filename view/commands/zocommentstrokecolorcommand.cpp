@@ -1,0 +1,41 @@
+// Sets the stroke colour of the active comment tool or the selected comment (200500).
+#include "view/commands/zocommentstrokecolorcommand.h"
+
+#include "view/commands/zocommanddatavalue.h"
+#include "view/zopdfcommenttoolformatting.h"
+#include "view/zopdfdocumentview.h"
+#include "view/zopdftoolmanager.h"
+
+ZoCommentStrokeColorCommand::ZoCommentStrokeColorCommand(ZoCommandContext *p_context)
+    : ZoCommand(200500, p_context)
+{
+}
+
+ZoCommentStrokeColorCommand::~ZoCommentStrokeColorCommand() = default;
+
+int ZoCommentStrokeColorCommand::execute()
+{
+    Arguments fromData;
+    Arguments *arguments = &fromData;
+    if (ZoCommand::arguments()) {
+        arguments = argumentsAs<Arguments>();
+        if (!arguments)
+            return ResultWrongArguments;
+    }
+    ZoPDFDocumentView *view = contextAs<ZoPDFDocumentView>();
+    if (!view)
+        return ResultWrongContext;
+    if (!ZoCommand::arguments()) {
+        ZoCommandDataValue::readInt(customData(), QStringLiteral("color_possible_types"), &arguments->colorPossibleTypes);
+        ZoCommandDataValue::readInt(customData(), QStringLiteral("color_type"), &arguments->colorType);
+        ZoCommandDataValue::readColor(customData(), QStringLiteral("color"), &arguments->color);
+    }
+    auto *formatting = qobject_cast<ZoPDFCommentToolFormatting *>(view->toolManager()->toolFormatting(0));
+    if (formatting) {
+        formatting->setStrokeColor(arguments->colorType, arguments->color, true);
+        view->updateCommentFormattingActions();
+    }
+    if (view->toolManager()->activeToolId() == 0)
+        view->requestRepaint(true, false);
+    return ResultDone;
+}

@@ -1,0 +1,54 @@
+// Sets the dash pattern of the active comment tool or the selected comment (201000).
+#include "view/commands/zocommentstrokedashpatterncommand.h"
+
+#include "view/commands/zocommanddatavalue.h"
+#include "view/zopdfcommenttoolformatting.h"
+#include "view/zopdfdocumentview.h"
+#include "view/zopdftoolmanager.h"
+
+ZoCommentStrokeDashPatternCommand::ZoCommentStrokeDashPatternCommand(ZoCommandContext *p_context)
+    : ZoCommand(201000, p_context)
+{
+}
+
+ZoCommentStrokeDashPatternCommand::~ZoCommentStrokeDashPatternCommand() = default;
+
+QVector<float> ZoCommentStrokeDashPatternCommand::parsePattern(const QString &p_text)
+{
+    QVector<float> pattern;
+    for (const QString &part : p_text.trimmed().split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const float length = part.trimmed().toFloat(&ok);
+        if (!ok)
+            return {};
+        pattern.append(length);
+    }
+    return pattern;
+}
+
+int ZoCommentStrokeDashPatternCommand::execute()
+{
+    Arguments fromData;
+    Arguments *arguments = &fromData;
+    if (ZoCommand::arguments()) {
+        arguments = argumentsAs<Arguments>();
+        if (!arguments)
+            return ResultWrongArguments;
+    }
+    ZoPDFDocumentView *view = contextAs<ZoPDFDocumentView>();
+    if (!view)
+        return ResultWrongContext;
+    if (!ZoCommand::arguments()) {
+        QString text;
+        ZoCommandDataValue::readString(customData(), QStringLiteral("pattern"), &text);
+        arguments->pattern = parsePattern(text);
+    }
+    auto *formatting = qobject_cast<ZoPDFCommentToolFormatting *>(view->toolManager()->toolFormatting(0));
+    if (formatting) {
+        formatting->setDashPattern(arguments->pattern);
+        view->updateCommentFormattingActions();
+    }
+    if (view->toolManager()->activeToolId() == 0)
+        view->requestRepaint(true, false);
+    return ResultDone;
+}

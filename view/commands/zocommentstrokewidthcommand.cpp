@@ -1,0 +1,42 @@
+// Sets the stroke width, or the eraser width while the ink eraser is active (200700).
+#include "view/commands/zocommentstrokewidthcommand.h"
+
+#include "view/commands/zocommanddatavalue.h"
+#include "view/zopdfcommenttoolformatting.h"
+#include "view/zopdfdocumentview.h"
+#include "view/zopdftoolmanager.h"
+
+ZoCommentStrokeWidthCommand::ZoCommentStrokeWidthCommand(ZoCommandContext *p_context)
+    : ZoCommand(200700, p_context)
+{
+}
+
+ZoCommentStrokeWidthCommand::~ZoCommentStrokeWidthCommand() = default;
+
+int ZoCommentStrokeWidthCommand::execute()
+{
+    Arguments fromData;
+    Arguments *arguments = &fromData;
+    if (ZoCommand::arguments()) {
+        arguments = argumentsAs<Arguments>();
+        if (!arguments)
+            return ResultWrongArguments;
+    }
+    ZoPDFDocumentView *view = contextAs<ZoPDFDocumentView>();
+    if (!view)
+        return ResultWrongContext;
+    if (!ZoCommand::arguments()) {
+        ZoCommandDataValue::readDouble(customData(), QStringLiteral("stroke_width"), &arguments->strokeWidth);
+    }
+    auto *formatting = qobject_cast<ZoPDFCommentToolFormatting *>(view->toolManager()->toolFormatting(0));
+    if (formatting) {
+        if (view->toolManager()->activeToolId() == 22)
+            formatting->setEraserWidth(arguments->strokeWidth);
+        else
+            formatting->setStrokeWidth(arguments->strokeWidth);
+        view->updateCommentFormattingActions();
+    }
+    if (view->toolManager()->activeToolId() == 0)
+        view->requestRepaint(true, false);
+    return ResultDone;
+}

@@ -1,0 +1,24 @@
+// Copies the document's selected text to the clipboard (200300).
+#include "view/commands/zocopyselectedtexttoclipboardcommand.h"
+
+#include "pdf/zopdfdocument.h"
+#include "view/zopdfdocumentview.h"
+
+ZoCopySelectedTextToClipboardCommand::ZoCopySelectedTextToClipboardCommand(ZoCommandContext *p_context)
+    : ZoCommand(200300, p_context)
+{
+}
+
+ZoCopySelectedTextToClipboardCommand::~ZoCopySelectedTextToClipboardCommand() = default;
+
+int ZoCopySelectedTextToClipboardCommand::execute()
+{
+    if (ZoCommand::arguments() && !argumentsAs<Arguments>())
+        return ResultWrongArguments;
+    ZoPDFDocumentView *view = contextAs<ZoPDFDocumentView>();
+    if (!view)
+        return ResultWrongContext;
+    if (ZoPDFDocument *document = view->pdfDocument())
+        document->copySelectedText();
+    return ResultDone;
+}

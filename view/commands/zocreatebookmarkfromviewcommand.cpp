@@ -1,0 +1,22 @@
+// Creates a bookmark for the current view of the document (203300).
+#include "view/commands/zocreatebookmarkfromviewcommand.h"
+
+#include "view/zopdfdocumentview.h"
+
+ZoCreateBookmarkFromViewCommand::ZoCreateBookmarkFromViewCommand(ZoCommandContext *p_context)
+    : ZoCommand(203300, p_context)
+{
+}
+
+ZoCreateBookmarkFromViewCommand::~ZoCreateBookmarkFromViewCommand() = default;
+
+int ZoCreateBookmarkFromViewCommand::execute()
+{
+    if (ZoCommand::arguments() && !argumentsAs<Arguments>())
+        return ResultWrongArguments;
+    ZoPDFDocumentView *view = contextAs<ZoPDFDocumentView>();
+    if (!view)
+        return ResultWrongContext;
+    view->createBookmarkFromView();
+    return ResultDone;
+}

@@ -1,0 +1,22 @@
+// Rulers of the document view by the checked flag.
+#include "view/commands/zorulersvisiblecommand.h"
+
+#include "view/zopdfdocumentview.h"
+
+ZoRulersVisibleCommand::ZoRulersVisibleCommand(ZoCommandContext *p_context)
+    : ZoCommand(200200, p_context)
+{
+}
+
+ZoRulersVisibleCommand::~ZoRulersVisibleCommand() = default;
+
+int ZoRulersVisibleCommand::execute()
+{
+    if (ZoCommand::arguments() && !argumentsAs<Arguments>())
+        return ResultWrongArguments;
+    ZoPDFDocumentView *view = contextAs<ZoPDFDocumentView>();
+    if (!view)
+        return ResultWrongContext;
+    view->setRulersVisible(isChecked());
+    return ResultDone;
+}

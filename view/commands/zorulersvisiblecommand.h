@@ -1,0 +1,22 @@
+// Shows or hides the rulers of every pane of the document view (200200), by its checked
+// flag.
+#pragma once
+
+#include "app/commands/zocommand.h"
+
+class ZoRulersVisibleCommand : public ZoCommand
+{
+    Q_OBJECT
+
+public:
+    class Arguments : public ZoCommandArguments
+    {
+    public:
+    };
+
+    explicit ZoRulersVisibleCommand(ZoCommandContext *p_context);
+    ~ZoRulersVisibleCommand() override;
+
+protected:
+    int execute() override;
+};

@@ -1,0 +1,4 @@
+// The view-bound form layer's interface.
+#include "view/zopdfdocumentviewformfieldinterface.h"
+
+ZoPDFDocumentViewFormFieldInterface::~ZoPDFDocumentViewFormFieldInterface() = default;

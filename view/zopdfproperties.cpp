@@ -1,0 +1,6 @@
+// Properties base.
+#include "view/zopdfproperties.h"
+
+ZoPDFProperties::ZoPDFProperties(int p_kind, QObject *p_parent) : QObject(p_parent), propertiesKind(p_kind) {}
+
+ZoPDFProperties::~ZoPDFProperties() = default;
