@@ -85,13 +85,13 @@ void ZoPDFDocumentViewOverlayMessageWidget::setupUi()
     titleFont.setBold(true);
     titleFont.setPointSize(10);
     title->setFont(titleFont);
-    close = new QPushButton(this);
-    close->setIcon(QIcon(QStringLiteral(":img/titlebar/close.svg")));
-    close->setIconSize(QSize(16, 16));
-    close->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(close, &QPushButton::clicked, this, &ZoPDFDocumentViewOverlayMessageWidget::onCloseButtonClicked);
+    closeButtonWidget = new QPushButton(this);
+    closeButtonWidget->setIcon(QIcon(QStringLiteral(":img/titlebar/close.svg")));
+    closeButtonWidget->setIconSize(QSize(16, 16));
+    closeButtonWidget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(closeButtonWidget, &QPushButton::clicked, this, &ZoPDFDocumentViewOverlayMessageWidget::onCloseButtonClicked);
     header->addWidget(title);
-    header->addWidget(close);
+    header->addWidget(closeButtonWidget);
     box->addLayout(header);
 
     scrollArea = new QScrollArea(this);

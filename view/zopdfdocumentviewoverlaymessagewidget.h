@@ -36,7 +36,7 @@ public:
     int anchor() const { return anchorIndex; }
     QLabel *titleLabel() const { return title; }
     QLabel *textLabel() const { return text; }
-    QPushButton *closeButton() const { return close; }
+    QPushButton *closeButton() const { return closeButtonWidget; }
     QCheckBox *doNotShowAgainCheckBox() const { return doNotShowAgain; }
 
     // Whether a message under this key is to be shown: the key is empty, absent, or true.
@@ -63,6 +63,6 @@ private:
     QWidget *scrollAreaContents = nullptr;
     QLabel *text = nullptr;
     QCheckBox *doNotShowAgain = nullptr;
-    QPushButton *close = nullptr;
+    QPushButton *closeButtonWidget = nullptr;
     QVBoxLayout *box = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "app/zoapplication.h"
 #include "app/zosettings.h"
 #include "pdf/zopdfchangereport.h"
+#include "pdf/zopdflibrary.h"
 #include "tests/view/viewtesthelpers.h"
 #include "view/commands/zocommentstrokedashpatterncommand.h"
 #include "view/zopdfcommentpopupmanagerinterface.h"
@@ -14,6 +15,8 @@
 #include "view/zopdfinteractionmanagerinterface.h"
 #include "view/zopdfpropertiessidemenu.h"
 #include "view/zopdfsidemenufactory.h"
+#include "view/zopdfsnapshotdocumentviewoverlaymessagewidget.h"
+#include "view/zopdfunsupportedfeaturenotificationwidget.h"
 #include "view/zopdftoolsidemenu.h"
 #include "widgets/sidemenu/zosidemenu.h"
 #include "widgets/sidemenu/zosidemenutab.h"
@@ -23,6 +26,8 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+
+#include <thread>
 
 using namespace ZoViewTest;
 
@@ -689,6 +694,60 @@ private slots:
         QVERIFY(reread.load());
         QCOMPARE(reread.value(key).toBool(), false);
         settings()->setValue(key, true);
+    }
+
+    void snapshotPanel()
+    {
+        DocumentFixture fixture;
+        auto *panel = new ZoPDFSnapshotDocumentViewOverlayMessageWidget(nullptr);
+        QVERIFY(panel->doNotShowAgainCheckBox()->isHidden());
+        QVERIFY(fixture.view->showPreparedOverlayMessage(panel));
+        QCOMPARE(panel->parentWidget(), fixture.view.get());
+        QCOMPARE(panel->geometry(), QRect((fixture.view->width() - 350) / 2, 10, 350, 120));
+        // Saving to a file fails while there is no snapshot: the panel stays.
+        QPointer<ZoPDFSnapshotDocumentViewOverlayMessageWidget> guard = panel;
+        panel->saveToFileButton()->click();
+        QCoreApplication::processEvents();
+        QVERIFY(guard && guard->isVisible());
+        panel->saveToClipboardButton()->click();
+        QTRY_VERIFY(!guard);
+    }
+
+    void unsupportedFeatureNotice()
+    {
+        const QString key = QStringLiteral("msg_overlay/unsupported_feature_reporting/show");
+        settings()->setValue(key, true);
+        QWidget host;
+        host.resize(800, 600);
+        host.show();
+        ZoPDFUnsupportedFeatureNotificationWidget notice(&host);
+        QVERIFY(notice.isHidden());
+        notice.onUnsupportedFeatueReported(7, QStringLiteral("Seventh"), true);
+        notice.onUnsupportedFeatueReported(2, QStringLiteral("Second, first word"), true);
+        notice.onUnsupportedFeatueReported(2, QStringLiteral("Second"), true);
+        notice.onUnsupportedFeatueReported(99, QStringLiteral("Unknown"), false);
+        QVERIFY(notice.isVisible());
+        QCOMPARE(notice.featuresLabel()->text(), QStringLiteral("Second\nSeventh\n"));
+        QCOMPARE(notice.geometry(), QRect(10, 600 - 250 - 10, 350, 250));
+        // Reported from another thread, the report arrives on this one.
+        std::thread([] { ZoPDFLibrary::instance()->reportUnsupportedFeature(1); }).join();
+        bool known = false;
+        const QString first = ZoPDFLibrary::unsupportedFeatureText(1, &known);
+        if (known)
+            QTRY_VERIFY(notice.featuresLabel()->text().startsWith(first + QLatin1Char('\n')));
+
+        notice.doNotShowAgainCheckBox()->setChecked(true);
+        notice.closeButton()->click();
+        QVERIFY(notice.isHidden());
+        QCOMPARE(settings()->value(key).toBool(), false);
+        notice.onUnsupportedFeatueReported(3, QStringLiteral("Third"), true);
+        QVERIFY(notice.isHidden());
+        settings()->setValue(key, true);
+        notice.onUnsupportedFeatueReported(3, QStringLiteral("Third"), true);
+        QCOMPARE(notice.featuresLabel()->text(), QStringLiteral("Third\n"));
+        QVERIFY(!notice.doNotShowAgainCheckBox()->isChecked());
+        notice.closeButton()->click();
+        QCOMPARE(settings()->value(key).toBool(), true);
     }
 
     void loadAllPages()

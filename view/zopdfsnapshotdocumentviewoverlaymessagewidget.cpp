@@ -1,0 +1,44 @@
+// The snapshot panel's buttons.
+#include "view/zopdfsnapshotdocumentviewoverlaymessagewidget.h"
+
+#include "view/zopdfdocumentview.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+ZoPDFSnapshotDocumentViewOverlayMessageWidget::ZoPDFSnapshotDocumentViewOverlayMessageWidget(QWidget *p_parent)
+    : ZoPDFDocumentViewOverlayMessageWidget(p_parent, tr("Snapshot"), tr("A snapshot was taken. How to proceed with it?"),
+                                            Information, QString(), QSize(350, 120), 3, 10)
+{
+    auto *row = new QHBoxLayout();
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    row->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Preferred));
+    toClipboard = new QPushButton(QIcon(QStringLiteral(":img/menu/save_actual_snapshot_to_clipboard.svg")),
+                                  tr("Save to clipboard"), this);
+    toClipboard->setIconSize(QSize(24, 24));
+    toFile = new QPushButton(QIcon(QStringLiteral(":img/menu/save_actual_snapshot_to_file.svg")), tr("Save to file"),
+                             this);
+    toFile->setIconSize(QSize(24, 24));
+    row->addWidget(toClipboard);
+    row->addWidget(toFile);
+    mainLayout()->addLayout(row);
+    // The snapshot is on the clipboard already.
+    connect(toClipboard, &QPushButton::clicked, this, &QWidget::close);
+    connect(toFile, &QPushButton::clicked, this,
+            &ZoPDFSnapshotDocumentViewOverlayMessageWidget::onSaveToFileButtonClicked);
+}
+
+ZoPDFSnapshotDocumentViewOverlayMessageWidget::~ZoPDFSnapshotDocumentViewOverlayMessageWidget() = default;
+
+void ZoPDFSnapshotDocumentViewOverlayMessageWidget::onSaveToFileButtonClicked()
+{
+    // A failed or cancelled save keeps the panel, so the user can try again.
+    if (auto *view = qobject_cast<ZoPDFDocumentView *>(parentWidget())) {
+        if (view->commandManager()->executeCommand(203200) != 0)
+            return;
+    }
+    close();
+}
