@@ -472,10 +472,11 @@ void ZoPDFDocumentView::showSplitDropBand(bool p_shown, bool p_vertical, int p_p
 {
     if (!dragScrollView)
         return;
-    dropBand.shown = p_shown;
-    dropBand.vertical = p_vertical;
-    dropBand.position = p_position;
-    dragScrollView->singleView()->update();
+    ZoPDFSplitDropBand band;
+    band.shown = p_shown;
+    band.vertical = p_vertical;
+    band.position = p_position;
+    dragScrollView->singleView()->setSplitDropBand(band);
 }
 
 void ZoPDFDocumentView::beginSplitDrag(bool p_horizontal)

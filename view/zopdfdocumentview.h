@@ -7,7 +7,6 @@
 
 #include "app/commands/zocommandcontext.h"
 #include "app/zodocumentview.h"
-#include "view/zopdfsplitdropband.h"
 #include "view/zopdftoolmanager.h"
 #include "view/zopdfviewchangecauses.h"
 
@@ -80,8 +79,6 @@ public:
     virtual void endSplitDrag(bool p_horizontal);
     // 0 none, 1 from the handle beside the horizontal bar, 2 beside the vertical one.
     int splitDragMode() const { return dragMode; }
-    // Where a running split drag would split, in the dragged pane's single view.
-    const ZoPDFSplitDropBand &splitDropBand() const { return dropBand; }
 
     // Security decisions remembered until the document closes: 0 ask, 1 allow, 2 deny; per
     // action kind (1 to 6), and one for document JavaScript.
@@ -171,7 +168,6 @@ private:
     QPointer<ZoPDFDocumentScrollView> dragScrollView;
     // The pane made last, which a join keeps.
     QPointer<ZoPDFDocumentScrollView> newestPane;
-    ZoPDFSplitDropBand dropBand;
     bool rulersVisible = false;
     QMap<int, int> actionDecisions;
     int javaScriptDecision = 0;

@@ -299,19 +299,19 @@ private slots:
             QSKIP("The platform does not move the cursor");
         fixture.view->beginSplitDrag(horizontal);
         QCOMPARE(fixture.view->splitDragMode(), horizontal ? 1 : 2);
-        QVERIFY(fixture.view->splitDropBand().shown);
-        QCOMPARE(fixture.view->splitDropBand().vertical, horizontal);
+        QVERIFY(single->splitDropBand().shown);
+        QCOMPARE(single->splitDropBand().vertical, horizontal);
         const int along = qRound((horizontal ? single->width() : single->height()) * fraction);
         const QPoint end = pane->mapToGlobal(horizontal ? QPoint(along, 10) : QPoint(10, along));
         QCursor::setPos(end);
         fixture.view->updateSplitDrag(!horizontal);
-        QCOMPARE(fixture.view->splitDropBand().position, horizontal ? single->width() / 2 : single->height() / 2);
+        QCOMPARE(single->splitDropBand().position, horizontal ? single->width() / 2 : single->height() / 2);
         fixture.view->updateSplitDrag(horizontal);
         const int clamped = qBound(0, along, horizontal ? single->width() : single->height());
-        QCOMPARE(fixture.view->splitDropBand().position, clamped);
+        QCOMPARE(single->splitDropBand().position, clamped);
         fixture.view->endSplitDrag(horizontal);
         QCOMPARE(fixture.view->splitDragMode(), 0);
-        QVERIFY(!fixture.view->splitDropBand().shown);
+        QVERIFY(!single->splitDropBand().shown);
         QCOMPARE(fixture.view->splitMode(), mode);
         if (mode == 0)
             return;
