@@ -10,6 +10,23 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// The open tab's area asks for its width but gives way when the window is narrow, so that
+// the pages between the side menus keep room.
+class ContentArea : public QWidget
+{
+public:
+    ContentArea(QWidget *p_parent, int p_width) : QWidget(p_parent), preferredWidth(p_width) {}
+    QSize sizeHint() const override { return QSize(preferredWidth, QWidget::sizeHint().height()); }
+    QSize minimumSizeHint() const override { return QSize(0, QWidget::minimumSizeHint().height()); }
+
+private:
+    const int preferredWidth;
+};
+
+} // namespace
+
 ZoSideMenu::ZoSideMenu(QWidget *p_parent, bool p_mirrored) : QWidget(p_parent), mirrored(p_mirrored)
 {
     auto *row = new QHBoxLayout(this);
@@ -23,7 +40,7 @@ ZoSideMenu::ZoSideMenu(QWidget *p_parent, bool p_mirrored) : QWidget(p_parent), 
     buttonColumn->setSpacing(2);
     buttonColumn->addStretch(1);
 
-    contentArea = new QWidget(this);
+    contentArea = new ContentArea(this, uiScaled(ContentWidth, this));
     contentArea->setObjectName(QStringLiteral("contentArea"));
     auto *column = new QVBoxLayout(contentArea);
     column->setContentsMargins(4, 4, 4, 4);
@@ -35,7 +52,7 @@ ZoSideMenu::ZoSideMenu(QWidget *p_parent, bool p_mirrored) : QWidget(p_parent), 
     stack = new QStackedWidget(contentArea);
     column->addWidget(titleLabel);
     column->addWidget(stack, 1);
-    contentArea->setFixedWidth(uiScaled(ContentWidth, this));
+    contentArea->setMaximumWidth(uiScaled(ContentWidth, this));
     contentArea->hide();
 
     if (mirrored) {
@@ -45,7 +62,7 @@ ZoSideMenu::ZoSideMenu(QWidget *p_parent, bool p_mirrored) : QWidget(p_parent), 
         row->addWidget(buttons);
         row->addWidget(contentArea);
     }
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
 }
 
 ZoSideMenu::~ZoSideMenu() = default;
