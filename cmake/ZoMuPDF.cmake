@@ -27,7 +27,31 @@ execute_process(COMMAND ${PKG_CONFIG_EXECUTABLE} --static --libs mupdf
                 OUTPUT_VARIABLE _zo_mupdf_static_libs OUTPUT_STRIP_TRAILING_WHITESPACE)
 separate_arguments(_zo_mupdf_static_libs UNIX_COMMAND "${_zo_mupdf_static_libs}")
 
+set(_zo_mupdf_all_libs ${_zo_mupdf_static_libs} ${ZO_HARFBUZZ_LINK_LIBRARIES} ${ZO_FREETYPE_LINK_LIBRARIES} m)
+# What MuPDF's own archives need from the system's libraries.
+set(_zo_mupdf_dependencies ${_zo_mupdf_all_libs})
+list(REMOVE_ITEM _zo_mupdf_dependencies -lmupdf -lmupdf-third)
+
+# Debian's MuPDF archive carries about 40 MB of built-in fonts. Linked into each of the hundred
+# test programs, they made a test build several gigabytes, more than a small build machine's disk
+# holds; the test programs therefore share one copy: a shared library made of the same archives.
+# The program and the benchmarks, which must measure what the program runs, link the archives
+# themselves: a target that sets the property ZO_STATIC_MUPDF gets the static link. A target never
+# gets both, so there is only ever one copy of MuPDF's globals in a process.
+find_library(ZO_MUPDF_ARCHIVE NAMES libmupdf.a HINTS ${ZO_MUPDF_PC_LIBRARY_DIRS})
+find_library(ZO_MUPDF_THIRD_ARCHIVE NAMES libmupdf-third.a HINTS ${ZO_MUPDF_PC_LIBRARY_DIRS})
+if(NOT ZO_MUPDF_ARCHIVE OR NOT ZO_MUPDF_THIRD_ARCHIVE)
+    message(FATAL_ERROR "MuPDF's static archives not found: install libmupdf-dev (scripts/setup.sh does).")
+endif()
+set(_zo_mupdf_stub ${CMAKE_BINARY_DIR}/zo_mupdf_shared.c)
+if(NOT EXISTS ${_zo_mupdf_stub})
+    file(WRITE ${_zo_mupdf_stub} "/* MuPDF's archives, linked whole, are this library's content. */\n")
+endif()
+add_library(zo_mupdf_shared SHARED ${_zo_mupdf_stub})
+target_link_libraries(zo_mupdf_shared PRIVATE
+    "$<LINK_LIBRARY:WHOLE_ARCHIVE,${ZO_MUPDF_ARCHIVE},${ZO_MUPDF_THIRD_ARCHIVE}>" ${_zo_mupdf_dependencies})
+
 add_library(Zo::MuPDF INTERFACE IMPORTED)
 target_include_directories(Zo::MuPDF SYSTEM INTERFACE ${ZO_MUPDF_INCLUDE_DIR})
-target_link_libraries(Zo::MuPDF INTERFACE ${_zo_mupdf_static_libs} ${ZO_HARFBUZZ_LINK_LIBRARIES}
-                      ${ZO_FREETYPE_LINK_LIBRARIES} m)
+target_link_libraries(Zo::MuPDF INTERFACE
+    "$<IF:$<BOOL:$<TARGET_PROPERTY:ZO_STATIC_MUPDF>>,${_zo_mupdf_all_libs},zo_mupdf_shared;${_zo_mupdf_dependencies}>")
