@@ -541,15 +541,21 @@ double ZoPDFPageText::charPositionAt(const QPointF &p_point, bool p_nearest, boo
     return result;
 }
 
-double ZoPDFPageText::nextCharPosition(double p_pos, bool *p_end) const
+int ZoPDFPageText::moveStart(double p_pos, bool *p_end) const
 {
     if (p_end)
         *p_end = false;
     if (textStatus != StatusLoaded)
-        return -1.0;
-    QMutexLocker locker(engineLock());
+        return -1;
     const int count = charCount();
-    if (p_pos < 0.0 || p_pos >= count)
+    return p_pos < 0.0 || p_pos >= count ? -1 : count;
+}
+
+double ZoPDFPageText::nextCharPosition(double p_pos, bool *p_end) const
+{
+    QMutexLocker locker(engineLock());
+    const int count = moveStart(p_pos, p_end);
+    if (count < 0)
         return -1.0;
     const double c = std::floor(p_pos);
     if (p_pos - c <= 0.5)
@@ -568,13 +574,9 @@ double ZoPDFPageText::nextCharPosition(double p_pos, bool *p_end) const
 
 double ZoPDFPageText::previousCharPosition(double p_pos, bool *p_end) const
 {
-    if (p_end)
-        *p_end = false;
-    if (textStatus != StatusLoaded)
-        return -1.0;
     QMutexLocker locker(engineLock());
-    const int count = charCount();
-    if (p_pos < 0.0 || p_pos >= count)
+    const int count = moveStart(p_pos, p_end);
+    if (count < 0)
         return -1.0;
     const double c = std::floor(p_pos);
     if (p_pos - c > 0.5)
@@ -593,13 +595,9 @@ double ZoPDFPageText::previousCharPosition(double p_pos, bool *p_end) const
 
 double ZoPDFPageText::nextWordPosition(double p_pos, bool *p_end) const
 {
-    if (p_end)
-        *p_end = false;
-    if (textStatus != StatusLoaded)
-        return -1.0;
     QMutexLocker locker(engineLock());
-    const int count = charCount();
-    if (p_pos < 0.0 || p_pos >= count)
+    const int count = moveStart(p_pos, p_end);
+    if (count < 0)
         return -1.0;
     int i = qRound(p_pos);
     if (i == count) {
@@ -616,13 +614,9 @@ double ZoPDFPageText::nextWordPosition(double p_pos, bool *p_end) const
 
 double ZoPDFPageText::previousWordPosition(double p_pos, bool *p_end) const
 {
-    if (p_end)
-        *p_end = false;
-    if (textStatus != StatusLoaded)
-        return -1.0;
     QMutexLocker locker(engineLock());
-    const int count = charCount();
-    if (p_pos < 0.0 || p_pos >= count)
+    const int count = moveStart(p_pos, p_end);
+    if (count < 0)
         return -1.0;
     const int n = qRound(p_pos);
     if (n == 0) {

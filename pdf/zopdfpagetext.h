@@ -108,6 +108,9 @@ private:
     bool isSeparator(int p_index) const;
     double positionInQuad(int p_index, const QPolygonF &p_quad, const QPointF &p_point) const;
     double positionOnLine(int p_lineIndex, double p_pos) const;
+    // What every move along the characters checks first, under the engine lock: the page's
+    // character count, or -1 without text or with p_pos off it. Clears *p_end.
+    int moveStart(double p_pos, bool *p_end) const;
     int lineOf(int p_index) const;
     int firstRealChar(const ZoPDFTextLine &p_line, int p_count) const;
     int lastRealChar(const ZoPDFTextLine &p_line, int p_count) const;
