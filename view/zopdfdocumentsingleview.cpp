@@ -701,18 +701,8 @@ void ZoPDFDocumentSingleView::updateFitZoom(bool p_reset)
 
 void ZoPDFDocumentSingleView::setViewMode(int p_mode)
 {
-    if (p_mode >= 0 && p_mode <= 5 && p_mode != mode) {
-        const QPointF centre = viewCentre();
-        int page = -1;
-        const QPointF pagePoint = mapPoint(centre, Graph::SpaceViewPixels, Graph::SpaceCellUnits, &page, true);
-        mode = p_mode;
-        markLayoutStale();
-        signalViewChange(ZoPDFViewChange::ViewModeChanged);
-        update();
-        if (page >= 0)
-            keepPointAt(centre, pagePoint, Graph::SpaceCellUnits, page);
-        updateFitZoom(true);
-    }
+    if (p_mode >= 0 && p_mode <= 5 && p_mode != mode)
+        relayoutAroundCentre(Graph::SpaceCellUnits, ZoPDFViewChange::ViewModeChanged, [&] { mode = p_mode; });
     updateViewModeCommands();
 }
 
@@ -727,17 +717,8 @@ void ZoPDFDocumentSingleView::setRotation(int p_quarterTurns)
     const int turns = ((p_quarterTurns % 4) + 4) % 4;
     if (turns == viewRotation)
         return;
-    const QPointF centre = viewCentre();
-    int page = -1;
     // The normalised page, so that the same relative point of the turned page stays centred.
-    const QPointF pagePoint = mapPoint(centre, Graph::SpaceViewPixels, Graph::SpaceNormalisedPage, &page, true);
-    viewRotation = turns;
-    markLayoutStale();
-    signalViewChange(ZoPDFViewChange::RotationChanged);
-    update();
-    if (page >= 0)
-        keepPointAt(centre, pagePoint, Graph::SpaceNormalisedPage, page);
-    updateFitZoom(true);
+    relayoutAroundCentre(Graph::SpaceNormalisedPage, ZoPDFViewChange::RotationChanged, [&] { viewRotation = turns; });
 }
 
 void ZoPDFDocumentSingleView::rotateBy(bool p_counterClockwise)
@@ -748,14 +729,21 @@ void ZoPDFDocumentSingleView::rotateBy(bool p_counterClockwise)
 void ZoPDFDocumentSingleView::relayout()
 {
     skipNextHistoryEntry = true;
+    relayoutAroundCentre(Graph::SpaceCellUnits, ZoPDFViewChange::ViewModeChanged, [] {});
+}
+
+void ZoPDFDocumentSingleView::relayoutAroundCentre(int p_space, ZoPDFViewChange::Cause p_cause,
+                                                   const std::function<void()> &p_change)
+{
     const QPointF centre = viewCentre();
     int page = -1;
-    const QPointF pagePoint = mapPoint(centre, Graph::SpaceViewPixels, Graph::SpaceCellUnits, &page, true);
+    const QPointF pagePoint = mapPoint(centre, Graph::SpaceViewPixels, p_space, &page, true);
+    p_change();
     markLayoutStale();
-    signalViewChange(ZoPDFViewChange::ViewModeChanged);
+    signalViewChange(p_cause);
     update();
     if (page >= 0)
-        keepPointAt(centre, pagePoint, Graph::SpaceCellUnits, page);
+        keepPointAt(centre, pagePoint, p_space, page);
     updateFitZoom(true);
 }
 

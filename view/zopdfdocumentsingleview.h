@@ -23,6 +23,8 @@
 #include <QRectF>
 #include <QTimer>
 
+#include <functional>
+
 class QToolBar;
 class QWheelEvent;
 class ZoPDFActionOrigin;
@@ -200,6 +202,9 @@ private:
     // Shifts the scroll offset so that a point of the space given, on p_page, is at the
     // view pixel p_viewPoint again after the layout changed.
     void keepPointAt(const QPointF &p_viewPoint, const QPointF &p_point, int p_space, int p_page);
+    // Lays the pages out again after p_change, with the point (in p_space) under the view's
+    // centre kept there.
+    void relayoutAroundCentre(int p_space, ZoPDFViewChange::Cause p_cause, const std::function<void()> &p_change);
     void updateViewModeCommands();
 
     ZoCommandManager manager;
