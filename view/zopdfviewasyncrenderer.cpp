@@ -14,9 +14,6 @@ namespace {
 
 using Graph = ZoPDFDocSingleViewTransformGraph;
 
-constexpr QPainter::RenderHints renderHints =
-    QPainter::SmoothPixmapTransform | QPainter::Antialiasing | QPainter::TextAntialiasing;
-
 QRectF mappedRect(const ZoPDFDocumentSingleViewBase *p_view, const QRectF &p_rect, int p_page, int p_from, int p_to)
 {
     int page = p_page;
@@ -51,22 +48,11 @@ void ZoPDFViewAsyncRenderer::viewChanged(int p_cause)
         pageRenderer.clearResultCache();
 }
 
-void ZoPDFViewAsyncRenderer::paint(QPainter *p_painter)
+bool ZoPDFViewAsyncRenderer::renderPixmap(QPainter *p_painter)
 {
-    ZoPDFViewRenderer::paint(p_painter);
-    if (viewPixmap.isNull() || !singleView)
-        return;
-    p_painter->save();
-    if (!upToDate) {
-        QPainter painter(&viewPixmap);
-        painter.setRenderHints(renderHints);
-        renderView(&painter);
-        painter.end();
-        markRendered();
-    }
-    const QRect rect(QPoint(0, 0), viewPixmap.size());
-    p_painter->drawPixmap(rect, viewPixmap, rect);
-    p_painter->restore();
+    // Pages that come back empty while rendering is suspended are queued again on resume.
+    renderView(p_painter);
+    return true;
 }
 
 void ZoPDFViewAsyncRenderer::renderView(QPainter *p_painter)
@@ -158,7 +144,7 @@ void ZoPDFViewAsyncRenderer::onAsyncRenderJobFinished(ZoPDFAsyncPageRenderer::Re
     }
     {
         QPainter painter(&viewPixmap);
-        painter.setRenderHints(renderHints);
+        painter.setRenderHints(PixmapRenderHints);
         if (job.finished && job.succeeded && view->visiblePages().contains(job.pageIdx))
             painter.drawImage(job.viewRect.topLeft(), job.image);
     }

@@ -16,7 +16,6 @@ public:
     // Stops the worker first: returns once the render in progress has ended.
     ~ZoPDFViewAsyncRenderer() override;
 
-    void paint(QPainter *p_painter) override;
     void viewChanged(int p_cause) override;
 
     void renderView(QPainter *p_painter);
@@ -27,6 +26,9 @@ public slots:
     void onAsyncRenderJobFinished(ZoPDFAsyncPageRenderer::RenderJob p_currentGroupResults);
     // Jobs that rendered nothing while rendering was suspended are queued again.
     void onRenderingResumed();
+
+protected:
+    bool renderPixmap(QPainter *p_painter) override;
 
 private:
     ZoPDFAsyncPageRenderer pageRenderer;

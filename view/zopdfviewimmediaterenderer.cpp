@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr QPainter::RenderHints renderHints =
-    QPainter::SmoothPixmapTransform | QPainter::Antialiasing | QPainter::TextAntialiasing;
-
 // Changes after which the pixmap's content is no longer the view's content moved.
 constexpr unsigned int reshapingCauses = ZoPDFViewChange::SizeChanged | ZoPDFViewChange::ZoomChanged
                                          | ZoPDFViewChange::ViewModeChanged | ZoPDFViewChange::RotationChanged;
@@ -44,28 +41,9 @@ void ZoPDFViewImmediateRenderer::viewChanged(int p_cause)
     pendingCauses |= unsigned(p_cause);
 }
 
-void ZoPDFViewImmediateRenderer::paint(QPainter *p_painter)
+bool ZoPDFViewImmediateRenderer::renderPixmap(QPainter *p_painter)
 {
-    ZoPDFViewRenderer::paint(p_painter);
-    if (viewPixmap.isNull() || !singleView)
-        return;
-    p_painter->save();
-    if (!upToDate) {
-        QPainter painter(&viewPixmap);
-        painter.setRenderHints(renderHints);
-        const bool complete = renderView(&painter, Qt::gray);
-        painter.end();
-        if (complete) {
-            markRendered();
-        } else {
-            // Blank pages were drawn while rendering was suspended; the whole view is drawn
-            // again at the next paint, which the end of the suspension asks for.
-            markDirty(nullptr);
-        }
-    }
-    const QRect rect(QPoint(0, 0), viewPixmap.size());
-    p_painter->drawPixmap(rect, viewPixmap, rect);
-    p_painter->restore();
+    return renderView(p_painter, Qt::gray);
 }
 
 bool ZoPDFViewImmediateRenderer::renderView(QPainter *p_painter, const QColor &p_background)
@@ -82,7 +60,7 @@ QImage ZoPDFViewImmediateRenderer::renderToImage()
     QImage image(singleView->viewSize(), QImage::Format_ARGB32_Premultiplied);
     if (!image.isNull()) {
         QPainter painter(&image);
-        painter.setRenderHints(renderHints);
+        painter.setRenderHints(PixmapRenderHints);
         renderAreas(&painter, Qt::transparent, true);
         painter.end();
     }
@@ -112,7 +90,7 @@ bool ZoPDFViewImmediateRenderer::scrollPixmap(QPainter *p_painter, const QPointF
     viewPixmap.scroll(-int(std::lround(dx)), -int(std::lround(dy)), QRect(QPoint(0, 0), singleView->viewSize()),
                       &exposed);
     p_painter->begin(&viewPixmap);
-    p_painter->setRenderHints(renderHints);
+    p_painter->setRenderHints(PixmapRenderHints);
     passAreas.clear();
     for (const QRect &rect : exposed)
         passAreas << QRectF(rect);

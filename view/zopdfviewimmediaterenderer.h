@@ -18,7 +18,6 @@ public:
     explicit ZoPDFViewImmediateRenderer(ZoPDFDocumentSingleViewBase *p_view);
     ~ZoPDFViewImmediateRenderer() override;
 
-    void paint(QPainter *p_painter) override;
     void viewChanged(int p_cause) override;
 
     // Fills the areas that need drawing with the background and draws the visible pages'
@@ -30,6 +29,9 @@ public:
 
     // The areas (view pixels) the last pass filled and drew pages into.
     const QVector<QRectF> &lastPassAreas() const { return passAreas; }
+
+protected:
+    bool renderPixmap(QPainter *p_painter) override;
 
 private:
     bool renderAreas(QPainter *p_painter, const QColor &p_background, bool p_wholeView);

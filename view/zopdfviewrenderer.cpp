@@ -12,14 +12,30 @@ ZoPDFDocumentSingleViewBase *ZoPDFViewRenderer::view() const
     return singleView;
 }
 
-void ZoPDFViewRenderer::paint(QPainter *)
+void ZoPDFViewRenderer::paint(QPainter *p_painter)
 {
-    if (!singleView || singleView->viewSize() == viewPixmap.size())
+    if (!singleView)
         return;
-    viewPixmap = QPixmap(singleView->viewSize());
-    dirtyRects.clear();
-    fullRefresh = true;
-    upToDate = false;
+    if (singleView->viewSize() != viewPixmap.size()) {
+        viewPixmap = QPixmap(singleView->viewSize());
+        dirtyRects.clear();
+        fullRefresh = true;
+        upToDate = false;
+    }
+    if (viewPixmap.isNull())
+        return;
+    if (!upToDate) {
+        QPainter painter(&viewPixmap);
+        painter.setRenderHints(PixmapRenderHints);
+        const bool complete = renderPixmap(&painter);
+        painter.end();
+        if (complete)
+            markRendered();
+        else
+            markDirty(nullptr);
+    }
+    const QRect rect(QPoint(0, 0), viewPixmap.size());
+    p_painter->drawPixmap(rect, viewPixmap, rect);
 }
 
 void ZoPDFViewRenderer::viewChanged(int) {}

@@ -5,11 +5,11 @@
 
 #include <QList>
 #include <QObject>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QRectF>
 
-class QPainter;
 class ZoPDFDocumentSingleViewBase;
 
 class ZoPDFViewRenderer : public QObject
@@ -28,9 +28,10 @@ public:
     bool isFullRefreshRequested() const { return fullRefresh; }
     const QPixmap &pixmap() const { return viewPixmap; }
 
-    // The base part, which every renderer runs first: a view whose size differs from the
-    // pixmap's gets a new pixmap of its size, and the whole view is drawn afresh.
-    virtual void paint(QPainter *p_painter);
+    // Draws what is out of date into the pixmap, then copies the pixmap onto p_painter. A
+    // view whose size differs from the pixmap's gets a new pixmap of its size, and the whole
+    // view is drawn afresh.
+    void paint(QPainter *p_painter);
     // One cause bit of ZoPDFViewChange per call.
     virtual void viewChanged(int p_cause);
 
@@ -49,6 +50,14 @@ signals:
     void sRequestRender();
 
 protected:
+    static constexpr QPainter::RenderHints PixmapRenderHints =
+        QPainter::SmoothPixmapTransform | QPainter::Antialiasing | QPainter::TextAntialiasing;
+
+    // Draws the out-of-date part of the view with p_painter, which paints on the pixmap.
+    // False when the pass drew blank pages (rendering was suspended) and must not count as
+    // rendered: the whole view is then drawn again at the next paint, which the end of the
+    // suspension asks for.
+    virtual bool renderPixmap(QPainter *p_painter) = 0;
     // What invalidate does, without counting as a change of content. Rectangles never
     // narrow a pending redraw of the whole view.
     void markDirty(const QList<QRectF> *p_dirtyRects);
