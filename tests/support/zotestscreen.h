@@ -21,6 +21,13 @@ inline QImage grabScreen()
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// What the X server shows where p_window is, windows over it included, as ARGB.
+inline QImage grabWindow(const QWidget *p_window)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(p_window->winId()).toImage().convertToFormat(
+        QImage::Format_ARGB32);
+}
+
 // Keeps p_image as p_name in the folder ZO_SCREENSHOT_DIR names; does nothing without it.
 inline void saveShot(const QImage &p_image, const QString &p_name)
 {

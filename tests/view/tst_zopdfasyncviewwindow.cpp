@@ -1,25 +1,18 @@
 // A document on a real X server drawn by the view's worker thread: once every job is in,
 // the window's pixels are exactly those the immediate renderer gives for the same view.
 #include "tests/support/zotestdrawings.h"
+#include "tests/support/zotestscreen.h"
 #include "tests/view/viewtesthelpers.h"
 #include "view/zopdfasyncpagerenderer.h"
 #include "view/zopdfviewasyncrenderer.h"
 #include "view/zopdfviewimmediaterenderer.h"
 
-#include <QDir>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QtTest>
 
 using namespace ZoViewTest;
 
 namespace {
-
-QImage screenPixels(QWidget *p_window)
-{
-    QScreen *screen = QGuiApplication::primaryScreen();
-    return screen->grabWindow(p_window->winId()).toImage().convertToFormat(QImage::Format_ARGB32);
-}
 
 int differingPixels(const QImage &p_a, const QImage &p_b)
 {
@@ -83,7 +76,7 @@ private slots:
         QTRY_VERIFY(qobject_cast<ZoPDFViewImmediateRenderer *>(view->renderer()) && view->renderer()->isUpToDate());
         // Two grabs alike: the server shows the finished paint.
         QImage reference;
-        QTRY_VERIFY_WITH_TIMEOUT((reference = screenPixels(window), reference == screenPixels(window)), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT((reference = ZoTest::grabWindow(window), reference == ZoTest::grabWindow(window)), 20000);
 
         // The same view, now drawn by its worker from an empty cache.
         setAsyncRendering(true);
@@ -94,7 +87,7 @@ private slots:
         // The last hand-over's repaint may still be on its way to the server.
         QImage pixels;
         for (int attempt = 0; attempt < 100; ++attempt) {
-            pixels = screenPixels(window);
+            pixels = ZoTest::grabWindow(window);
             if (pixels == reference)
                 break;
             QTest::qWait(100);
@@ -104,10 +97,8 @@ private slots:
         const bool rendered = !renderer->asyncPageRenderer()->resultCache().isEmpty();
         renderer->asyncPageRenderer()->unlockResultCache();
         QVERIFY(rendered);
-        if (!qEnvironmentVariableIsEmpty("ZO_SCREENSHOT_DIR")) {
-            QString name = QStringLiteral("asyncview-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
-            pixels.save(QDir(qEnvironmentVariable("ZO_SCREENSHOT_DIR")).filePath(name.replace(' ', '_')));
-        }
+        QString name = QStringLiteral("asyncview-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
+        ZoTest::saveShot(pixels, name.replace(' ', '_'));
     }
 };
 

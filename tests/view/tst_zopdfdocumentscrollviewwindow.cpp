@@ -1,6 +1,7 @@
 // A pane on a real X server: the rulers in centimetres and the scroll bars around a view of
 // generated pages, checked in the pixels the server holds. The rulers' ticks must stand
 // where the pages' edges are and a centimetre apart at the view's scale.
+#include "tests/support/zotestscreen.h"
 #include "tests/view/viewtesthelpers.h"
 #include "view/zopdfdocumentrulerview.h"
 #include "view/zopdfdocumentscrollview.h"
@@ -92,12 +93,6 @@ class TstZoPDFDocumentScrollViewWindow : public QObject
 private:
     ZoPdfTest::EngineScope engine;
 
-    static QImage screenPixels(QWidget *p_window)
-    {
-        QScreen *screen = QGuiApplication::primaryScreen();
-        return screen->grabWindow(p_window->winId()).toImage().convertToFormat(QImage::Format_ARGB32);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -148,11 +143,10 @@ private slots:
         QVERIFY(std::abs(centimetre - 37.795) < 0.01);
 
         QImage pixels;
-        QTRY_VERIFY_WITH_TIMEOUT((pixels = screenPixels(&documentView),
+        QTRY_VERIFY_WITH_TIMEOUT((pixels = ZoTest::grabWindow(&documentView),
                                   isWhite(pixels.pixelColor((pageCorner + QPointF(20, 20)).toPoint()))),
                                  10000);
-        if (!qEnvironmentVariableIsEmpty("ZO_SCREENSHOT_DIR"))
-            pixels.save(QDir(qEnvironmentVariable("ZO_SCREENSHOT_DIR")).filePath(QStringLiteral("rulers_cm.png")));
+        ZoTest::saveShot(pixels, QStringLiteral("rulers_cm.png"));
 
         const int viewRight = viewAt.x() + view->width();
         const int viewBottom = viewAt.y() + view->height();

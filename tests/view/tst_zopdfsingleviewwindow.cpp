@@ -1,12 +1,11 @@
 // A document on a real X server: a window with a single view on a generated document
 // shows page 1, with the page's marks where the layout puts them in the pixels the server
 // holds.
+#include "tests/support/zotestscreen.h"
 #include "tests/view/viewtesthelpers.h"
 #include "view/zopdfviewrenderer.h"
 
-#include <QDir>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QtTest>
 
 using namespace ZoViewTest;
@@ -18,13 +17,6 @@ class TstZoPDFSingleViewWindow : public QObject
 
 private:
     ZoPdfTest::EngineScope engine;
-
-    // The window's pixels as the X server has them.
-    static QImage screenPixels(QWidget *p_window)
-    {
-        QScreen *screen = QGuiApplication::primaryScreen();
-        return screen->grabWindow(p_window->winId()).toImage().convertToFormat(QImage::Format_ARGB32);
-    }
 
 private slots:
     void initTestCase()
@@ -54,10 +46,9 @@ private slots:
         const QPoint paper = pointOnWindow(QPointF(PageWidth / 2.0, PageHeight / 2.0));
         // The page's top-left corner on screen: the margin outside it is the background.
         const QPoint corner = pointOnWindow(QPointF(0.0, PageHeight));
-        QTRY_VERIFY_WITH_TIMEOUT((pixels = screenPixels(fixture.documentView.get()), isRed(pixels.pixelColor(red))),
+        QTRY_VERIFY_WITH_TIMEOUT((pixels = ZoTest::grabWindow(fixture.documentView.get()), isRed(pixels.pixelColor(red))),
                                  10000);
-        if (!qEnvironmentVariableIsEmpty("ZO_SCREENSHOT_DIR"))
-            pixels.save(QDir(qEnvironmentVariable("ZO_SCREENSHOT_DIR")).filePath(QStringLiteral("singleview.png")));
+        ZoTest::saveShot(pixels, QStringLiteral("singleview.png"));
 
         QVERIFY(isBlue(pixels.pixelColor(blue)));
         QVERIFY(isWhite(pixels.pixelColor(paper)));

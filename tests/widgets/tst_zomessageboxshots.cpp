@@ -3,6 +3,7 @@
 // nothing overlapping, at the screen density the server was started with.
 #include "app/zoapplication.h"
 #include "tests/support/zotestimage.h"
+#include "tests/support/zotestscreen.h"
 #include "widgets/messagebox/zomessagebox.h"
 #include "widgets/messagebox/zomessageboxes.h"
 #include "widgets/messagebox/zomessageinputbox.h"
@@ -10,7 +11,6 @@
 #include "widgets/window/zocustomtitlebar.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,22 +22,9 @@
 
 namespace {
 
-QRect globalRect(const QWidget *p_widget)
-{
-    return QRect(p_widget->mapToGlobal(QPoint(0, 0)), p_widget->size());
-}
-
-QImage grabScreen()
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-void saveShot(const QImage &p_image, const QString &p_name)
-{
-    const QString folder = qEnvironmentVariable("ZO_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        p_image.save(QDir(folder).filePath(p_name));
-}
+using ZoTest::globalRect;
+using ZoTest::grabScreen;
+using ZoTest::saveShot;
 
 bool isDark(QRgb p_pixel)
 {

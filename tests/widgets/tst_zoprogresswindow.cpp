@@ -4,15 +4,14 @@
 #include "app/zoapplication.h"
 #include "app/zopdfgeneralprogressreporter.h"
 #include "tests/support/zotestimage.h"
+#include "tests/support/zotestscreen.h"
 #include "widgets/window/zocustomtitlebarwindow.h"
 #include "widgets/window/zoprogresswindowfactory.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
 #include <QPixmap>
-#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -105,12 +104,10 @@ private slots:
         QImage shot;
         for (int attempt = 0; attempt < 50 && drawn != geometry; ++attempt) {
             QTest::qWait(50);
-            shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+            shot = ZoTest::grabScreen();
             drawn = drawnOver(shot, parentArea);
         }
-        const QString shotFolder = qEnvironmentVariable("ZO_SCREENSHOT_DIR");
-        if (!shotFolder.isEmpty())
-            shot.save(QDir(shotFolder).filePath(QStringLiteral("progress-%1-%2.png").arg(alignment, 0, 16).arg(ownWindow)));
+        ZoTest::saveShot(shot, QStringLiteral("progress-%1-%2.png").arg(alignment, 0, 16).arg(ownWindow));
         QCOMPARE(drawn, geometry);
     }
 
