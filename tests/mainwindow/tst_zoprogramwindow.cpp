@@ -5,6 +5,7 @@
 #include "app/zousagecounters.h"
 #include "tests/support/zotestimage.h"
 #include "tests/support/zotestpdfbuilder.h"
+#include "tests/support/zotestscreen.h"
 #include "tests/support/zotestsupport.h"
 
 #include <QDir>
@@ -47,6 +48,46 @@ QRect frameColourBounds(const QImage &p_image)
     return ZoTest::pixelBounds(p_image, [frame](QRgb p_pixel) { return (p_pixel & 0xffffff) == (frame & 0xffffff); });
 }
 
+// The settings of a normal (not maximised) window, with p_values, in the data folder below
+// p_home. Not a start that opens the advert window over the main window.
+bool seedSettings(const QTemporaryDir &p_home, const QVariantMap &p_values = QVariantMap())
+{
+    const QString folder = p_home.filePath(QStringLiteral("share/PaperlynxViewer"));
+    if (!QDir().mkpath(folder))
+        return false;
+    ZoSettings seed(folder + QStringLiteral("/settings.json"));
+    seed.setValue(QStringLiteral("window/maximized"), false);
+    for (auto value = p_values.cbegin(); value != p_values.cend(); ++value)
+        seed.setValue(value.key(), value.value());
+    writeUsageCounter(&seed, startCountCounterKey, 4);
+    return true;
+}
+
+// The program with its home and data folder in p_home.
+void startProgram(QProcess &p_program, const QTemporaryDir &p_home, const QStringList &p_arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), p_home.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), p_home.filePath(QStringLiteral("share")));
+    p_program.setProcessEnvironment(env);
+    p_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p_program.start(QStringLiteral(ZO_PROGRAM_PATH), p_arguments);
+}
+
+// windowInfo of the window titled p_title once it is viewable, or of its last state after
+// 30 s.
+QMap<QString, QString> waitUntilViewable(const QString &p_title)
+{
+    QMap<QString, QString> info;
+    QElapsedTimer timer;
+    timer.start();
+    while (info.value(QStringLiteral("Map State")) != QLatin1String("IsViewable") && timer.elapsed() < 30000) {
+        QThread::msleep(50);
+        info = windowInfo(p_title);
+    }
+    return info;
+}
+
 } // namespace
 
 class TstZoProgramWindow : public QObject
@@ -57,36 +98,15 @@ private slots:
     void mainWindowOnScreen()
     {
         QTemporaryDir dir;
-        const QString dataHome = dir.filePath(QStringLiteral("share"));
-        const QString settingsPath = dataHome + QStringLiteral("/PaperlynxViewer/settings.json");
-        QVERIFY(QDir().mkpath(dataHome + QStringLiteral("/PaperlynxViewer")));
         const double relWidth = 0.5, relHeight = 0.4;
-        {
-            ZoSettings seed(settingsPath);
-            seed.setValue(QStringLiteral("window/maximized"), false);
-            seed.setValue(QStringLiteral("window/rel_width"), relWidth);
-            seed.setValue(QStringLiteral("window/rel_height"), relHeight);
-            // Not a start that opens the advert window over the main window.
-            writeUsageCounter(&seed, startCountCounterKey, 4);
-        }
+        QVERIFY(seedSettings(dir, {{QStringLiteral("window/rel_width"), relWidth},
+                                   {QStringLiteral("window/rel_height"), relHeight}}));
 
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), dir.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QStringLiteral(ZO_PROGRAM_PATH), QStringList());
+        startProgram(program, dir, QStringList());
         QVERIFY(program.waitForStarted(30000));
 
-        const QString title = QStringLiteral("Paperlynx Viewer");
-        QMap<QString, QString> info;
-        QElapsedTimer timer;
-        timer.start();
-        while (info.value(QStringLiteral("Map State")) != QLatin1String("IsViewable") && timer.elapsed() < 30000) {
-            QThread::msleep(50);
-            info = windowInfo(title);
-        }
+        const QMap<QString, QString> info = waitUntilViewable(QStringLiteral("Paperlynx Viewer"));
         QCOMPARE(info.value(QStringLiteral("Map State")), QStringLiteral("IsViewable"));
 
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -115,11 +135,11 @@ private slots:
 
         // What is on the screen: the window's frame and title bar where it says it is.
         QRect drawn;
-        timer.restart();
+        QElapsedTimer timer;
+        timer.start();
         while (drawn != reported && timer.elapsed() < 10000) {
             QThread::msleep(100);
-            const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
-                QImage::Format_RGB32);
+            const QImage shot = ZoTest::grabScreen();
             drawn = frameColourBounds(shot);
             if (!qEnvironmentVariableIsEmpty("ZO_SCREENSHOT"))
                 shot.save(qEnvironmentVariable("ZO_SCREENSHOT"));
@@ -135,13 +155,7 @@ private slots:
     void fileFromCommandLineOpensAsTab()
     {
         QTemporaryDir dir;
-        const QString dataHome = dir.filePath(QStringLiteral("share"));
-        QVERIFY(QDir().mkpath(dataHome + QStringLiteral("/PaperlynxViewer")));
-        {
-            ZoSettings seed(dataHome + QStringLiteral("/PaperlynxViewer/settings.json"));
-            seed.setValue(QStringLiteral("window/maximized"), false);
-            writeUsageCounter(&seed, startCountCounterKey, 4);
-        }
+        QVERIFY(seedSettings(dir));
         // The first page is green all over, the second red: only green may show.
         ZoTestPdfBuilder builder;
         builder.addPage("/MediaBox [0 0 300 400]", "0 1 0 rg 0 0 300 400 re f");
@@ -150,22 +164,10 @@ private slots:
         QVERIFY(ZoTest::writeFile(path, builder.build()));
 
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), dir.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QStringLiteral(ZO_PROGRAM_PATH), {path});
+        startProgram(program, dir, {path});
         QVERIFY(program.waitForStarted(30000));
 
-        const QString title = QStringLiteral("book.pdf - Paperlynx Viewer");
-        QMap<QString, QString> info;
-        QElapsedTimer timer;
-        timer.start();
-        while (info.value(QStringLiteral("Map State")) != QLatin1String("IsViewable") && timer.elapsed() < 30000) {
-            QThread::msleep(50);
-            info = windowInfo(title);
-        }
+        const QMap<QString, QString> info = waitUntilViewable(QStringLiteral("book.pdf - Paperlynx Viewer"));
         QCOMPARE(info.value(QStringLiteral("Map State")), QStringLiteral("IsViewable"));
 
         program.terminate();
