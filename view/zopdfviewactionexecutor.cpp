@@ -106,8 +106,7 @@ void ZoPDFViewActionExecutor::executeAction(FPDF_ACTION p_action, const ZoPDFAct
             done = executeNamedAction(ZoPDFActionHelper::namedActionName(action), &error);
             break;
         case PDFACTION_RESETFORM:
-            if (document->formField() && allowed(ZoPDFActionSecurityGate::ResetForm, QString()))
-                document->formField()->doResetFormAction(action);
+            executeResetFormAction(action);
             break;
         case PDFACTION_JAVASCRIPT: {
             ZoPDFDocumentFormFieldInterface *form = document->formField();
