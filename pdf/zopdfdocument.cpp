@@ -409,30 +409,42 @@ bool ZoPDFDocument::isFullXfa() const
     return FPDF_GetFormType(document) == FORMTYPE_XFA_FULL;
 }
 
-bool ZoPDFDocument::pageSize(int p_index, double *p_width, double *p_height)
+bool ZoPDFDocument::readPageValue(int p_index, const std::function<void(const ZoPDFPage *)> &p_fromPage,
+                                  const std::function<bool()> &p_fromEngine)
 {
     QMutexLocker locker(engineLock());
     bool created = false;
-    QSharedPointer<ZoPDFPage> loadedPage;
-    double width = 0.0, height = 0.0;
+    QSharedPointer<ZoPDFPage> page;
     bool ok = false;
     if (status == LoadOk && p_index >= 0 && p_index < pages.size()) {
         if (isFullXfa()) {
-            if (const QSharedPointer<ZoPDFPage> page = pageLocked(p_index, true, &created)) {
-                loadedPage = page;
-                width = page->width();
-                height = page->height();
+            page = pageLocked(p_index, true, &created);
+            if (page) {
+                p_fromPage(page.data());
                 ok = true;
             }
         } else {
-            ok = FPDF_GetPageSizeByIndex(document, p_index, &width, &height);
+            ok = p_fromEngine();
         }
     }
-    if (!ok)
-        width = height = 0.0;
     locker.unlock();
     if (created)
-        announcePageLoaded(loadedPage, p_index);
+        announcePageLoaded(page, p_index);
+    return ok;
+}
+
+bool ZoPDFDocument::pageSize(int p_index, double *p_width, double *p_height)
+{
+    double width = 0.0, height = 0.0;
+    const bool ok = readPageValue(
+        p_index,
+        [&](const ZoPDFPage *p_page) {
+            width = p_page->width();
+            height = p_page->height();
+        },
+        [&] { return FPDF_GetPageSizeByIndex(document, p_index, &width, &height) != 0; });
+    if (!ok)
+        width = height = 0.0;
     if (p_width)
         *p_width = width;
     if (p_height)
@@ -442,27 +454,12 @@ bool ZoPDFDocument::pageSize(int p_index, double *p_width, double *p_height)
 
 bool ZoPDFDocument::pageRotation(int p_index, int *p_rotation)
 {
-    QMutexLocker locker(engineLock());
-    bool created = false;
-    QSharedPointer<ZoPDFPage> loadedPage;
     int rotation = 0;
-    bool ok = false;
-    if (status == LoadOk && p_index >= 0 && p_index < pages.size()) {
-        if (isFullXfa()) {
-            if (const QSharedPointer<ZoPDFPage> page = pageLocked(p_index, true, &created)) {
-                loadedPage = page;
-                rotation = page->rotation();
-                ok = true;
-            }
-        } else {
-            ok = FPDF_GetPageRotationByIndex(document, p_index, &rotation);
-        }
-    }
+    const bool ok = readPageValue(
+        p_index, [&](const ZoPDFPage *p_page) { rotation = p_page->rotation(); },
+        [&] { return FPDF_GetPageRotationByIndex(document, p_index, &rotation) != 0; });
     if (!ok)
         rotation = 0;
-    locker.unlock();
-    if (created)
-        announcePageLoaded(loadedPage, p_index);
     if (p_rotation)
         *p_rotation = rotation;
     return ok;
@@ -470,31 +467,19 @@ bool ZoPDFDocument::pageRotation(int p_index, int *p_rotation)
 
 bool ZoPDFDocument::pageBox(int p_index, double *p_left, double *p_top, double *p_right, double *p_bottom)
 {
-    QMutexLocker locker(engineLock());
-    bool created = false;
-    QSharedPointer<ZoPDFPage> loadedPage;
     double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
-    bool ok = false;
-    if (status == LoadOk && p_index >= 0 && p_index < pages.size()) {
-        if (isFullXfa()) {
-            if (const QSharedPointer<ZoPDFPage> page = pageLocked(p_index, true, &created)) {
-                loadedPage = page;
-                const QRectF box = page->box();
-                left = box.left();
-                top = box.top();
-                right = box.right();
-                bottom = box.bottom();
-                ok = true;
-            }
-        } else {
-            ok = FPDF_GetPageBoundingBoxByIndex(document, p_index, &left, &top, &right, &bottom);
-        }
-    }
+    const bool ok = readPageValue(
+        p_index,
+        [&](const ZoPDFPage *p_page) {
+            const QRectF box = p_page->box();
+            left = box.left();
+            top = box.top();
+            right = box.right();
+            bottom = box.bottom();
+        },
+        [&] { return FPDF_GetPageBoundingBoxByIndex(document, p_index, &left, &top, &right, &bottom) != 0; });
     if (!ok)
         left = top = right = bottom = 0.0;
-    locker.unlock();
-    if (created)
-        announcePageLoaded(loadedPage, p_index);
     if (p_left)
         *p_left = left;
     if (p_top)

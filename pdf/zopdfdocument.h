@@ -22,6 +22,7 @@
 #include <QWeakPointer>
 
 #include <atomic>
+#include <functional>
 
 class QFile;
 class QWidget;
@@ -250,6 +251,12 @@ private:
     // Emits sAfterPageLoaded for a page created now, on the document's thread: at once when
     // called there, else queued (see deliverPageLoads). Without the engine lock held.
     void announcePageLoaded(const QSharedPointer<ZoPDFPage> &p_page, int p_index);
+    // What pageSize, pageRotation and pageBox share: under the engine lock, p_fromPage reads
+    // the loaded page of a full XFA form (whose pages the engine knows only once loaded; a
+    // page loaded now is announced after the lock), else p_fromEngine asks the engine by
+    // index. False for a document not loaded, an index off it or a failed read.
+    bool readPageValue(int p_index, const std::function<void(const ZoPDFPage *)> &p_fromPage,
+                       const std::function<bool()> &p_fromEngine);
 
     FPDF_DOCUMENT document = nullptr;
     int permissionBits = -4;

@@ -624,6 +624,35 @@ private slots:
         QVERIFY(none.isEmpty());
     }
 
+    // The engine reads a full XFA form's page values only from loaded pages: they come from
+    // the document's pages, loaded for them.
+    void pageValuesOfFullXfaFormComeFromItsPages()
+    {
+        ZoTestPdfBuilder builder;
+        builder.addPage("/MediaBox [0 0 200 100]");
+        builder.addPage("/MediaBox [0 0 400 300] /CropBox [50 100 350 300] /Rotate 90");
+        const int xfa = builder.addStream(QByteArray(), "<template/>");
+        builder.setCatalogEntries("/AcroForm << /Fields [] /XFA [(template) " + ZoTestPdfBuilder::ref(xfa)
+                                  + "] >> /NeedsRendering true");
+        ZoPDFDocument document(write("xfa.pdf", builder.build()), QString(), nullptr);
+        QCOMPARE(document.loadStatus(), 0);
+
+        double width = 0, height = 0, left = 0, top = 0, right = 0, bottom = 0;
+        int rotation = 0;
+        QVERIFY(document.pageSize(1, &width, &height));
+        QVERIFY(document.pageRotation(1, &rotation));
+        QVERIFY(document.pageBox(1, &left, &top, &right, &bottom));
+        const QSharedPointer<ZoPDFPage> page = document.getPage(1, false).toStrongRef();
+        QVERIFY(page);
+        QCOMPARE(QSizeF(width, height), QSizeF(page->width(), page->height()));
+        QCOMPARE(QSizeF(width, height), QSizeF(200, 300));
+        QCOMPARE(rotation, page->rotation());
+        QCOMPARE(rotation, 1);
+        QCOMPARE(QRectF(QPointF(left, top), QPointF(right, bottom)), page->box());
+        QVERIFY(!document.pageSize(2, &width, &height));
+        QCOMPARE(QSizeF(width, height), QSizeF(0, 0));
+    }
+
     void newDocuments_data()
     {
         QTest::addColumn<QString>("title");
