@@ -110,7 +110,7 @@ void append(fz_context *p_ctx, ZoEngineTextPage *p_page, const ZoTextChar &p_cha
     if (p_page->count == p_page->capacity) {
         if (p_page->capacity > INT_MAX / 2)
             fz_throw(p_ctx, FZ_ERROR_GENERIC, "too many characters on one page");
-        const int capacity = p_page->capacity ? p_page->capacity * 2 : 256;
+        const int capacity = p_page->capacity ? p_page->capacity + p_page->capacity / 2 + 16 : 256;
         p_page->chars = fz_realloc_array(p_ctx, p_page->chars, capacity, ZoTextChar);
         p_page->capacity = capacity;
     }
@@ -296,6 +296,24 @@ void addLine(fz_context *p_ctx, Builder *p_builder, const fz_stext_line *p_line)
 void buildChars(fz_context *p_ctx, const fz_stext_page *p_stext, fz_matrix p_toUser, fz_rect p_visible,
                 ZoEngineTextPage *p_page)
 {
+    // Sized for the usual page at once: one entry per MuPDF character and a line break per
+    // line; surrogate pairs and generated spaces grow it. Growing by doubling from a small
+    // array copied and touched about twice the memory the page ends up with.
+    long expected = 16;
+    for (const fz_stext_block *block = p_stext->first_block; block; block = block->next) {
+        if (block->type != FZ_STEXT_BLOCK_TEXT)
+            continue;
+        for (const fz_stext_line *line = block->u.t.first_line; line; line = line->next) {
+            expected += 2;
+            for (const fz_stext_char *character = line->first_char; character; character = character->next)
+                ++expected;
+        }
+    }
+    if (expected > INT_MAX / 2)
+        fz_throw(p_ctx, FZ_ERROR_GENERIC, "too many characters on one page");
+    p_page->chars = fz_malloc_array(p_ctx, expected, ZoTextChar);
+    p_page->capacity = static_cast<int>(expected);
+
     Builder builder = {};
     builder.page = p_page;
     builder.toUser = p_toUser;
@@ -307,9 +325,13 @@ void buildChars(fz_context *p_ctx, const fz_stext_page *p_stext, fz_matrix p_toU
             addLine(p_ctx, &builder, line);
     }
     endLine(p_ctx, &builder, false);
-    // Text pages live as long as their page: the room the last doubling left unused goes
-    // back at once.
-    if (p_page->count > 0 && p_page->count < p_page->capacity) {
+    // Text pages live as long as their page: the room left unused (characters outside the
+    // visible box, a last growth) goes back at once.
+    if (p_page->count == 0) {
+        fz_free(p_ctx, p_page->chars);
+        p_page->chars = nullptr;
+        p_page->capacity = 0;
+    } else if (p_page->count < p_page->capacity) {
         p_page->chars = fz_realloc_array(p_ctx, p_page->chars, p_page->count, ZoTextChar);
         p_page->capacity = p_page->count;
     }

@@ -700,7 +700,7 @@ void ZoPDFDocument::copySelectedText()
     const int lastIndex = pageCount() - 1;
     QByteArray utf16;
     for (const QSharedPointer<ZoPDFPage> &page : loadedPages()) {
-        ZoPDFPageText *text = page->text();
+        ZoPDFPageText *text = page->heldText();
         if (!text || text->selectionLines().isEmpty())
             continue;
         text->selectedText(utf16);
@@ -754,7 +754,7 @@ void ZoPDFDocument::createAnnotationsFromSelection(int p_kind, QList<QPair<FPDF_
     if (p_kind < ZoPDFPageText::SelectionHighlight || p_kind > ZoPDFPageText::SelectionLink)
         return;
     for (const QSharedPointer<ZoPDFPage> &page : loadedPages()) {
-        if (ZoPDFPageText *text = page->text())
+        if (ZoPDFPageText *text = page->heldText())
             text->createAnnotationsFromSelection(p_kind, p_out, p_color);
     }
 }
@@ -769,7 +769,7 @@ int ZoPDFDocument::blackenSelectedText(QString *p_keptText)
     bool changed = false;
     QString kept;
     for (const QSharedPointer<ZoPDFPage> &page : loadedPages()) {
-        ZoPDFPageText *text = page->text();
+        ZoPDFPageText *text = page->heldText();
         const bool selected = text && !text->selectionLines().isEmpty();
         QString keptOnPage;
         const bool done = page->blackenSelectedText(&keptOnPage);
@@ -815,7 +815,7 @@ void ZoPDFDocument::showSearchHit(int p_page, int p_first, int p_last)
 void ZoPDFDocument::clearSearchHits()
 {
     for (const QSharedPointer<ZoPDFPage> &page : loadedPages()) {
-        if (ZoPDFPageText *text = page->text())
+        if (ZoPDFPageText *text = page->heldText())
             text->clearSearchHit();
     }
 }
@@ -826,17 +826,17 @@ QRectF ZoPDFDocument::searchHitRect(int p_page, int *p_hitPage)
         *p_hitPage = -1;
     const QVector<QSharedPointer<ZoPDFPage>> loaded = loadedPages();
     for (const QSharedPointer<ZoPDFPage> &page : loaded) {
-        if (page->index() == p_page && page->text() && page->text()->hasSearchHit()) {
+        if (page->index() == p_page && page->heldText() && page->heldText()->hasSearchHit()) {
             if (p_hitPage)
                 *p_hitPage = p_page;
-            return page->text()->searchHitBounds();
+            return page->heldText()->searchHitBounds();
         }
     }
     for (const QSharedPointer<ZoPDFPage> &page : loaded) {
-        if (page->text() && page->text()->hasSearchHit()) {
+        if (page->heldText() && page->heldText()->hasSearchHit()) {
             if (p_hitPage)
                 *p_hitPage = page->index();
-            return page->text()->searchHitBounds();
+            return page->heldText()->searchHitBounds();
         }
     }
     return QRectF();

@@ -73,7 +73,12 @@ bool ZoPDFDocumentTextSearch::findNext(ZoPDFDocumentTextSearchState &p_state, bo
     for (;;) {
         if (progress)
             progress->setValue(step * (pageCount * p_state.wrap + pageIndex - p_state.startPage));
-        const QSharedPointer<ZoPDFPage> page = document->getPage(pageIndex, true).toStrongRef();
+        QSharedPointer<ZoPDFPage> page = document->getPage(pageIndex, false).toStrongRef();
+        if (!page) {
+            page = document->getPage(pageIndex, true).toStrongRef();
+            if (page)
+                page->setLoadedBySearch(true);
+        }
         ZoPDFPageText *text = page ? page->text() : nullptr;
         if (text && text->status() == ZoPDFPageText::StatusLoaded) {
             const int count = text->charCount();
@@ -91,6 +96,8 @@ bool ZoPDFDocumentTextSearch::findNext(ZoPDFDocumentTextSearchState &p_state, bo
                         ((p_forward && p_state.wrap > 0 && hit.first >= p_state.startChar) ||
                          (!p_forward && p_state.wrap < 0 && p_state.startChar >= hit.last));
                     if (backAtStart) {
+                        if (page->loadedBySearch())
+                            page->releaseText();
                         p_state.finished = true;
                         return false;
                     }
@@ -101,6 +108,10 @@ bool ZoPDFDocumentTextSearch::findNext(ZoPDFDocumentTextSearchState &p_state, bo
             }
         }
         firstPage = false;
+        // Passed without a hit: the text of a page loaded only to be searched is read again
+        // when someone needs it, instead of every page of the document holding its text.
+        if (page && page->loadedBySearch())
+            page->releaseText();
 
         if (!ZoPDFSearchPageWalk::step(pageIndex, p_state.wrap, pageCount, p_state.startPage, p_forward)) {
             p_state.finished = true;

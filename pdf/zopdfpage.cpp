@@ -75,6 +75,34 @@ ZoPDFPage::~ZoPDFPage()
     pageStatus = StatusDestroyed;
 }
 
+ZoPDFPageText *ZoPDFPage::text() const
+{
+    if (pageStatus != StatusLoaded)
+        return nullptr;
+    QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
+    if (!pageText)
+        pageText = new ZoPDFPageText(const_cast<ZoPDFPage *>(this));
+    return pageText;
+}
+
+bool ZoPDFPage::releaseText()
+{
+    QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
+    if (pageText && pageText->isInUse())
+        return false;
+    if (pageText && pageText->status() == ZoPDFPageText::StatusLoaded)
+        releasedCharCount = pageText->charCount();
+    delete pageText;
+    pageText = nullptr;
+    return true;
+}
+
+ZoPDFPageText *ZoPDFPage::heldText() const
+{
+    QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
+    return pageText;
+}
+
 void ZoPDFPage::readGeometry()
 {
     pageWidth = FPDF_GetPageWidth(page);
@@ -184,9 +212,12 @@ QTransform ZoPDFPage::pageToViewTransform(const QPointF &p_offset, double p_scal
 
 int ZoPDFPage::charCount() const
 {
-    if (pageStatus != StatusLoaded || !pageText)
+    if (pageStatus != StatusLoaded)
         return 0;
-    return std::max(pageText->charCount(), 0);
+    QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
+    if (!pageText && releasedCharCount >= 0)
+        return releasedCharCount;
+    return std::max(text()->charCount(), 0);
 }
 
 bool ZoPDFPage::hasText() const
@@ -196,20 +227,21 @@ bool ZoPDFPage::hasText() const
 
 void ZoPDFPage::clearTextSelection()
 {
+    // A released text layer holds no selection.
     if (pageStatus == StatusLoaded && pageText)
         pageText->clearSelection();
 }
 
 void ZoPDFPage::selectAllText()
 {
-    if (pageStatus == StatusLoaded && pageText)
-        pageText->selectAll();
+    if (ZoPDFPageText *layer = text())
+        layer->selectAll();
 }
 
 void ZoPDFPage::paintTextLines(QPainter *p_painter, const QPointF &p_origin, double p_scale, int p_viewRotation,
                                const QRectF &p_clip, const QList<ZoPDFTextLine> &p_lines, const QColor &p_color) const
 {
-    if (!p_painter || pageStatus != StatusLoaded || !pageText || p_lines.isEmpty())
+    if (!p_painter || pageStatus != StatusLoaded || p_lines.isEmpty())
         return;
     p_painter->save();
     // The page's own transform comes first, then whatever the painter already does.
@@ -229,24 +261,28 @@ void ZoPDFPage::paintTextLines(QPainter *p_painter, const QPointF &p_origin, dou
 void ZoPDFPage::paintSearchHit(QPainter *p_painter, const QPointF &p_origin, double p_scale, int p_viewRotation,
                                const QRectF &p_clip) const
 {
-    if (pageStatus != StatusLoaded || !pageText || !pageText->hasSearchHit())
+    // A released text layer holds no hit, and painting does not read it back for nothing.
+    const ZoPDFPageText *layer = heldText();
+    if (pageStatus != StatusLoaded || !layer || !layer->hasSearchHit())
         return;
-    paintTextLines(p_painter, p_origin, p_scale, p_viewRotation, p_clip, pageText->searchHit(), SearchHitColor);
+    paintTextLines(p_painter, p_origin, p_scale, p_viewRotation, p_clip, layer->searchHit(), SearchHitColor);
 }
 
 void ZoPDFPage::paintSelection(QPainter *p_painter, const QPointF &p_origin, double p_scale, int p_viewRotation,
                                const QRectF &p_clip) const
 {
-    if (pageStatus != StatusLoaded || !pageText)
+    ZoPDFPageText *layer = heldText();
+    if (pageStatus != StatusLoaded || !layer)
         return;
-    paintTextLines(p_painter, p_origin, p_scale, p_viewRotation, p_clip, pageText->selectionLines(),
+    paintTextLines(p_painter, p_origin, p_scale, p_viewRotation, p_clip, layer->selectionLines(),
                    SelectionColor);
 }
 
 bool ZoPDFPage::deleteSelectedText(bool p_skipMarked, QString *p_keptText)
 {
     QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
-    FPDF_TEXTPAGE textPage = pageText ? pageText->engineTextPage() : nullptr;
+    ZoPDFPageText *layer = text();
+    FPDF_TEXTPAGE textPage = layer ? layer->engineTextPage() : nullptr;
     if (pageStatus != StatusLoaded || !textPage)
         return false;
 
@@ -260,7 +296,7 @@ bool ZoPDFPage::deleteSelectedText(bool p_skipMarked, QString *p_keptText)
     std::map<FPDF_PAGEOBJECT, ItemRange> objects;
     QString kept;
     const int count = FPDFText_CountChars(textPage);
-    for (const ZoPDFTextLine &line : pageText->selectionLines()) {
+    for (const ZoPDFTextLine &line : layer->selectionLines()) {
         for (int i = std::max(line.first, 0); i <= std::min(line.last, count - 1); ++i) {
             FPDF_PAGEOBJECT object = FPDFText_GetCharTextObject(textPage, i);
             FPDF_PAGEOBJECTHOLDER holder = object ? FPDFText_GetCharObjectHolder(textPage, i) : nullptr;
@@ -326,9 +362,10 @@ bool ZoPDFPage::blackenSelectedText(QString *p_keptText)
     QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
     if (p_keptText)
         p_keptText->clear();
-    if (pageStatus != StatusLoaded || !pageText)
+    if (pageStatus != StatusLoaded)
         return false;
-    if (!pageText->hasSelection())
+    // A released text layer holds no selection.
+    if (!pageText || !pageText->hasSelection())
         return true;
     if (pageText->status() != ZoPDFPageText::StatusLoaded)
         return false;

@@ -45,8 +45,21 @@ public:
     void setIndex(int p_index) { pageIndex = p_index; }
     ZoPDFDocument *document() const { return ownerDocument; }
     FPDF_PAGE enginePage() const { return page; }
-    // The page's text layer, built once when the page loads; null when the page is not loaded.
-    ZoPDFPageText *text() const { return pageText; }
+    // The page's text layer, built when the page loads and read again from the page on the
+    // first call after releaseText gave it up; null when the page is not loaded. Only the
+    // document's thread releases text, so the pointer stays good there until it does.
+    ZoPDFPageText *text() const;
+    // Gives the text layer's memory back unless it is in use (ZoPDFPageText::isInUse); true
+    // when nothing is held now. A search releases the text of pages it loaded only to read
+    // them, so that a search through a long document does not keep every page's text.
+    bool releaseText();
+    // The text layer when it is held now, null when released or not loaded: for looking at
+    // a selection or a hit, which a released layer does not have, without reading it back.
+    ZoPDFPageText *heldText() const;
+    bool hasTextLoaded() const { return heldText() != nullptr; }
+    // Set on a page that a search loaded; a page someone else loaded keeps its text.
+    void setLoadedBySearch(bool p_bySearch) { bySearch = p_bySearch; }
+    bool loadedBySearch() const { return bySearch; }
 
     // 0 unless loaded with a text layer.
     int charCount() const;
@@ -108,7 +121,10 @@ private:
 
     ZoPDFDocument *ownerDocument = nullptr;
     FPDF_PAGE page = nullptr;
-    ZoPDFPageText *pageText = nullptr;
+    mutable ZoPDFPageText *pageText = nullptr;
+    bool bySearch = false;
+    // The character count of a released text layer, so that counting needs no reading back.
+    int releasedCharCount = -1;
     int pageIndex = -1;
     int pageStatus = StatusNotLoaded;
     double pageWidth = 0.0;

@@ -73,6 +73,9 @@ public:
     int selectionEnd() const;
     bool hasSelection() const { return !ranges.isEmpty(); }
     bool hasSearchHit() const { return !searchHitLines.isEmpty(); }
+    // Whether anything beyond the engine's text page is held: a selection, a search hit or
+    // the page's lines, which a view builds as soon as the pointer or the caret meets text.
+    bool isInUse() const { return !ranges.isEmpty() || hasSearchHit() || linesBuilt; }
     const Lines &selectionLines();
     bool selectionContains(const QPointF &p_point);
     bool textContains(const QPointF &p_point) const;

@@ -6,6 +6,8 @@
 #include "pdf/zopdfdocument.h"
 #include "pdf/zopdfdocumenttextsearch.h"
 #include "pdf/zopdflibrary.h"
+#include "pdf/zopdfpage.h"
+#include "pdf/zopdfpagetext.h"
 #include "pdf/zopdfrichtextdocument.h"
 #include "tests/support/zotestpdfbuilder.h"
 #include "tests/support/zotestsupport.h"
@@ -244,6 +246,55 @@ private slots:
         QVERIFY(document->findDocumentText(backward, false, false, false, false, nullptr));
         QCOMPARE(backward.hit.page, 2);
         QCOMPARE(backward.wrap, -1);
+    }
+
+    // A search gives back the text of the pages it loaded once it has passed them; what it
+    // reads again later finds the same hits in the same places, and pages someone else
+    // loaded keep their text.
+    void pageTextReleasedBehindTheSearch()
+    {
+        const QStringList pages{"needle one", "two needle", "three", "four needle", "a needle and a needle"};
+        const QString expected = QStringLiteral("0:0 1:4 3:5 4:2 4:15");
+        const QByteArray pdf = textPagesPdf(pages);
+
+        // Reference: the hit's place on a page loaded the usual way.
+        QVERIFY(open(pdf));
+        document->showSearchHit(4, 15, 20);
+        int hitPage = -1;
+        const QRectF reference = document->searchHitRect(4, &hitPage);
+        QCOMPARE(hitPage, 4);
+        QVERIFY(reference.isValid());
+
+        QVERIFY(open(pdf));
+        // As a view holds them: page 1 with its lines built (the pointer met its text), page 2
+        // only loaded.
+        const QSharedPointer<ZoPDFPage> viewed = document->getPage(1, true).toStrongRef();
+        const QSharedPointer<ZoPDFPage> shown = document->getPage(2, true).toStrongRef();
+        QVERIFY(viewed && shown);
+        ZoPDFPageText *viewedText = viewed->text();
+        QVERIFY(!viewedText->lines().isEmpty());
+        ZoPDFPageText *shownText = shown->text();
+
+        ZoPDFDocumentTextSearchState state(QStringLiteral("needle"), 0, 0);
+        QCOMPARE(pageTextHits(state, false, false, true), expected);
+        for (const int index : {0, 3, 4}) {
+            const QSharedPointer<ZoPDFPage> page = document->getPage(index, false).toStrongRef();
+            QVERIFY2(page && !page->hasTextLoaded(), qPrintable(QString::number(index)));
+            QCOMPARE(page->charCount(), pages.at(index).size());
+        }
+        QCOMPARE(viewed->heldText(), viewedText);
+        QCOMPARE(shown->heldText(), shownText);
+
+        // Read again: the same hits, and a hit shown where it was on the page loaded the usual way.
+        ZoPDFDocumentTextSearchState again(QStringLiteral("needle"), 0, 0);
+        QCOMPARE(pageTextHits(again, false, false, true), expected);
+        document->showSearchHit(4, 15, 20);
+        QCOMPARE(document->searchHitRect(4, &hitPage), reference);
+        QCOMPARE(hitPage, 4);
+        // A page holding a hit keeps its text when the next search passes it.
+        ZoPDFDocumentTextSearchState third(QStringLiteral("needle"), 0, 0);
+        QCOMPARE(pageTextHits(third, false, false, true), expected);
+        QCOMPARE(document->searchHitRect(4, &hitPage), reference);
     }
 
     void pageTextNothingToSearch_data()
