@@ -3,8 +3,8 @@
 // loaded with its text layer, the search going round the document until it comes back to
 // its start). Beside it, MuPDF opens the same file and, page by page, extracts the
 // structured text and searches it (fz_new_stext_page_from_page, fz_search_stext_page). The
-// paired run times both in every iteration; its ratio is the model's time over MuPDF's, the
-// goal at most 1.2.
+// paired run times both in every iteration, after one untimed run of each; its ratio is the
+// model's time over MuPDF's, the goal at most 1.2.
 #include "bench/zobenchdocument.h"
 #include "pdf/zopdfdocument.h"
 #include "pdf/zopdflibrary.h"
@@ -94,8 +94,11 @@ void BM_Paired(benchmark::State &p_state)
     fz_context *ctx = newContext();
     double layerSeconds = 0.0;
     double mupdfSeconds = 0.0;
-    long layerHits = 0;
-    long mupdfHits = 0;
+    // One untimed run of each first: whichever runs first in the process pays alone for
+    // growing its heap and faulting in its pages (about a quarter of a run), which the other
+    // then reuses.
+    long layerHits = layerSearch();
+    long mupdfHits = mupdfSearch(ctx);
     for (auto _ : p_state) {
         const auto start = Clock::now();
         layerHits = layerSearch();

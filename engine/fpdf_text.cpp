@@ -117,15 +117,27 @@ void append(fz_context *p_ctx, ZoEngineTextPage *p_page, const ZoTextChar &p_cha
     p_page->chars[p_page->count++] = p_char;
 }
 
+// MuPDF's fz_transform_point, the same sums in the same order, but inlined: five points per
+// character went through a library call each.
+fz_point transformed(fz_point p_point, const fz_matrix &p_matrix)
+{
+    return fz_make_point(p_point.x * p_matrix.a + p_point.y * p_matrix.c + p_matrix.e,
+                         p_point.x * p_matrix.b + p_point.y * p_matrix.d + p_matrix.f);
+}
+
 void emit(fz_context *p_ctx, Builder *p_builder, unsigned short p_unicode, ZoTextCharType p_type,
           fz_point p_shownOrigin, const fz_quad &p_shownQuad)
 {
+    const fz_matrix &toUser = p_builder->toUser;
     ZoTextChar character;
     character.unicode = p_unicode;
     character.type = static_cast<unsigned char>(p_type);
     character.angle = p_builder->lineAngle;
-    character.origin = fz_transform_point(p_shownOrigin, p_builder->toUser);
-    character.quad = fz_transform_quad(p_shownQuad, p_builder->toUser);
+    character.origin = transformed(p_shownOrigin, toUser);
+    character.quad.ul = transformed(p_shownQuad.ul, toUser);
+    character.quad.ur = transformed(p_shownQuad.ur, toUser);
+    character.quad.ll = transformed(p_shownQuad.ll, toUser);
+    character.quad.lr = transformed(p_shownQuad.lr, toUser);
     append(p_ctx, p_builder->page, character);
 }
 
@@ -222,6 +234,12 @@ fz_point along(fz_point p_from, fz_point p_to, float p_fraction)
 // The part p_index of p_parts of a glyph's quad and origin, cut along the text direction.
 void slice(const fz_stext_char *p_char, int p_index, int p_parts, fz_point *p_origin, fz_quad *p_quad)
 {
+    // Nearly every glyph is one character: it keeps MuPDF's own geometry as it is.
+    if (p_parts == 1) {
+        *p_origin = p_char->origin;
+        *p_quad = p_char->quad;
+        return;
+    }
     const fz_quad &quad = p_char->quad;
     const float from = static_cast<float>(p_index) / p_parts;
     const float to = static_cast<float>(p_index + 1) / p_parts;
@@ -235,7 +253,8 @@ void slice(const fz_stext_char *p_char, int p_index, int p_parts, fz_point *p_or
 
 bool isZeroWidth(const fz_stext_char *p_char)
 {
-    return length(subtract(p_char->quad.lr, p_char->quad.ll)) < 1e-4f;
+    const fz_point advance = subtract(p_char->quad.lr, p_char->quad.ll);
+    return dot(advance, advance) < 1e-8f;
 }
 
 // Continues the open line with MuPDF's line p_line, or ends it and opens one for p_line;
