@@ -14,6 +14,8 @@
 #include "pdf/zopdfdocument.h"
 #include "view/commands/zosavepdfdocumentarguments.h"
 #include "view/zopdfdocumentview.h"
+#include "view/zopdfmagnifywindow.h"
+#include "view/zopdftoolmanager.h"
 #include "widgets/messagebox/zomessageboxes.h"
 #include "widgets/ribbon/zoribboncategory.h"
 #include "widgets/ribbon/zoribbonmenu.h"
@@ -585,6 +587,51 @@ void ZoMainWidget::onDocGroupViewSplitterMoved(int, int)
 {
     if (groupSplitter->sizes().contains(0))
         setDocumentGroupsSplit(false);
+}
+
+void ZoMainWidget::showMagnifyWindow(bool p_show)
+{
+    if (!p_show) {
+        if (ZoPDFMagnifyWindow *window = magnifier) {
+            magnifier = nullptr;
+            window->hide();
+            delete window;
+        }
+        return;
+    }
+    if (magnifier)
+        return;
+    magnifier = new ZoPDFMagnifyWindow(this);
+    connect(magnifier, &ZoPDFMagnifyWindow::sClosed, this, &ZoMainWidget::onMagnifyWindowClosed);
+    connect(magnifier, &ZoPDFMagnifyWindow::sRequestDocumentViewRepaint, this,
+            &ZoMainWidget::onMagnifyWindowRequestDocumentGroupViewsRepaint);
+    magnifier->setGeometry(QRect(groupSplitter->mapToGlobal(QPoint(0, 0)), QSize(300, 300)));
+    magnifier->show();
+}
+
+ZoPDFMagnifyWindow *ZoMainWidget::magnifyWindow() const
+{
+    return magnifier;
+}
+
+void ZoMainWidget::onMagnifyWindowClosed()
+{
+    if (!magnifier)
+        return;
+    magnifier->deleteLater();
+    magnifier = nullptr;
+    ZoPDFDocumentView *view = activeGroup ? activeGroup->currentPDFDocumentView() : nullptr;
+    if (!view && primaryGroup)
+        view = primaryGroup->currentPDFDocumentView();
+    if (view)
+        view->toolManager()->setActiveTool(0);
+}
+
+void ZoMainWidget::onMagnifyWindowRequestDocumentGroupViewsRepaint()
+{
+    // The splitter's repaint reaches every view inside it, where the magnifier tool draws
+    // the magnified area.
+    groupSplitter->update();
 }
 
 bool ZoMainWidget::eventFilter(QObject *p_watched, QEvent *p_event)

@@ -21,6 +21,7 @@ class ZoLandingPageAdWidget;
 class ZoLandingPageWidget;
 class ZoPDFDocument;
 class ZoPDFDocumentView;
+class ZoPDFMagnifyWindow;
 class ZoRibbonMenu;
 
 class ZoMainWidget : public QWidget, public ZoCommandContext, public ZoMainWidgetInterface
@@ -59,6 +60,11 @@ public:
     void bringToFront(bool p_forced);
     void setFullScreenMode(bool p_on);
     void placeLandingPage();
+    // Showing opens the magnify window (300 x 300 at the document area's top-left corner)
+    // unless one is open; hiding closes and deletes an open one at once.
+    void showMagnifyWindow(bool p_show);
+    // The open magnify window, null while none is open.
+    ZoPDFMagnifyWindow *magnifyWindow() const;
 
     // The sum of the tab counts of all groups.
     int tabCount() const;
@@ -97,6 +103,8 @@ private slots:
     void onSplitDocumentGroupViewRequested();
     void onJoinDocumentGroupViewRequested();
     void onDocGroupViewSplitterMoved(int p_pos, int p_index);
+    void onMagnifyWindowClosed();
+    void onMagnifyWindowRequestDocumentGroupViewsRepaint();
 
 protected:
     bool eventFilter(QObject *p_watched, QEvent *p_event) override;
@@ -123,4 +131,5 @@ private:
     bool firstShowPending = true;
     ZoLandingPageWidget *landing = nullptr;
     ZoLandingPageAdWidget *landingAd = nullptr;
+    QPointer<ZoPDFMagnifyWindow> magnifier;
 };

@@ -34,6 +34,11 @@ void ZoPDFDocumentMagnifyView::setDocumentView(ZoPDFDocumentView *p_documentView
     if (old)
         old->detachMagnifyView(this);
     replaceDocumentView(p_documentView);
+    // The actual page decides what is painted; one the new document lacks would show nothing.
+    const ZoPDFDocument *document = pdfDocument();
+    const int count = document ? document->pageCount() : 0;
+    if (count > 0 && actualPage >= count)
+        actualPage = count - 1;
     if (p_documentView)
         p_documentView->attachMagnifyView(this);
 }
@@ -41,6 +46,11 @@ void ZoPDFDocumentMagnifyView::setDocumentView(ZoPDFDocumentView *p_documentView
 void ZoPDFDocumentMagnifyView::setCenter(const QPointF &p_point, int p_pageNr, int p_rotation, int p_viewMode)
 {
     if (!documentView())
+        return;
+    // A centre kept from a longer document would make a page that is not there the actual
+    // page once the window is resized.
+    const ZoPDFDocument *document = pdfDocument();
+    if (!document || p_pageNr < 0 || p_pageNr >= document->pageCount())
         return;
     if (p_rotation != viewRotation) {
         viewRotation = p_rotation;
@@ -72,7 +82,9 @@ void ZoPDFDocumentMagnifyView::setCenter(const QPointF &p_point, int p_pageNr, i
 
 void ZoPDFDocumentMagnifyView::changeZoom(int p_operation, double p_value)
 {
-    if (!documentView() || centerPage == -1)
+    // A centre kept from a longer document is no point of this one.
+    const ZoPDFDocument *document = pdfDocument();
+    if (!document || centerPage < 0 || centerPage >= document->pageCount())
         return;
     int page = centerPage;
     const QPointF before = mapPoint(center, ZoPDFDocSingleViewTransformGraph::SpacePagePoints,

@@ -1,6 +1,6 @@
 // The enlarged view of a part of a page that the magnifier window shows: a single view
-// without input that puts a given page point at its centre. The window around it and the
-// tool that moves it come later; the document view it shows keeps it informed.
+// without input that puts a given page point at its centre. The magnifier tool moves it;
+// the document view it shows keeps it informed.
 #pragma once
 
 #include "view/zopdfdocumentsingleviewbase.h"
@@ -25,7 +25,8 @@ public:
     // view that no longer exists.
     void setDocumentView(ZoPDFDocumentView *p_documentView);
 
-    // p_point in page points, y down, view rotation undone (space 9).
+    // p_point in page points, y down, view rotation undone (space 9). A page the document
+    // does not have is refused.
     void setCenter(const QPointF &p_point, int p_pageNr, int p_rotation, int p_viewMode);
     QPointF centerPoint() const { return center; }
     int centerPageNr() const { return centerPage; }

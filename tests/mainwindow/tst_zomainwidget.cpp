@@ -13,7 +13,11 @@
 #include "tests/support/zotestsupport.h"
 #include "view/commands/zoopenpdfdocumentsarguments.h"
 #include "view/commands/zosavepdfdocumentarguments.h"
+#include "view/zopdfdocumentsingleview.h"
 #include "view/zopdfdocumentview.h"
+#include "view/zopdfmagnifywindow.h"
+#include "view/zopdftool.h"
+#include "view/zopdftoolmanager.h"
 #include "widgets/messagebox/zomessagebox.h"
 #include "widgets/window/zocustomtitlebarwindow.h"
 
@@ -395,6 +399,67 @@ private slots:
         QCOMPARE(mainWidget->tabCount(), tabs);
         if (tabs)
             QCOMPARE(window->windowTitle(), QStringLiteral("dropped.pdf - Paperlynx Viewer"));
+    }
+
+    // The window opens once, at the document area's corner; its close button hands the view
+    // back to the hand tool; hiding deletes it at once; its repaint request reaches the views.
+    void magnifyWindowComesAndGoes()
+    {
+        ProbeView *probe = addProbe(QStringLiteral("magnified.pdf"), false);
+        QVERIFY(probe);
+        ZoPDFToolManager *tools = probe->toolManager();
+        for (ZoPDFToolId id : {0, 3})
+            tools->addTool(new ZoPDFTool(id));
+        tools->setActiveTool(3);
+        QVERIFY(!mainWidget->magnifyWindow());
+
+        mainWidget->showMagnifyWindow(true);
+        QPointer<ZoPDFMagnifyWindow> first = mainWidget->magnifyWindow();
+        QVERIFY(first);
+        mainWidget->showMagnifyWindow(true);
+        QCOMPARE(mainWidget->magnifyWindow(), first.data());
+        QCOMPARE(mainWidget->findChildren<ZoPDFMagnifyWindow *>().size(), 1);
+        QVERIFY(first->isVisible());
+        QVERIFY(first->isWindow());
+        QCOMPARE(first->geometry(),
+                 QRect(mainWidget->documentGroupSplitter()->mapToGlobal(QPoint(0, 0)), QSize(300, 300)));
+
+        ZoPDFDocumentSingleView *pane = probe->activeSingleView();
+        QVERIFY(pane);
+        int paints = 0;
+        struct Filter : QObject
+        {
+            int *count;
+            explicit Filter(int *p_count) : count(p_count) {}
+            bool eventFilter(QObject *, QEvent *p_event) override
+            {
+                if (p_event->type() == QEvent::Paint)
+                    ++*count;
+                return false;
+            }
+        };
+        // A deleted filter is no longer called, so this one goes with the test.
+        const auto filter = std::make_unique<Filter>(&paints);
+        pane->installEventFilter(filter.get());
+        QTest::qWait(50);
+        paints = 0;
+        emit first->sRequestDocumentViewRepaint();
+        QTRY_VERIFY(paints > 0);
+
+        QVERIFY(first->close());
+        QVERIFY(!mainWidget->magnifyWindow());
+        QCOMPARE(tools->activeToolId(), 0);
+        QTRY_VERIFY(!first);
+
+        mainWidget->showMagnifyWindow(true);
+        QPointer<ZoPDFMagnifyWindow> second = mainWidget->magnifyWindow();
+        QVERIFY(second);
+        mainWidget->showMagnifyWindow(false);
+        QVERIFY(!second);
+        QVERIFY(!mainWidget->magnifyWindow());
+        // Hiding with no window open does nothing.
+        mainWidget->showMagnifyWindow(false);
+        QVERIFY(!mainWidget->magnifyWindow());
     }
 };
 
