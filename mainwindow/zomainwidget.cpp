@@ -2,6 +2,7 @@
 #include "mainwindow/zomainwidget.h"
 
 #include "app/commands/zocommandaction.h"
+#include "app/commands/zocommandids.h"
 #include "app/zoapplication.h"
 #include "app/zodocument.h"
 #include "app/zosettings.h"
@@ -9,8 +10,10 @@
 #include "dialogs/zolandingpagewidget.h"
 #include "dialogs/zosplashadwindow.h"
 #include "mainwindow/commands/zoclosedocumentscommand.h"
+#include "mainwindow/commands/zomainsearchtextcommand.h"
 #include "mainwindow/commands/zoopenpdfdocumentscommand.h"
 #include "mainwindow/zodocumentgroupview.h"
+#include "mainwindow/zosearchtextcustomribbontoolbutton.h"
 #include "pdf/zopdfdocument.h"
 #include "view/commands/zosavepdfdocumentarguments.h"
 #include "view/zopdfdocumentview.h"
@@ -18,6 +21,7 @@
 #include "view/zopdftoolmanager.h"
 #include "widgets/messagebox/zomessageboxes.h"
 #include "widgets/ribbon/zoribboncategory.h"
+#include "widgets/ribbon/zoribboncategorycontent.h"
 #include "widgets/ribbon/zoribbonmenu.h"
 #include "widgets/ribbon/zoribbontab.h"
 #include "widgets/window/zocustomtitlebar.h"
@@ -39,18 +43,18 @@
 
 namespace {
 
-constexpr ZoCommandId openCommandId = 100;
-constexpr ZoCommandId openWithDialogCommandId = 101;
-constexpr ZoCommandId saveCommandId = 200;
-constexpr ZoCommandId saveToPathCommandId = 201;
-constexpr ZoCommandId saveAsCommandId = 202;
-constexpr ZoCommandId saveViewInPlaceCommandId = 204;
-constexpr ZoCommandId saveViewAsCommandId = 206;
-constexpr ZoCommandId closeCurrentCommandId = 300;
-constexpr ZoCommandId closeAllCommandId = 301;
-constexpr ZoCommandId closeOthersCommandId = 302;
-constexpr ZoCommandId printCommandId = 700;
-constexpr ZoCommandId printViewCommandId = 701;
+constexpr ZoCommandId openCommandId = ZoCommandIds::OpenDocuments;
+constexpr ZoCommandId openWithDialogCommandId = ZoCommandIds::OpenDocumentsWithDialog;
+constexpr ZoCommandId saveCommandId = ZoCommandIds::SaveActive;
+constexpr ZoCommandId saveToPathCommandId = ZoCommandIds::SaveActiveToPath;
+constexpr ZoCommandId saveAsCommandId = ZoCommandIds::SaveActiveAs;
+constexpr ZoCommandId saveViewInPlaceCommandId = ZoCommandIds::SaveView;
+constexpr ZoCommandId saveViewAsCommandId = ZoCommandIds::SaveViewAs;
+constexpr ZoCommandId closeCurrentCommandId = ZoCommandIds::CloseCurrentTab;
+constexpr ZoCommandId closeAllCommandId = ZoCommandIds::CloseAllTabs;
+constexpr ZoCommandId closeOthersCommandId = ZoCommandIds::CloseOtherTabs;
+constexpr ZoCommandId printCommandId = ZoCommandIds::PrintActive;
+constexpr ZoCommandId printViewCommandId = ZoCommandIds::PrintView;
 
 const QString productName = QStringLiteral("Paperlynx Viewer");
 
@@ -106,6 +110,11 @@ ZoMainWidget::ZoMainWidget(QWidget *p_parent) : QWidget(p_parent), rootManager(n
         if (!rootManager.registerCommand(command))
             delete command;
     }
+    for (int variant : {0, 1, 2}) {
+        auto *command = new ZoMainSearchTextCommand(this, variant);
+        if (!rootManager.registerCommand(command))
+            delete command;
+    }
     for (ZoCommandId id : {saveCommandId, saveToPathCommandId, saveAsCommandId, closeCurrentCommandId,
                            printCommandId, printViewCommandId})
         rootManager.setCommandEnabled(id, false);
@@ -132,8 +141,14 @@ ZoRibbonMenu *ZoMainWidget::buildRibbon()
     } tabs[] = {{"start", QT_TR_NOOP("Start")}, {"view", QT_TR_NOOP("View")}, {"comment", QT_TR_NOOP("Comment")}};
     for (const auto &entry : tabs)
         ribbon->addTab(QString::fromLatin1(entry.name), tr(entry.label));
-    if (ZoRibbonTab *start = ribbon->tab(QStringLiteral("start")))
+    if (ZoRibbonTab *start = ribbon->tab(QStringLiteral("start"))) {
+        start->addCategory(QStringLiteral("search"), tr("Search"));
+        if (ZoRibbonCategory *search = start->category(QStringLiteral("search"))) {
+            searchItem = new ZoSearchTextCustomRibbonToolButton(search->content(), this);
+            search->content()->addItem(searchItem);
+        }
         start->addCategory(QStringLiteral("help"), tr("Help"));
+    }
     return ribbon;
 }
 
@@ -680,4 +695,25 @@ void ZoMainWidget::showEvent(QShowEvent *p_event)
         firstShowPending = false;
         QTimer::singleShot(0, this, &ZoMainWidget::onFirstShown);
     }
+}
+
+QString ZoMainWidget::searchText() const
+{
+    return searchItem ? searchItem->searchText() : QString();
+}
+
+void ZoMainWidget::clearSearchText()
+{
+    if (searchItem)
+        searchItem->clearSearchText();
+}
+
+void ZoMainWidget::focusSearchField()
+{
+    if (!searchItem)
+        return;
+    const ZoRibbonTab *current = ribbonMenu ? ribbonMenu->currentTab() : nullptr;
+    if (ribbonMenu && (!current || current->objectName() != QLatin1String("start")))
+        ribbonMenu->activateTab(QStringLiteral("start"));
+    searchItem->focusSearchField();
 }

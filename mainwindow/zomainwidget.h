@@ -23,6 +23,7 @@ class ZoPDFDocument;
 class ZoPDFDocumentView;
 class ZoPDFMagnifyWindow;
 class ZoRibbonMenu;
+class ZoSearchTextCustomRibbonToolButton;
 
 class ZoMainWidget : public QWidget, public ZoCommandContext, public ZoMainWidgetInterface
 {
@@ -77,6 +78,13 @@ public:
     ZoLandingPageWidget *landingPage() const { return landing; }
     ZoLandingPageAdWidget *landingPageAdWidget() const { return landingAd; }
 
+    // The ribbon's search field: its text (empty without a field), emptied and focused, or
+    // focused with its text selected after the "start" tab was brought to the front.
+    QString searchText() const;
+    void clearSearchText();
+    void focusSearchField();
+    ZoSearchTextCustomRibbonToolButton *searchTextItem() const { return searchItem; }
+
     bool triggerShortcut(const QKeySequence &p_sequence) override;
     void openFilesFromParser(const QCommandLineParser &p_parser, bool p_bringToFront) override;
 
@@ -128,6 +136,8 @@ private:
     int split = 0;
     QPointer<ZoDocumentView> activeView;
     ZoRibbonMenu *ribbonMenu = nullptr;
+    // A child of the ribbon, which lives as long as the main widget.
+    ZoSearchTextCustomRibbonToolButton *searchItem = nullptr;
     bool firstShowPending = true;
     ZoLandingPageWidget *landing = nullptr;
     ZoLandingPageAdWidget *landingAd = nullptr;

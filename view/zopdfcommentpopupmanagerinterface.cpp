@@ -28,3 +28,9 @@ void ZoPDFCommentPopupManagerInterface::setTextFontSize(double) {}
 void ZoPDFCommentPopupManagerInterface::setTextFontStyle(int, bool) {}
 
 void ZoPDFCommentPopupManagerInterface::setTextColor(const QColor &) {}
+
+void ZoPDFCommentPopupManagerInterface::activatePopup(FPDF_ZOANNOTATION, int, bool) {}
+
+void ZoPDFCommentPopupManagerInterface::ensurePopupVisible(ZoPDFDocumentSingleView *, FPDF_ZOANNOTATION, int) {}
+
+void ZoPDFCommentPopupManagerInterface::selectText(int, int) {}

@@ -4,6 +4,8 @@
 // a document view without pop-ups needs no stand-in of its own.
 #pragma once
 
+#include "engine_ext/fpdf_zoannot.h"
+
 #include <QString>
 
 class QColor;
@@ -45,4 +47,11 @@ public:
     virtual void setTextFontSize(double p_size);
     virtual void setTextFontStyle(int p_style, bool p_on);
     virtual void setTextColor(const QColor &p_color);
+
+    // For the comment-text search: opens the hit's pop-up and makes it current, scrolls it
+    // into the view, and selects the hit's characters (start inclusive, end exclusive) in
+    // the pop-up's editor.
+    virtual void activatePopup(FPDF_ZOANNOTATION p_popup, int p_page, bool p_open);
+    virtual void ensurePopupVisible(ZoPDFDocumentSingleView *p_view, FPDF_ZOANNOTATION p_popup, int p_page);
+    virtual void selectText(int p_start, int p_end);
 };

@@ -2,19 +2,16 @@
 // actions, the actual page and its publishing, and the view commands.
 #include "view/zopdfdocumentsingleview.h"
 
+#include "app/commands/zocommand.h"
+#include "app/commands/zocommanddatakeys.h"
+#include "app/commands/zocommandidtable.h"
+#include "app/commands/zocommandids.h"
 #include "app/zoaction.h"
 #include "app/zogeometry.h"
 #include "app/zosettingvalue.h"
 #include "pdf/zopdfdocument.h"
 #include "pdf/zopdfpage.h"
-#include "view/commands/zoconstrainviewcommand.h"
-#include "view/commands/zojumptopagecommand.h"
-#include "view/commands/zorotateviewcommand.h"
-#include "view/commands/zoscaleviewcommand.h"
-#include "view/commands/zoscrollviewcommand.h"
-#include "view/commands/zostepviewhistorycommand.h"
-#include "view/commands/zoswitchviewmodecommand.h"
-#include "view/commands/zotextselecttoolbarcommand.h"
+#include "view/commands/zoviewcommandfactory.h"
 #include "view/zopdfactionorigin.h"
 #include "view/zopdfcommentpopupmanagerinterface.h"
 #include "view/zopdfdocsingleviewtransformgraph.h"
@@ -104,36 +101,20 @@ ZoPDFDocumentSingleView::~ZoPDFDocumentSingleView() = default;
 
 void ZoPDFDocumentSingleView::registerViewCommands()
 {
-    auto add = [this](ZoCommand *p_command) {
-        if (!manager.registerCommand(p_command))
-            delete p_command;
-    };
-    for (int viewMode = 0; viewMode <= 5; ++viewMode) {
-        add(new ZoSwitchViewModeCommand(this, viewMode));
-        manager.setCommandChecked(100000 + viewMode, viewMode == mode);
+    for (const ZoCommandIdTable::Entry &entry : ZoCommandIdTable::entries()) {
+        if (entry.context != ZoCommandIdTable::SingleView)
+            continue;
+        ZoCommand *command = ZoViewCommandFactory::create(entry.id, this);
+        if (command && !manager.registerCommand(command))
+            delete command;
     }
-    add(new ZoRotateViewCommand(this, true, true, 0));
-    add(new ZoRotateViewCommand(this, true, false, 0));
-    for (int angle = 0; angle <= 3; ++angle)
-        add(new ZoRotateViewCommand(this, false, false, angle));
-    for (int variant = 0; variant <= 4; ++variant)
-        add(new ZoJumpToPageCommand(this, variant));
+    updateViewModeCommands();
     publishPageNumber();
-    for (int variant = 0; variant <= 3; ++variant)
-        add(new ZoScaleViewCommand(this, variant));
     publishZoom();
-    for (int variant = 0; variant <= 1; ++variant)
-        add(new ZoScrollViewCommand(this, variant));
-    for (int fitVariant = 1; fitVariant <= 3; ++fitVariant)
-        add(new ZoConstrainViewCommand(this, fitVariant));
     updateFitCommands();
-    add(new ZoStepViewHistoryCommand(this, true));
-    add(new ZoStepViewHistoryCommand(this, false));
     // Nothing to step to before the view history holds a second entry.
-    manager.setCommandEnabled(100300, false);
-    manager.setCommandEnabled(100301, false);
-    for (int button : {0, 2, 3, 1, 4, 5, 7, 8})
-        add(new ZoTextSelectToolbarCommand(this, button));
+    manager.setCommandEnabled(ZoCommandIds::HistoryBack, false);
+    manager.setCommandEnabled(ZoCommandIds::HistoryForward, false);
 }
 
 ZoPDFTool *ZoPDFDocumentSingleView::activeTool() const
@@ -211,8 +192,8 @@ void ZoPDFDocumentSingleView::stepViewHistory(bool p_back)
 
 void ZoPDFDocumentSingleView::updateHistoryCommands()
 {
-    manager.setCommandEnabled(100300, history.canStepBack());
-    manager.setCommandEnabled(100301, history.canStepForward());
+    manager.setCommandEnabled(ZoCommandIds::HistoryBack, history.canStepBack());
+    manager.setCommandEnabled(ZoCommandIds::HistoryForward, history.canStepForward());
 }
 
 void ZoPDFDocumentSingleView::onViewHistoryAddTimerTimeout()
@@ -514,21 +495,21 @@ void ZoPDFDocumentSingleView::publishPageNumber()
 {
     const int count = pageLayout().cells.size();
     QVariantHash data;
-    data.insert(QStringLiteral("page_nr"), actualPage);
-    data.insert(QStringLiteral("page_count"), count);
-    manager.setCommandCustomData(100202, data);
-    manager.setCommandEnabled(100200, actualPage > 0);
-    manager.setCommandEnabled(100201, actualPage > 0);
-    manager.setCommandEnabled(100203, actualPage < count - 1);
-    manager.setCommandEnabled(100204, actualPage < count - 1);
+    data.insert(ZoCommandDataKeys::PageNr, actualPage);
+    data.insert(ZoCommandDataKeys::PageCount, count);
+    manager.setCommandCustomData(ZoCommandIds::JumpToPage, data);
+    manager.setCommandEnabled(ZoCommandIds::JumpToFirstPage, actualPage > 0);
+    manager.setCommandEnabled(ZoCommandIds::JumpToPreviousPage, actualPage > 0);
+    manager.setCommandEnabled(ZoCommandIds::JumpToNextPage, actualPage < count - 1);
+    manager.setCommandEnabled(ZoCommandIds::JumpToLastPage, actualPage < count - 1);
 }
 
 void ZoPDFDocumentSingleView::publishZoom()
 {
-    manager.setCommandCustomDataValue(100401, QStringLiteral("scale"), zoomFactor);
-    manager.setCommandEnabled(100402, zoomFactor < MaxZoom);
-    manager.setCommandEnabled(100400, zoomFactor > MinZoom);
-    manager.setCommandChecked(100403, zoomFactor == 1.0);
+    manager.setCommandCustomDataValue(ZoCommandIds::ZoomTo, ZoCommandDataKeys::Scale, zoomFactor);
+    manager.setCommandEnabled(ZoCommandIds::ZoomIn, zoomFactor < MaxZoom);
+    manager.setCommandEnabled(ZoCommandIds::ZoomOut, zoomFactor > MinZoom);
+    manager.setCommandChecked(ZoCommandIds::Zoom100, zoomFactor == 1.0);
 }
 
 QPointF ZoPDFDocumentSingleView::viewCentre() const
@@ -709,7 +690,7 @@ void ZoPDFDocumentSingleView::setViewMode(int p_mode)
 void ZoPDFDocumentSingleView::updateViewModeCommands()
 {
     for (int viewMode = 0; viewMode <= 5; ++viewMode)
-        manager.setCommandChecked(100000 + viewMode, viewMode == mode);
+        manager.setCommandChecked(ZoCommandIds::viewMode(viewMode), viewMode == mode);
 }
 
 void ZoPDFDocumentSingleView::setRotation(int p_quarterTurns)
@@ -964,7 +945,7 @@ void ZoPDFDocumentSingleView::applyViewState(const ZoPDFViewHistoryEntry &p_stat
 void ZoPDFDocumentSingleView::updateFitCommands()
 {
     for (int fitVariant = 1; fitVariant <= 3; ++fitVariant)
-        manager.setCommandChecked(100499 + fitVariant, fitVariant == fit);
+        manager.setCommandChecked(ZoCommandIds::fit(fitVariant), fitVariant == fit);
 }
 
 bool ZoPDFDocumentSingleView::event(QEvent *p_event)

@@ -2,32 +2,17 @@
 // command states and overlay messages.
 #include "view/zopdfdocumentview.h"
 
+#include "app/commands/zocommand.h"
+#include "app/commands/zocommanddatakeys.h"
+#include "app/commands/zocommandidtable.h"
+#include "app/commands/zocommandids.h"
 #include "app/zoapplication.h"
 #include "app/zosettingvalue.h"
 #include "app/zostylesheetloader.h"
 #include "app/zotextutils.h"
 #include "pdf/zopdfchangereport.h"
 #include "pdf/zopdfdocument.h"
-#include "view/commands/zoactivatetoolcommand.h"
-#include "view/commands/zocommentfillcolorcommand.h"
-#include "view/commands/zocommenticoncommand.h"
-#include "view/commands/zocommentlineendingstylecommand.h"
-#include "view/commands/zocommentopacitycommand.h"
-#include "view/commands/zocommentpopuptextcolorcommand.h"
-#include "view/commands/zocommentpopuptextfontcommand.h"
-#include "view/commands/zocommentpopuptextsizecommand.h"
-#include "view/commands/zocommentpopuptextstylecommand.h"
-#include "view/commands/zocommentstrokecolorcommand.h"
-#include "view/commands/zocommentstrokedashpatterncommand.h"
-#include "view/commands/zocommentstrokewidthcommand.h"
-#include "view/commands/zocopyselectedtexttoclipboardcommand.h"
-#include "view/commands/zocreatebookmarkfromviewcommand.h"
-#include "view/commands/zoformfieldshightlightswitchcommand.h"
-#include "view/commands/zorulersvisiblecommand.h"
-#include "view/commands/zosavesnapshotinclipboardtofilecommand.h"
-#include "view/commands/zosearchtextcommand.h"
-#include "view/commands/zoselectdeselectalltextcommand.h"
-#include "view/commands/zosplitviewcommand.h"
+#include "view/commands/zoviewcommandfactory.h"
 #include "view/zopdfcommentpopupmanagerinterface.h"
 #include "view/zopdfcommenttoolformatting.h"
 #include "view/zopdfdocumentmagnifyview.h"
@@ -56,25 +41,6 @@
 #include <algorithm>
 
 namespace {
-
-// The tool ids that have a command; 1, 18, 19, 20 and 30 name no tool.
-const QList<ZoPDFToolId> &commandToolIds()
-{
-    static const QList<ZoPDFToolId> ids = [] {
-        QList<ZoPDFToolId> list{0};
-        for (int id = 2; id <= 17; ++id)
-            list << id;
-        for (int id = 21; id <= 29; ++id)
-            list << id;
-        for (int id = 31; id <= 34; ++id)
-            list << id;
-        return list;
-    }();
-    return ids;
-}
-
-// The tool commands are counted from 200100 over this many ids.
-constexpr int toolCommandSpan = 43;
 
 QString loadedStyleSheet(const QString &p_path)
 {
@@ -241,38 +207,16 @@ ZoPDFDocumentScrollView *ZoPDFDocumentView::createScrollView()
 void ZoPDFDocumentView::registerCommands()
 {
     ZoCommandManager *manager = commandManager();
-    auto add = [manager](ZoCommand *p_command) {
-        if (!manager->registerCommand(p_command))
-            delete p_command;
-    };
-    for (int mode = 0; mode <= 2; ++mode)
-        add(new ZoSplitViewCommand(this, mode));
-    for (ZoPDFToolId id : commandToolIds())
-        add(new ZoActivateToolCommand(this, id, 0));
-    add(new ZoRulersVisibleCommand(this));
-    add(new ZoSelectDeselectAllTextCommand(this, true));
-    add(new ZoSelectDeselectAllTextCommand(this, false));
-    add(new ZoCopySelectedTextToClipboardCommand(this));
-    add(new ZoCommentStrokeColorCommand(this));
-    add(new ZoCommentStrokeWidthCommand(this));
-    add(new ZoCommentStrokeDashPatternCommand(this));
-    add(new ZoCommentFillColorCommand(this));
-    add(new ZoCommentOpacityCommand(this));
-    add(new ZoCommentLineEndingStyleCommand(this, true));
-    add(new ZoCommentLineEndingStyleCommand(this, false));
-    add(new ZoCommentIconCommand(this));
-    add(new ZoCommentPopupTextFontCommand(this));
-    add(new ZoCommentPopupTextSizeCommand(this));
-    for (int style = 0; style <= 3; ++style)
-        add(new ZoCommentPopupTextStyleCommand(this, style));
-    add(new ZoCommentPopupTextColorCommand(this));
-    for (int variant = 0; variant <= 3; ++variant)
-        add(new ZoSearchTextCommand(this, variant));
-    add(new ZoFormFieldsHightlightSwitchCommand(this));
-    add(new ZoSaveSnapshotInClipboardToFileCommand(this));
-    manager->setCommandEnabled(203200, false);
-    add(new ZoCreateBookmarkFromViewCommand(this));
-    manager->setCommandChecked(200000, true);
+    for (const ZoCommandIdTable::Entry &entry : ZoCommandIdTable::entries()) {
+        if (entry.context != ZoCommandIdTable::DocumentView)
+            continue;
+        ZoCommand *command = ZoViewCommandFactory::create(entry.id, this);
+        if (command && !manager->registerCommand(command))
+            delete command;
+    }
+    // The snapshot tool enables saving once it holds a snapshot.
+    manager->setCommandEnabled(ZoCommandIds::SaveSnapshotToFile, false);
+    manager->setCommandChecked(ZoCommandIds::SplitNone, true);
 }
 
 ZoPDFDocument *ZoPDFDocumentView::pdfDocument() const
@@ -448,7 +392,7 @@ void ZoPDFDocumentView::setSplitMode(int p_mode, double p_ratio)
     }
     ZoCommandManager *manager = commandManager();
     for (int mode = 0; mode <= 2; ++mode)
-        manager->setCommandChecked(200000 + mode, mode == split);
+        manager->setCommandChecked(ZoCommandIds::split(mode), mode == split);
 }
 
 void ZoPDFDocumentView::setRulersVisible(bool p_visible)
@@ -582,8 +526,8 @@ void ZoPDFDocumentView::onToolActivated(ZoPDFToolId p_toolId)
 {
     const ZoPDFToolId current = tools.activeToolId();
     ZoCommandManager *manager = commandManager();
-    for (int offset = 0; offset < toolCommandSpan; ++offset)
-        manager->setCommandChecked(200100 + offset, current != ZoPDFTool::NoTool && offset == current);
+    for (ZoPDFToolId id : ZoCommandIdTable::toolsWithCommands())
+        manager->setCommandChecked(ZoCommandIds::activateTool(id), current != ZoPDFTool::NoTool && id == current);
     updateCommentFormattingActions();
     update();
 
@@ -632,44 +576,44 @@ void ZoPDFDocumentView::updateCommentFormattingActions()
     const ZoPDFToolId tool = tools.activeToolId();
     ZoCommandManager *manager = commandManager();
 
-    manager->setCommandCustomData(200500, {{QStringLiteral("color_type"), formatting->strokeColorType()},
-                                           {QStringLiteral("color"), formatting->strokeColor()},
-                                           {QStringLiteral("color_possible_types"),
+    manager->setCommandCustomData(ZoCommandIds::CommentStrokeColor, {{ZoCommandDataKeys::ColorType, formatting->strokeColorType()},
+                                           {ZoCommandDataKeys::Color, formatting->strokeColor()},
+                                           {ZoCommandDataKeys::ColorPossibleTypes,
                                             formatting->possibleStrokeColorTypes()}});
-    manager->setCommandEnabled(200500, formatting->possibleStrokeColorTypes() != 0);
-    manager->setCommandCustomData(200800, {{QStringLiteral("color_type"), formatting->fillColorType()},
-                                           {QStringLiteral("color"), formatting->fillColor()},
-                                           {QStringLiteral("color_possible_types"),
+    manager->setCommandEnabled(ZoCommandIds::CommentStrokeColor, formatting->possibleStrokeColorTypes() != 0);
+    manager->setCommandCustomData(ZoCommandIds::CommentFillColor, {{ZoCommandDataKeys::ColorType, formatting->fillColorType()},
+                                           {ZoCommandDataKeys::Color, formatting->fillColor()},
+                                           {ZoCommandDataKeys::ColorPossibleTypes,
                                             formatting->possibleFillColorTypes()}});
-    manager->setCommandEnabled(200800, formatting->possibleFillColorTypes() != 0);
+    manager->setCommandEnabled(ZoCommandIds::CommentFillColor, formatting->possibleFillColorTypes() != 0);
 
-    manager->setCommandCustomDataValue(200600, QStringLiteral("opacity"), formatting->opacity());
-    manager->setCommandEnabled(200600, formatting->opacityApplies() && formatting->fillOpacityApplies());
+    manager->setCommandCustomDataValue(ZoCommandIds::CommentOpacity, ZoCommandDataKeys::Opacity, formatting->opacity());
+    manager->setCommandEnabled(ZoCommandIds::CommentOpacity, formatting->opacityApplies() && formatting->fillOpacityApplies());
 
     const bool eraser = tool == 22;
-    manager->setCommandCustomDataValue(200700, QStringLiteral("stroke_width"),
+    manager->setCommandCustomDataValue(ZoCommandIds::CommentStrokeWidth, ZoCommandDataKeys::StrokeWidth,
                                        eraser ? formatting->eraserWidth() : formatting->strokeWidth());
-    manager->setCommandEnabled(200700, eraser ? formatting->eraserWidthApplies() : formatting->strokeWidthApplies());
+    manager->setCommandEnabled(ZoCommandIds::CommentStrokeWidth, eraser ? formatting->eraserWidthApplies() : formatting->strokeWidthApplies());
 
-    manager->setCommandCustomDataValue(201000, QStringLiteral("pattern"),
+    manager->setCommandCustomDataValue(ZoCommandIds::CommentDashPattern, ZoCommandDataKeys::Pattern,
                                        floatListToString(formatting->dashPattern(), QLatin1Char('|'), 6));
-    manager->setCommandEnabled(201000, formatting->dashPatternApplies());
+    manager->setCommandEnabled(ZoCommandIds::CommentDashPattern, formatting->dashPatternApplies());
 
-    manager->setCommandCustomDataValue(200900, QStringLiteral("style"), formatting->lineStartStyle());
-    manager->setCommandEnabled(200900, formatting->lineStartStyleApplies());
-    manager->setCommandCustomDataValue(200901, QStringLiteral("style"), formatting->lineEndStyle());
-    manager->setCommandEnabled(200901, formatting->lineEndStyleApplies());
+    manager->setCommandCustomDataValue(ZoCommandIds::CommentLineStartStyle, ZoCommandDataKeys::Style, formatting->lineStartStyle());
+    manager->setCommandEnabled(ZoCommandIds::CommentLineStartStyle, formatting->lineStartStyleApplies());
+    manager->setCommandCustomDataValue(ZoCommandIds::CommentLineEndStyle, ZoCommandDataKeys::Style, formatting->lineEndStyle());
+    manager->setCommandEnabled(ZoCommandIds::CommentLineEndStyle, formatting->lineEndStyleApplies());
 
-    manager->setCommandCustomDataValue(201500, QStringLiteral("icon"), formatting->icon());
-    manager->setCommandEnabled(201500, formatting->iconApplies());
+    manager->setCommandCustomDataValue(ZoCommandIds::CommentIcon, ZoCommandDataKeys::Icon, formatting->icon());
+    manager->setCommandEnabled(ZoCommandIds::CommentIcon, formatting->iconApplies());
 }
 
 void ZoPDFDocumentView::updateFormCommands()
 {
     ZoPDFDocumentViewFormFieldInterface *form = viewBoundFormField();
     ZoCommandManager *manager = commandManager();
-    manager->setCommandChecked(203100, form && form->fieldsHighlighted());
-    manager->setCommandEnabled(203100, form && form->isAcroForm());
+    manager->setCommandChecked(ZoCommandIds::FormFieldsHighlight, form && form->fieldsHighlighted());
+    manager->setCommandEnabled(ZoCommandIds::FormFieldsHighlight, form && form->isAcroForm());
 }
 
 void ZoPDFDocumentView::showPropertiesSideMenu(ZoPDFProperties *p_properties, bool p_selectTab)

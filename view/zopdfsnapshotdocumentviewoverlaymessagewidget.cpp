@@ -1,6 +1,7 @@
 // The snapshot panel's buttons.
 #include "view/zopdfsnapshotdocumentviewoverlaymessagewidget.h"
 
+#include "app/commands/zocommandids.h"
 #include "view/zopdfdocumentview.h"
 
 #include <QHBoxLayout>
@@ -37,7 +38,7 @@ void ZoPDFSnapshotDocumentViewOverlayMessageWidget::onSaveToFileButtonClicked()
 {
     // A failed or cancelled save keeps the panel, so the user can try again.
     if (auto *view = qobject_cast<ZoPDFDocumentView *>(parentWidget())) {
-        if (view->commandManager()->executeCommand(203200) != 0)
+        if (view->commandManager()->executeCommand(ZoCommandIds::SaveSnapshotToFile) != 0)
             return;
     }
     close();

@@ -2,6 +2,7 @@
 #include "view/zopdftextselecttoolbar.h"
 
 #include "app/commands/zocommandaction.h"
+#include "app/commands/zocommandids.h"
 #include "app/commands/zocommandmanager.h"
 #include "app/zoaction.h"
 #include "app/zoiconloader.h"
@@ -17,23 +18,31 @@
 #include <cmath>
 
 const ZoPDFTextSelectToolbar::Button ZoPDFTextSelectToolbar::Buttons[8] = {
-    {1, 100700, ":img/menu/comment_text_highlight.svg", QT_TRANSLATE_NOOP("ZoPDFDocumentSingleView", "Highlight"),
+    {1, ZoCommandIds::TextSelectHighlight,
+     ":img/menu/comment_text_highlight.svg", QT_TRANSLATE_NOOP("ZoPDFDocumentSingleView", "Highlight"),
      QT_TRANSLATE_NOOP("ZoPDFDocumentSingleView", "Highlight the selected text.")},
-    {2, 100701, ":img/menu/comment_text_underline.svg", QT_TRANSLATE_NOOP("ZoPDFDocumentSingleView", "Underline"),
+    {2, ZoCommandIds::TextSelectUnderline,
+     ":img/menu/comment_text_underline.svg", QT_TRANSLATE_NOOP("ZoPDFDocumentSingleView", "Underline"),
      QT_TRANSLATE_NOOP("ZoPDFDocumentSingleView", "Underline the selected text.")},
-    {8, 100703, ":img/menu/comment_text_strike_out.svg", QT_TRANSLATE_NOOP("ZoPDFDocumentSingleView", "Strike out"),
+    {8, ZoCommandIds::TextSelectStrikeOut,
+     ":img/menu/comment_text_strike_out.svg", QT_TRANSLATE_NOOP("ZoPDFDocumentSingleView", "Strike out"),
      QT_TRANSLATE_NOOP("ZoPDFDocumentSingleView", "Strike out the selected text.")},
-    {4, 100702, ":img/menu/comment_text_squiggly.svg",
+    {4, ZoCommandIds::TextSelectSquiggly,
+     ":img/menu/comment_text_squiggly.svg",
      QT_TRANSLATE_NOOP("ZoPDFDocumentSingleView", "Zig-zag underline"),
      QT_TRANSLATE_NOOP("ZoPDFDocumentSingleView", "Zig-zag underline the selected text.")},
-    {16, 100704, ":img/menu/comment_text_link.svg", QT_TRANSLATE_NOOP("ZoPDFDocumentSingleView", "Create text link"),
+    {16, ZoCommandIds::TextSelectLink,
+     ":img/menu/comment_text_link.svg", QT_TRANSLATE_NOOP("ZoPDFDocumentSingleView", "Create text link"),
      QT_TRANSLATE_NOOP("ZoPDFDocumentSingleView", "Create a link at the selected text.")},
-    {32, 100705, ":img/menu/blackening_text.svg", QT_TRANSLATE_NOOP("ZoPDFDocumentSingleView", "Blacken text"),
+    {32, ZoCommandIds::TextSelectBlacken,
+     ":img/menu/blackening_text.svg", QT_TRANSLATE_NOOP("ZoPDFDocumentSingleView", "Blacken text"),
      QT_TRANSLATE_NOOP("ZoPDFDocumentSingleView",
                        "Blacken the selected text. Text contents get permanently removed.")},
-    {128, 100707, ":img/misc/copy.svg", QT_TRANSLATE_NOOP("ZoPDFDocumentSingleView", "Copy text"),
+    {128, ZoCommandIds::TextSelectCopy,
+     ":img/misc/copy.svg", QT_TRANSLATE_NOOP("ZoPDFDocumentSingleView", "Copy text"),
      QT_TRANSLATE_NOOP("ZoPDFDocumentSingleView", "Copy selected text to the clipboard.")},
-    {256, 100708, ":img/menu/start_create_bookmark.svg", QT_TRANSLATE_NOOP("ZoPDFDocumentSingleView", "Add bookmark"),
+    {256, ZoCommandIds::TextSelectBookmark,
+     ":img/menu/start_create_bookmark.svg", QT_TRANSLATE_NOOP("ZoPDFDocumentSingleView", "Add bookmark"),
      QT_TRANSLATE_NOOP("ZoPDFDocumentSingleView", "Create a new bookmark at the position of selected text.")},
 };
 

@@ -1,12 +1,13 @@
 // Tool activation with its fallback to the hand tool.
 #include "view/commands/zoactivatetoolcommand.h"
 
+#include "app/commands/zocommandids.h"
 #include "view/zopdfdocumentview.h"
 #include "view/zopdftool.h"
 #include "view/zopdftoolmanager.h"
 
 ZoActivateToolCommand::ZoActivateToolCommand(ZoCommandContext *p_context, ZoPDFToolId p_toolId, ZoPDFToolId p_fallbackToolId)
-    : ZoCommand(200100 + p_toolId, p_context), toolIdValue(p_toolId), fallbackToolIdValue(p_fallbackToolId)
+    : ZoCommand(ZoCommandIds::activateTool(p_toolId), p_context), toolIdValue(p_toolId), fallbackToolIdValue(p_fallbackToolId)
 {
 }
 

@@ -1,13 +1,14 @@
 // Sets the fill colour of the active comment tool or the selected comment (200800).
 #include "view/commands/zocommentfillcolorcommand.h"
 
-#include "view/commands/zocommanddatavalue.h"
+#include "app/commands/zocommanddatavalue.h"
+#include "app/commands/zocommandids.h"
 #include "view/zopdfcommenttoolformatting.h"
 #include "view/zopdfdocumentview.h"
 #include "view/zopdftoolmanager.h"
 
 ZoCommentFillColorCommand::ZoCommentFillColorCommand(ZoCommandContext *p_context)
-    : ZoCommand(200800, p_context)
+    : ZoCommand(ZoCommandIds::CommentFillColor, p_context)
 {
 }
 
@@ -26,9 +27,9 @@ int ZoCommentFillColorCommand::execute()
     if (!view)
         return ResultWrongContext;
     if (!ZoCommand::arguments()) {
-        ZoCommandDataValue::readInt(customData(), QStringLiteral("color_possible_types"), &arguments->colorPossibleTypes);
-        ZoCommandDataValue::readInt(customData(), QStringLiteral("color_type"), &arguments->colorType);
-        ZoCommandDataValue::readColor(customData(), QStringLiteral("color"), &arguments->color);
+        ZoCommandDataValue::readInt(customData(), ZoCommandDataKeys::ColorPossibleTypes, &arguments->colorPossibleTypes);
+        ZoCommandDataValue::readInt(customData(), ZoCommandDataKeys::ColorType, &arguments->colorType);
+        ZoCommandDataValue::readColor(customData(), ZoCommandDataKeys::Color, &arguments->color);
     }
     auto *formatting = qobject_cast<ZoPDFCommentToolFormatting *>(view->toolManager()->toolFormatting(0));
     if (formatting) {

@@ -1,13 +1,14 @@
 // Sets the note icon of the text-note tool or the selected note (201500).
 #include "view/commands/zocommenticoncommand.h"
 
-#include "view/commands/zocommanddatavalue.h"
+#include "app/commands/zocommanddatavalue.h"
+#include "app/commands/zocommandids.h"
 #include "view/zopdfcommenttoolformatting.h"
 #include "view/zopdfdocumentview.h"
 #include "view/zopdftoolmanager.h"
 
 ZoCommentIconCommand::ZoCommentIconCommand(ZoCommandContext *p_context)
-    : ZoCommand(201500, p_context)
+    : ZoCommand(ZoCommandIds::CommentIcon, p_context)
 {
 }
 
@@ -26,7 +27,7 @@ int ZoCommentIconCommand::execute()
     if (!view)
         return ResultWrongContext;
     if (!ZoCommand::arguments()) {
-        ZoCommandDataValue::readInt(customData(), QStringLiteral("icon"), &arguments->icon);
+        ZoCommandDataValue::readInt(customData(), ZoCommandDataKeys::Icon, &arguments->icon);
     }
     auto *formatting = qobject_cast<ZoPDFCommentToolFormatting *>(view->toolManager()->toolFormatting(0));
     if (formatting) {

@@ -1,13 +1,14 @@
 // Line endings at either end of a comment.
 #include "view/commands/zocommentlineendingstylecommand.h"
 
-#include "view/commands/zocommanddatavalue.h"
+#include "app/commands/zocommanddatavalue.h"
+#include "app/commands/zocommandids.h"
 #include "view/zopdfcommenttoolformatting.h"
 #include "view/zopdfdocumentview.h"
 #include "view/zopdftoolmanager.h"
 
 ZoCommentLineEndingStyleCommand::ZoCommentLineEndingStyleCommand(ZoCommandContext *p_context, bool p_lineStart)
-    : ZoCommand(p_lineStart ? 200900 : 200901, p_context), lineStartValue(p_lineStart)
+    : ZoCommand(p_lineStart ? ZoCommandIds::CommentLineStartStyle : ZoCommandIds::CommentLineEndStyle, p_context), lineStartValue(p_lineStart)
 {
 }
 
@@ -26,7 +27,7 @@ int ZoCommentLineEndingStyleCommand::execute()
     if (!view)
         return ResultWrongContext;
     if (!ZoCommand::arguments()) {
-        ZoCommandDataValue::readInt(customData(), QStringLiteral("style"), &arguments->lineEndingStyle);
+        ZoCommandDataValue::readInt(customData(), ZoCommandDataKeys::Style, &arguments->lineEndingStyle);
     }
     auto *formatting = qobject_cast<ZoPDFCommentToolFormatting *>(view->toolManager()->toolFormatting(0));
     if (formatting) {

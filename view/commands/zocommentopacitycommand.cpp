@@ -1,13 +1,14 @@
 // Sets stroke and fill opacity of the active comment tool or the selected comment (200600).
 #include "view/commands/zocommentopacitycommand.h"
 
-#include "view/commands/zocommanddatavalue.h"
+#include "app/commands/zocommanddatavalue.h"
+#include "app/commands/zocommandids.h"
 #include "view/zopdfcommenttoolformatting.h"
 #include "view/zopdfdocumentview.h"
 #include "view/zopdftoolmanager.h"
 
 ZoCommentOpacityCommand::ZoCommentOpacityCommand(ZoCommandContext *p_context)
-    : ZoCommand(200600, p_context)
+    : ZoCommand(ZoCommandIds::CommentOpacity, p_context)
 {
 }
 
@@ -26,7 +27,7 @@ int ZoCommentOpacityCommand::execute()
     if (!view)
         return ResultWrongContext;
     if (!ZoCommand::arguments()) {
-        ZoCommandDataValue::readDouble(customData(), QStringLiteral("opacity"), &arguments->opacity);
+        ZoCommandDataValue::readDouble(customData(), ZoCommandDataKeys::Opacity, &arguments->opacity);
     }
     auto *formatting = qobject_cast<ZoPDFCommentToolFormatting *>(view->toolManager()->toolFormatting(0));
     if (formatting) {

@@ -1,12 +1,13 @@
 // Sets the colour of the comment text being edited (201400).
 #include "view/commands/zocommentpopuptextcolorcommand.h"
 
-#include "view/commands/zocommanddatavalue.h"
+#include "app/commands/zocommanddatavalue.h"
+#include "app/commands/zocommandids.h"
 #include "view/zopdfcommentpopupmanagerinterface.h"
 #include "view/zopdfdocumentview.h"
 
 ZoCommentPopupTextColorCommand::ZoCommentPopupTextColorCommand(ZoCommandContext *p_context)
-    : ZoCommand(201400, p_context)
+    : ZoCommand(ZoCommandIds::CommentTextColor, p_context)
 {
 }
 
@@ -25,7 +26,7 @@ int ZoCommentPopupTextColorCommand::execute()
     if (!view)
         return ResultWrongContext;
     if (!ZoCommand::arguments())
-        ZoCommandDataValue::readColor(customData(), QStringLiteral("color"), &arguments->color);
+        ZoCommandDataValue::readColor(customData(), ZoCommandDataKeys::Color, &arguments->color);
     if (ZoPDFCommentPopupManagerInterface *popups = view->commentPopupManager())
         popups->setTextColor(arguments->color);
     view->requestRepaint(true, false);

@@ -1,12 +1,13 @@
 // Sets the font family of the comment text being edited (201100).
 #include "view/commands/zocommentpopuptextfontcommand.h"
 
-#include "view/commands/zocommanddatavalue.h"
+#include "app/commands/zocommanddatavalue.h"
+#include "app/commands/zocommandids.h"
 #include "view/zopdfcommentpopupmanagerinterface.h"
 #include "view/zopdfdocumentview.h"
 
 ZoCommentPopupTextFontCommand::ZoCommentPopupTextFontCommand(ZoCommandContext *p_context)
-    : ZoCommand(201100, p_context)
+    : ZoCommand(ZoCommandIds::CommentTextFont, p_context)
 {
 }
 
@@ -25,7 +26,7 @@ int ZoCommentPopupTextFontCommand::execute()
     if (!view)
         return ResultWrongContext;
     if (!ZoCommand::arguments())
-        ZoCommandDataValue::readString(customData(), QStringLiteral("font"), &arguments->fontFamily);
+        ZoCommandDataValue::readString(customData(), ZoCommandDataKeys::Font, &arguments->fontFamily);
     if (ZoPDFCommentPopupManagerInterface *popups = view->commentPopupManager())
         popups->setTextFontFamily(arguments->fontFamily);
     view->requestRepaint(true, false);

@@ -1,12 +1,13 @@
 // Sets the font size of the comment text being edited (201200).
 #include "view/commands/zocommentpopuptextsizecommand.h"
 
-#include "view/commands/zocommanddatavalue.h"
+#include "app/commands/zocommanddatavalue.h"
+#include "app/commands/zocommandids.h"
 #include "view/zopdfcommentpopupmanagerinterface.h"
 #include "view/zopdfdocumentview.h"
 
 ZoCommentPopupTextSizeCommand::ZoCommentPopupTextSizeCommand(ZoCommandContext *p_context)
-    : ZoCommand(201200, p_context)
+    : ZoCommand(ZoCommandIds::CommentTextSize, p_context)
 {
 }
 
@@ -25,7 +26,7 @@ int ZoCommentPopupTextSizeCommand::execute()
     if (!view)
         return ResultWrongContext;
     if (!ZoCommand::arguments())
-        ZoCommandDataValue::readDouble(customData(), QStringLiteral("size"), &arguments->fontSize);
+        ZoCommandDataValue::readDouble(customData(), ZoCommandDataKeys::Size, &arguments->fontSize);
     if (ZoPDFCommentPopupManagerInterface *popups = view->commentPopupManager())
         popups->setTextFontSize(arguments->fontSize);
     view->requestRepaint(true, false);

@@ -1,12 +1,13 @@
 // Character styles of comment text.
 #include "view/commands/zocommentpopuptextstylecommand.h"
 
-#include "view/commands/zocommanddatavalue.h"
+#include "app/commands/zocommanddatavalue.h"
+#include "app/commands/zocommandids.h"
 #include "view/zopdfcommentpopupmanagerinterface.h"
 #include "view/zopdfdocumentview.h"
 
 ZoCommentPopupTextStyleCommand::ZoCommentPopupTextStyleCommand(ZoCommandContext *p_context, int p_variant)
-    : ZoCommand(201300 + p_variant, p_context), variantValue(p_variant)
+    : ZoCommand(ZoCommandIds::CommentTextStyleBase + p_variant, p_context), variantValue(p_variant)
 {
 }
 

@@ -1,13 +1,14 @@
 // Sets the dash pattern of the active comment tool or the selected comment (201000).
 #include "view/commands/zocommentstrokedashpatterncommand.h"
 
-#include "view/commands/zocommanddatavalue.h"
+#include "app/commands/zocommanddatavalue.h"
+#include "app/commands/zocommandids.h"
 #include "view/zopdfcommenttoolformatting.h"
 #include "view/zopdfdocumentview.h"
 #include "view/zopdftoolmanager.h"
 
 ZoCommentStrokeDashPatternCommand::ZoCommentStrokeDashPatternCommand(ZoCommandContext *p_context)
-    : ZoCommand(201000, p_context)
+    : ZoCommand(ZoCommandIds::CommentDashPattern, p_context)
 {
 }
 
@@ -40,7 +41,7 @@ int ZoCommentStrokeDashPatternCommand::execute()
         return ResultWrongContext;
     if (!ZoCommand::arguments()) {
         QString text;
-        ZoCommandDataValue::readString(customData(), QStringLiteral("pattern"), &text);
+        ZoCommandDataValue::readString(customData(), ZoCommandDataKeys::Pattern, &text);
         arguments->pattern = parsePattern(text);
     }
     auto *formatting = qobject_cast<ZoPDFCommentToolFormatting *>(view->toolManager()->toolFormatting(0));

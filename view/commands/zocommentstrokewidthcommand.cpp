@@ -1,13 +1,14 @@
 // Sets the stroke width, or the eraser width while the ink eraser is active (200700).
 #include "view/commands/zocommentstrokewidthcommand.h"
 
-#include "view/commands/zocommanddatavalue.h"
+#include "app/commands/zocommanddatavalue.h"
+#include "app/commands/zocommandids.h"
 #include "view/zopdfcommenttoolformatting.h"
 #include "view/zopdfdocumentview.h"
 #include "view/zopdftoolmanager.h"
 
 ZoCommentStrokeWidthCommand::ZoCommentStrokeWidthCommand(ZoCommandContext *p_context)
-    : ZoCommand(200700, p_context)
+    : ZoCommand(ZoCommandIds::CommentStrokeWidth, p_context)
 {
 }
 
@@ -26,7 +27,7 @@ int ZoCommentStrokeWidthCommand::execute()
     if (!view)
         return ResultWrongContext;
     if (!ZoCommand::arguments()) {
-        ZoCommandDataValue::readDouble(customData(), QStringLiteral("stroke_width"), &arguments->strokeWidth);
+        ZoCommandDataValue::readDouble(customData(), ZoCommandDataKeys::StrokeWidth, &arguments->strokeWidth);
     }
     auto *formatting = qobject_cast<ZoPDFCommentToolFormatting *>(view->toolManager()->toolFormatting(0));
     if (formatting) {

@@ -1,10 +1,11 @@
-// Type checks of a view command whose view operation is still to come.
+// Fit modes of a single view; the view checks the command of its current fit.
 #include "view/commands/zoconstrainviewcommand.h"
 
+#include "app/commands/zocommandids.h"
 #include "view/zopdfdocumentsingleview.h"
 
 ZoConstrainViewCommand::ZoConstrainViewCommand(ZoCommandContext *p_context, int p_variant)
-    : ZoCommand(100499 + p_variant, p_context), variantValue(p_variant)
+    : ZoCommand(ZoCommandIds::fit(p_variant), p_context), variantValue(p_variant)
 {
 }
 
@@ -12,9 +13,11 @@ ZoConstrainViewCommand::~ZoConstrainViewCommand() = default;
 
 int ZoConstrainViewCommand::execute()
 {
-    if (ZoCommand::arguments())
+    if (ZoCommand::arguments() && !argumentsAs<Arguments>())
         return ResultWrongArguments;
-    if (!contextAs<ZoPDFDocumentSingleView>())
+    auto *view = contextAs<ZoPDFDocumentSingleView>();
+    if (!view)
         return ResultWrongContext;
-    return ResultNothingDone;
+    view->setFitMode(variantValue);
+    return ResultDone;
 }

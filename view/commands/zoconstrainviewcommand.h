@@ -1,7 +1,5 @@
 // Fits the whole page, the page width or the page height into the view (ids 100500 to
 // 100502).
-// Until the view operations it calls exist, it checks its context and arguments and reports
-// that it did nothing.
 #pragma once
 
 #include "app/commands/zocommand.h"
@@ -11,6 +9,12 @@ class ZoConstrainViewCommand : public ZoCommand
     Q_OBJECT
 
 public:
+    // Carries nothing; declared so that a record of another command is refused.
+    class Arguments : public ZoCommandArguments
+    {
+    public:
+    };
+
     ZoConstrainViewCommand(ZoCommandContext *p_context, int p_variant);
     ~ZoConstrainViewCommand() override;
 

@@ -1,11 +1,12 @@
 // Copies the document's selected text to the clipboard (200300).
 #include "view/commands/zocopyselectedtexttoclipboardcommand.h"
 
+#include "app/commands/zocommandids.h"
 #include "pdf/zopdfdocument.h"
 #include "view/zopdfdocumentview.h"
 
 ZoCopySelectedTextToClipboardCommand::ZoCopySelectedTextToClipboardCommand(ZoCommandContext *p_context)
-    : ZoCommand(200300, p_context)
+    : ZoCommand(ZoCommandIds::CopySelectedText, p_context)
 {
 }
 

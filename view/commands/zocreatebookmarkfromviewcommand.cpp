@@ -1,10 +1,11 @@
 // Creates a bookmark for the current view of the document (203300).
 #include "view/commands/zocreatebookmarkfromviewcommand.h"
 
+#include "app/commands/zocommandids.h"
 #include "view/zopdfdocumentview.h"
 
 ZoCreateBookmarkFromViewCommand::ZoCreateBookmarkFromViewCommand(ZoCommandContext *p_context)
-    : ZoCommand(203300, p_context)
+    : ZoCommand(ZoCommandIds::CreateBookmarkFromView, p_context)
 {
 }
 

@@ -1,10 +1,12 @@
 // Switches the highlighting of form fields (203100), by its checked flag.
 #include "view/commands/zoformfieldshightlightswitchcommand.h"
 
+#include "app/commands/zocommandids.h"
 #include "view/zopdfdocumentview.h"
+#include "view/zopdfdocumentviewformfieldinterface.h"
 
 ZoFormFieldsHightlightSwitchCommand::ZoFormFieldsHightlightSwitchCommand(ZoCommandContext *p_context)
-    : ZoCommand(203100, p_context)
+    : ZoCommand(ZoCommandIds::FormFieldsHighlight, p_context)
 {
 }
 
@@ -17,7 +19,7 @@ int ZoFormFieldsHightlightSwitchCommand::execute()
     ZoPDFDocumentView *view = contextAs<ZoPDFDocumentView>();
     if (!view)
         return ResultWrongContext;
-    // The work comes with the commands that need the main widget, the form layer and the
-    // tools; until then the command says it did nothing.
-    return ResultNothingDone;
+    if (ZoPDFDocumentViewFormFieldInterface *form = view->viewBoundFormField())
+        form->setFieldsHighlighted(isChecked());
+    return ResultDone;
 }

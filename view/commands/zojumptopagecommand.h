@@ -1,6 +1,4 @@
 // Goes to the first, previous, given, next or last page (ids 100200 to 100204).
-// Until the view operations it calls exist, it checks its context and arguments and reports
-// that it did nothing.
 #pragma once
 
 #include "app/commands/zocommand.h"

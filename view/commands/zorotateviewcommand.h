@@ -1,7 +1,5 @@
 // Turns the single view by a quarter turn either way (100100, 100101) or to a fixed angle
 // (100102 to 100105).
-// Until the view operations it calls exist, it checks its context and arguments and reports
-// that it did nothing.
 #pragma once
 
 #include "app/commands/zocommand.h"
@@ -11,6 +9,12 @@ class ZoRotateViewCommand : public ZoCommand
     Q_OBJECT
 
 public:
+    // Carries nothing; declared so that a record of another command is refused.
+    class Arguments : public ZoCommandArguments
+    {
+    public:
+    };
+
     ZoRotateViewCommand(ZoCommandContext *p_context, bool p_relative, bool p_counterClockwise, int p_angleIndex);
     ~ZoRotateViewCommand() override;
 

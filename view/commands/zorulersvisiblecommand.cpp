@@ -1,10 +1,11 @@
 // Rulers of the document view by the checked flag.
 #include "view/commands/zorulersvisiblecommand.h"
 
+#include "app/commands/zocommandids.h"
 #include "view/zopdfdocumentview.h"
 
 ZoRulersVisibleCommand::ZoRulersVisibleCommand(ZoCommandContext *p_context)
-    : ZoCommand(200200, p_context)
+    : ZoCommand(ZoCommandIds::RulersVisible, p_context)
 {
 }
 

@@ -1,10 +1,12 @@
 // Zooming a single view about its centre; any fit mode ends.
 #include "view/commands/zoscaleviewcommand.h"
 
+#include "app/commands/zocommanddatavalue.h"
+#include "app/commands/zocommandids.h"
 #include "view/zopdfdocumentsingleview.h"
 
 ZoScaleViewCommand::ZoScaleViewCommand(ZoCommandContext *p_context, int p_variant)
-    : ZoCommand(100400 + p_variant, p_context), variantValue(p_variant)
+    : ZoCommand(ZoCommandIds::ScaleBase + p_variant, p_context), variantValue(p_variant)
 {
 }
 
@@ -22,11 +24,8 @@ int ZoScaleViewCommand::execute()
     ZoPDFDocumentSingleView *view = contextAs<ZoPDFDocumentSingleView>();
     if (!view)
         return ResultWrongContext;
-    if (!ZoCommand::arguments()) {
-        const QVariant scale = customData().value(QStringLiteral("scale"));
-        if (scale.type() == QVariant::Double)
-            arguments->scale = scale.toDouble();
-    }
+    if (!ZoCommand::arguments())
+        ZoCommandDataValue::readDouble(customData(), ZoCommandDataKeys::Scale, &arguments->scale);
     view->zoomAtPoint(variantValue, arguments->scale, nullptr, false);
     return ResultDone;
 }

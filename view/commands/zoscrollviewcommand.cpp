@@ -1,12 +1,13 @@
 // Scrolling a single view by one step of its vertical scroll bar.
 #include "view/commands/zoscrollviewcommand.h"
 
+#include "app/commands/zocommandids.h"
 #include "view/zopdfdocumentsingleview.h"
 
 #include <QAbstractSlider>
 
 ZoScrollViewCommand::ZoScrollViewCommand(ZoCommandContext *p_context, int p_variant)
-    : ZoCommand(100600 + p_variant, p_context), variantValue(p_variant)
+    : ZoCommand(ZoCommandIds::ScrollBase + p_variant, p_context), variantValue(p_variant)
 {
 }
 
@@ -14,7 +15,7 @@ ZoScrollViewCommand::~ZoScrollViewCommand() = default;
 
 int ZoScrollViewCommand::execute()
 {
-    if (ZoCommand::arguments())
+    if (ZoCommand::arguments() && !argumentsAs<Arguments>())
         return ResultWrongArguments;
     ZoPDFDocumentSingleView *view = contextAs<ZoPDFDocumentSingleView>();
     if (!view)

@@ -8,6 +8,12 @@ class ZoScrollViewCommand : public ZoCommand
     Q_OBJECT
 
 public:
+    // Carries nothing; declared so that a record of another command is refused.
+    class Arguments : public ZoCommandArguments
+    {
+    public:
+    };
+
     ZoScrollViewCommand(ZoCommandContext *p_context, int p_variant);
     ~ZoScrollViewCommand() override;
 

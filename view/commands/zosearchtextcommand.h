@@ -4,11 +4,18 @@
 
 #include "app/commands/zocommand.h"
 
+struct ZoPDFAnnotationTextSearchState;
+struct ZoPDFDocumentTextSearchState;
+class ZoPDFDocument;
+class ZoPDFDocumentSingleView;
+class ZoPDFDocumentView;
+
 class ZoSearchTextCommand : public ZoCommand
 {
     Q_OBJECT
 
 public:
+    // Carries nothing; declared so that a record of another command is refused.
     class Arguments : public ZoCommandArguments
     {
     public:
@@ -23,5 +30,12 @@ protected:
     int execute() override;
 
 private:
+    int reset(ZoPDFDocumentView *p_view);
+    int search(ZoPDFDocumentView *p_view, bool p_forward);
+    void showPageTextHit(ZoPDFDocument *p_document, ZoPDFDocumentSingleView *p_single,
+                         const ZoPDFDocumentTextSearchState &p_state);
+    void showCommentHit(ZoPDFDocumentView *p_view, ZoPDFDocument *p_document, ZoPDFDocumentSingleView *p_single,
+                        const ZoPDFAnnotationTextSearchState &p_state);
+
     const int variantValue;
 };

@@ -1,10 +1,11 @@
 // Split and join of the document view at half its size.
 #include "view/commands/zosplitviewcommand.h"
 
+#include "app/commands/zocommandids.h"
 #include "view/zopdfdocumentview.h"
 
 ZoSplitViewCommand::ZoSplitViewCommand(ZoCommandContext *p_context, int p_splitMode)
-    : ZoCommand(200000 + p_splitMode, p_context), splitModeValue(p_splitMode)
+    : ZoCommand(ZoCommandIds::split(p_splitMode), p_context), splitModeValue(p_splitMode)
 {
 }
 

@@ -8,6 +8,12 @@ class ZoStepViewHistoryCommand : public ZoCommand
     Q_OBJECT
 
 public:
+    // Carries nothing; declared so that a record of another command is refused.
+    class Arguments : public ZoCommandArguments
+    {
+    public:
+    };
+
     ZoStepViewHistoryCommand(ZoCommandContext *p_context, bool p_back);
     ~ZoStepViewHistoryCommand() override;
 

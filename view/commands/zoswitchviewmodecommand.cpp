@@ -1,10 +1,11 @@
-// Type checks of a view command whose view operation is still to come.
+// Switching a single view's view mode; the view checks the command of its new mode.
 #include "view/commands/zoswitchviewmodecommand.h"
 
+#include "app/commands/zocommandids.h"
 #include "view/zopdfdocumentsingleview.h"
 
 ZoSwitchViewModeCommand::ZoSwitchViewModeCommand(ZoCommandContext *p_context, int p_variant)
-    : ZoCommand(100000 + p_variant, p_context), variantValue(p_variant)
+    : ZoCommand(ZoCommandIds::viewMode(p_variant), p_context), variantValue(p_variant)
 {
 }
 
@@ -12,9 +13,11 @@ ZoSwitchViewModeCommand::~ZoSwitchViewModeCommand() = default;
 
 int ZoSwitchViewModeCommand::execute()
 {
-    if (ZoCommand::arguments())
+    if (ZoCommand::arguments() && !argumentsAs<Arguments>())
         return ResultWrongArguments;
-    if (!contextAs<ZoPDFDocumentSingleView>())
+    auto *view = contextAs<ZoPDFDocumentSingleView>();
+    if (!view)
         return ResultWrongContext;
-    return ResultNothingDone;
+    view->setViewMode(variantValue);
+    return ResultDone;
 }

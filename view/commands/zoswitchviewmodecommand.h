@@ -1,6 +1,4 @@
 // Switches the single view's view mode (ids 100000 to 100005).
-// Until the view operations it calls exist, it checks its context and arguments and reports
-// that it did nothing.
 #pragma once
 
 #include "app/commands/zocommand.h"
@@ -10,6 +8,12 @@ class ZoSwitchViewModeCommand : public ZoCommand
     Q_OBJECT
 
 public:
+    // Carries nothing; declared so that a record of another command is refused.
+    class Arguments : public ZoCommandArguments
+    {
+    public:
+    };
+
     ZoSwitchViewModeCommand(ZoCommandContext *p_context, int p_variant);
     ~ZoSwitchViewModeCommand() override;
 

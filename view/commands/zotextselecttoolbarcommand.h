@@ -1,6 +1,5 @@
-// The buttons of the toolbar over selected text (ids 100700 to 100708, none for 100706).
-// Until the view operations it calls exist, it checks its context and arguments and reports
-// that it did nothing.
+// The buttons of the toolbar over selected text (ids 100700 to 100708, none for 100706):
+// markup kinds on the plain selection tool's selection, copy, bookmark from the view.
 #pragma once
 
 #include "app/commands/zocommand.h"
@@ -10,6 +9,12 @@ class ZoTextSelectToolbarCommand : public ZoCommand
     Q_OBJECT
 
 public:
+    // Carries nothing; declared so that a record of another command is refused.
+    class Arguments : public ZoCommandArguments
+    {
+    public:
+    };
+
     ZoTextSelectToolbarCommand(ZoCommandContext *p_context, int p_variant);
     ~ZoTextSelectToolbarCommand() override;
 

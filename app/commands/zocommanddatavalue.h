@@ -2,6 +2,8 @@
 // only when the key is there, the value is valid and it has the field's own type.
 #pragma once
 
+#include "app/commands/zocommanddatakeys.h"
+
 #include <QColor>
 #include <QString>
 #include <QVariant>
