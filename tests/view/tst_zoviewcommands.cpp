@@ -222,7 +222,11 @@ class TstZoViewCommands : public QObject
 {
     Q_OBJECT
 
+    ZoPdfTest::EngineScope engine;
+
 private slots:
+    void initTestCase() { QVERIFY(engine.started); }
+
     void cleanup()
     {
         ZoSaveSnapshotInClipboardToFileCommand::setFileDialog(nullptr);
@@ -268,11 +272,12 @@ private slots:
         fixture.view->commandManager()->setCommandCustomData(Id::ZoomTo, {{ZoCommandDataKeys::Scale, 2.5}});
         QCOMPARE(runView(fixture, Id::ZoomTo), int(ZoCommand::ResultDone));
         QCOMPARE(fixture.view->zoom(), 2.5);
-        // A factor held as text is no factor: the default goes to the view, which keeps its zoom.
+        // A factor held as text is no factor: the record's default -1 goes to the view, which
+        // clamps it to its smallest zoom.
         fixture.view->commandManager()->setCommandCustomData(Id::ZoomTo,
                                                              {{ZoCommandDataKeys::Scale, QStringLiteral("4")}});
         QCOMPARE(runView(fixture, Id::ZoomTo), int(ZoCommand::ResultDone));
-        QCOMPARE(fixture.view->zoom(), 2.5);
+        QCOMPARE(fixture.view->zoom(), ZoPDFDocumentSingleView::MinZoom);
         fixture.view->setFitMode(2);
         QCOMPARE(runView(fixture, Id::Zoom100), int(ZoCommand::ResultDone));
         QCOMPARE(fixture.view->zoom(), 1.0);
