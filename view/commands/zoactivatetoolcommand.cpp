@@ -6,8 +6,10 @@
 #include "view/zopdftool.h"
 #include "view/zopdftoolmanager.h"
 
-ZoActivateToolCommand::ZoActivateToolCommand(ZoCommandContext *p_context, ZoPDFToolId p_toolId, ZoPDFToolId p_fallbackToolId)
-    : ZoCommand(ZoCommandIds::activateTool(p_toolId), p_context), toolIdValue(p_toolId), fallbackToolIdValue(p_fallbackToolId)
+ZoActivateToolCommand::ZoActivateToolCommand(ZoCommandContext *p_context, ZoPDFToolId p_toolId,
+                                             ZoPDFToolId p_fallbackToolId)
+    : ZoCommand(ZoCommandIds::activateTool(p_toolId), p_context), toolIdValue(p_toolId),
+      fallbackToolIdValue(p_fallbackToolId)
 {
 }
 

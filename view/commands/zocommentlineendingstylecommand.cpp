@@ -8,7 +8,8 @@
 #include "view/zopdftoolmanager.h"
 
 ZoCommentLineEndingStyleCommand::ZoCommentLineEndingStyleCommand(ZoCommandContext *p_context, bool p_lineStart)
-    : ZoCommand(p_lineStart ? ZoCommandIds::CommentLineStartStyle : ZoCommandIds::CommentLineEndStyle, p_context), lineStartValue(p_lineStart)
+    : ZoCommand(p_lineStart ? ZoCommandIds::CommentLineStartStyle : ZoCommandIds::CommentLineEndStyle, p_context),
+      lineStartValue(p_lineStart)
 {
 }
 
