@@ -65,7 +65,14 @@ ZoDocumentGroupView::ZoDocumentGroupView(QWidget *p_parent, ZoCommandManager *p_
         connect(app, &QApplication::focusChanged, this, &ZoDocumentGroupView::onApplicationFocusedWidgetChanged);
 }
 
-ZoDocumentGroupView::~ZoDocumentGroupView() = default;
+ZoDocumentGroupView::~ZoDocumentGroupView()
+{
+    // QWidget's destructor hides this group, which moves the focus, and then deletes the
+    // bar: neither may call a slot of a group that is by then only a QWidget.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QObject::disconnect(app, nullptr, this, nullptr);
+    bar->disconnect(this);
+}
 
 bool ZoDocumentGroupView::addDocumentView(ZoDocumentView *p_docView)
 {

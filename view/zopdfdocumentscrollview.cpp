@@ -129,7 +129,14 @@ ZoPDFDocumentScrollView::ZoPDFDocumentScrollView(QWidget *p_parent, ZoPDFDocumen
     updateScrollBars();
 }
 
-ZoPDFDocumentScrollView::~ZoPDFDocumentScrollView() = default;
+ZoPDFDocumentScrollView::~ZoPDFDocumentScrollView()
+{
+    // The rulers filter the single view's events, its last ones included: they go first,
+    // or they would be handed a view that is no longer a single view.
+    delete corner;
+    delete horizontalRulerView;
+    delete verticalRulerView;
+}
 
 void ZoPDFDocumentScrollView::setRulersVisible(bool p_visible)
 {

@@ -128,6 +128,11 @@ ZoPDFDocumentView::~ZoPDFDocumentView()
     viewSplitter = nullptr;
     popups.reset();
     interaction.reset();
+    // The other children (side menus, panes placed from outside) read this view back too:
+    // they go while it is still a document view, not from QWidget's destructor, which first
+    // hides the window and so sends them events after this view stopped being one.
+    while (QWidget *child = findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        delete child;
 }
 
 ZoSideMenu *ZoPDFDocumentView::createLeftSideMenu()

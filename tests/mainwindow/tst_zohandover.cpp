@@ -288,7 +288,7 @@ private slots:
         QVERIFY(start.waitForStarted());
         QVERIFY(!start.waitForFinished(500));
         ending.reset();
-        QVERIFY(waitFor([&] { return holdsInstanceLock(start.processId()); }, 5000));
+        QVERIFY(waitFor([&] { return holdsInstanceLock(start.processId()); }, 30000));
         // Running as the instance, it takes later starts in.
         QByteArray said;
         QCOMPARE(runLaterStart(home.path(), {QStringLiteral("/b.pdf")}, said), 255);

@@ -11,11 +11,13 @@
 
 #include <QAbstractSlider>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace ZoViewTest;
@@ -367,6 +369,33 @@ private slots:
         QVERIFY(!ruler->isMouseInside());
         sendMouse(fixture.view, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
         QVERIFY(ruler->isMouseInside());
+    }
+
+    // Pane parts refer back to the document view and rulers to the single view: each goes
+    // while what it refers to is still whole. Before, closing the window handed the pane
+    // events with a document view already reduced to a QWidget, and the dying single view
+    // passed its last events through the rulers' filters.
+    void destructionOrder()
+    {
+        ScrollFixture fixture(markedPagesPdf(2), QSize(500, 400));
+        QVERIFY(fixture.isLoaded());
+        fixture.scrollView->setRulersVisible(true);
+        QObject *documentObject = fixture.documentView.get();
+        bool documentViewWholeForPane = false;
+        connect(fixture.scrollView, &QObject::destroyed, [&] {
+            documentViewWholeForPane = qobject_cast<ZoPDFDocumentView *>(documentObject) != nullptr;
+        });
+        const QList<QPointer<ZoPDFDocumentRulerView>> rulers{fixture.scrollView->cornerRuler(),
+                                                              fixture.scrollView->horizontalRuler(),
+                                                              fixture.scrollView->verticalRuler()};
+        int rulersLeftForSingleView = -1;
+        connect(fixture.view, &QObject::destroyed, [&] {
+            rulersLeftForSingleView = int(std::count_if(rulers.begin(), rulers.end(),
+                                                         [](const auto &p_ruler) { return !p_ruler.isNull(); }));
+        });
+        fixture.documentView.reset();
+        QVERIFY(documentViewWholeForPane);
+        QCOMPARE(rulersLeftForSingleView, 0);
     }
 };
 

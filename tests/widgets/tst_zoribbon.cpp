@@ -501,9 +501,11 @@ private slots:
         auto *entry = qobject_cast<ZoRibbonMainMenuButton *>(widgets[3]);
         QVERIFY(entry);
         QCOMPARE(entry->defaultAction(), plain);
-        // Top to bottom in that order.
-        QVERIFY(widgets[0]->y() < widgets[1]->y() && widgets[1]->y() < widgets[2]->y()
-                && widgets[2]->y() < widgets[3]->y());
+        // Top to bottom in that order, once the pane's layout request has run: the entries
+        // exist before the layout places them.
+        QTRY_VERIFY_WITH_TIMEOUT(widgets[0]->y() < widgets[1]->y() && widgets[1]->y() < widgets[2]->y()
+                                     && widgets[2]->y() < widgets[3]->y(),
+                                 5000);
 
         emit text->linkActivated(QStringLiteral("zo:more"));
         QCOMPARE(menu.links, QStringList{QStringLiteral("zo:more")});
