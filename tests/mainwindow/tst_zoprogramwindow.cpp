@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
     }
 
-    void fileFromCommandLineOpensAsTab()
+    void fileFromCommandLineShowsItsFirstPage()
     {
         QTemporaryDir dir;
         QVERIFY(seedSettings(dir));
@@ -169,6 +169,30 @@ private slots:
 
         const QMap<QString, QString> info = waitUntilViewable(QStringLiteral("book.pdf - Paperlynx Viewer"));
         QCOMPARE(info.value(QStringLiteral("Map State")), QStringLiteral("IsViewable"));
+        const QRect reported(info.value(QStringLiteral("Absolute upper-left X")).toInt(),
+                             info.value(QStringLiteral("Absolute upper-left Y")).toInt(),
+                             info.value(QStringLiteral("Width")).toInt(), info.value(QStringLiteral("Height")).toInt());
+
+        // The page's green inside the window, as a block of a page's proportions.
+        QRect green;
+        bool red = false;
+        timer.restart();
+        while (green.height() < 100 && timer.elapsed() < 20000) {
+            QThread::msleep(100);
+            const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+                QImage::Format_RGB32);
+            green = ZoTest::pixelBounds(shot, [](QRgb p_pixel) {
+                return qGreen(p_pixel) > 220 && qRed(p_pixel) < 40 && qBlue(p_pixel) < 40;
+            });
+            red = !ZoTest::pixelBounds(shot, [](QRgb p_pixel) {
+                       return qRed(p_pixel) > 220 && qGreen(p_pixel) < 40 && qBlue(p_pixel) < 40;
+                   }).isEmpty();
+            if (!qEnvironmentVariableIsEmpty("ZO_SCREENSHOT"))
+                shot.save(qEnvironmentVariable("ZO_SCREENSHOT"));
+        }
+        QVERIFY2(green.height() >= 100, "the first page is not painted");
+        QVERIFY(reported.contains(green));
+        QVERIFY(!red);
 
         program.terminate();
         QVERIFY(program.waitForFinished(30000));
