@@ -19,6 +19,7 @@
 #include "view/zopdfdocumentview.h"
 #include "view/zopdfmagnifywindow.h"
 #include "view/zopdftoolmanager.h"
+#include "view/zopdfunsupportedfeaturenotificationwidget.h"
 #include "widgets/messagebox/zomessageboxes.h"
 #include "widgets/ribbon/zoribboncategory.h"
 #include "widgets/ribbon/zoribboncategorycontent.h"
@@ -97,6 +98,7 @@ ZoMainWidget::ZoMainWidget(QWidget *p_parent) : QWidget(p_parent), rootManager(n
             &ZoMainWidget::onSplitDocumentGroupViewRequested);
     mainLayout->addWidget(groupSplitter);
 
+    unsupportedNotice = new ZoPDFUnsupportedFeatureNotificationWidget(this);
     landing = new ZoLandingPageWidget(this);
     landingAd = new ZoLandingPageAdWidget(this);
 
@@ -409,6 +411,7 @@ void ZoMainWidget::placeLandingPage()
 
 void ZoMainWidget::placeFloatingChildren()
 {
+    unsupportedNotice->updatePosition();
     placeLandingPage();
     placeAdWidgetTopRight(landingAd, groupSplitter->geometry());
 }
@@ -552,8 +555,13 @@ void ZoMainWidget::onDocumentGroupViewPreTabClose(ZoDocumentGroupView *p_groupVi
             canContinueCloseOtherTabs = false;
         }
     }
-    if (canCloseThisTab)
-        p_docView->onAboutToClose();
+    if (!canCloseThisTab)
+        return;
+    // The properties panels show objects of the closing document; they let go of them
+    // before the document's layers are told to close.
+    if (auto *pdfView = qobject_cast<ZoPDFDocumentView *>(p_docView))
+        pdfView->clearPropertiesSideMenu();
+    p_docView->onAboutToClose();
 }
 
 void ZoMainWidget::onDocumentGroupViewTabClosed(ZoDocumentGroupView *, ZoDocumentView *, bool) {}

@@ -19,6 +19,7 @@ class QVBoxLayout;
 class ZoDocument;
 class ZoLandingPageAdWidget;
 class ZoLandingPageWidget;
+class ZoPDFUnsupportedFeatureNotificationWidget;
 class ZoPDFDocument;
 class ZoPDFDocumentView;
 class ZoPDFMagnifyWindow;
@@ -77,6 +78,7 @@ public:
     ZoRibbonMenu *ribbon() const { return ribbonMenu; }
     ZoLandingPageWidget *landingPage() const { return landing; }
     ZoLandingPageAdWidget *landingPageAdWidget() const { return landingAd; }
+    ZoPDFUnsupportedFeatureNotificationWidget *unsupportedFeatureNotice() const { return unsupportedNotice; }
 
     // The ribbon's search field: its text (empty without a field), emptied and focused, or
     // focused with its text selected after the "start" tab was brought to the front.
@@ -139,6 +141,7 @@ private:
     // A child of the ribbon, which lives as long as the main widget.
     ZoSearchTextCustomRibbonToolButton *searchItem = nullptr;
     bool firstShowPending = true;
+    ZoPDFUnsupportedFeatureNotificationWidget *unsupportedNotice = nullptr;
     ZoLandingPageWidget *landing = nullptr;
     ZoLandingPageAdWidget *landingAd = nullptr;
     QPointer<ZoPDFMagnifyWindow> magnifier;

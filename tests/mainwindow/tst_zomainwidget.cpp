@@ -8,6 +8,7 @@
 #include "mainwindow/zodocumentgroupview.h"
 #include "mainwindow/zomainwidget.h"
 #include "pdf/zopdfdocument.h"
+#include "pdf/zopdflibrary.h"
 #include "tests/pdf/pdftesthelpers.h"
 #include "tests/support/zotestpdfbuilder.h"
 #include "tests/support/zotestsupport.h"
@@ -18,6 +19,7 @@
 #include "view/zopdfmagnifywindow.h"
 #include "view/zopdftool.h"
 #include "view/zopdftoolmanager.h"
+#include "view/zopdfunsupportedfeaturenotificationwidget.h"
 #include "widgets/messagebox/zomessagebox.h"
 #include "widgets/window/zocustomtitlebarwindow.h"
 
@@ -370,6 +372,26 @@ private slots:
         second->closeTabs(0, true);
         QTRY_COMPARE(mainWidget->documentGroups().size(), 1);
         QCOMPARE(primary->tabCount(), 2);
+    }
+
+    void unsupportedFeatureNoticeFloatsBottomLeft()
+    {
+        ZoPDFUnsupportedFeatureNotificationWidget *notice = mainWidget->unsupportedFeatureNotice();
+        QVERIFY(notice);
+        QCOMPARE(notice->parentWidget(), mainWidget);
+        QVERIFY(notice->isHidden());
+        bool known = false;
+        ZoPDFLibrary::unsupportedFeatureText(1, &known);
+        if (!known)
+            QSKIP("the engine knows no feature number 1");
+        ZoPDFLibrary::instance()->reportUnsupportedFeature(1);
+        QTRY_VERIFY(notice->isVisible());
+        QCOMPARE(notice->geometry().bottomLeft(), QPoint(10, mainWidget->height() - 11));
+        // It follows the window's bottom edge.
+        window->resize(900, 700);
+        QTRY_COMPARE(notice->geometry().bottomLeft(), QPoint(10, mainWidget->height() - 11));
+        notice->closeButton()->click();
+        QVERIFY(notice->isHidden());
     }
 
     void dropOpensLocalFilesOnly_data()
