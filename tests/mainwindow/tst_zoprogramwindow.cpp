@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
     }
 
-    void fileFromCommandLineShowsItsFirstPage()
+    void fileFromCommandLineShowsItsFirstPageAndLaterStartsOpenTabs()
     {
         QTemporaryDir dir;
         QVERIFY(seedSettings(dir));
@@ -176,11 +176,11 @@ private slots:
         // The page's green inside the window, as a block of a page's proportions.
         QRect green;
         bool red = false;
-        timer.restart();
+        QElapsedTimer timer;
+        timer.start();
         while (green.height() < 100 && timer.elapsed() < 20000) {
             QThread::msleep(100);
-            const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
-                QImage::Format_RGB32);
+            const QImage shot = ZoTest::grabScreen();
             green = ZoTest::pixelBounds(shot, [](QRgb p_pixel) {
                 return qGreen(p_pixel) > 220 && qRed(p_pixel) < 40 && qBlue(p_pixel) < 40;
             });
@@ -193,6 +193,22 @@ private slots:
         QVERIFY2(green.height() >= 100, "the first page is not painted");
         QVERIFY(reported.contains(green));
         QVERIFY(!red);
+
+        // A second start hands its file over and ends; the running window opens it as its
+        // current tab.
+        const QString second = dir.filePath(QStringLiteral("second.pdf"));
+        QVERIFY(ZoTest::writeFile(second, builder.build()));
+        QProcess later;
+        startProgram(later, dir, {second});
+        QVERIFY(later.waitForFinished(60000));
+        // A start that handed its files over ends with -1, as a shell sees it.
+        QCOMPARE(later.exitCode(), 255);
+        timer.restart();
+        while (windowInfo(QStringLiteral("second.pdf - Paperlynx Viewer")).isEmpty() && timer.elapsed() < 30000)
+            QThread::msleep(100);
+        QVERIFY2(!windowInfo(QStringLiteral("second.pdf - Paperlynx Viewer")).isEmpty(),
+                 "the handed-over file is not the window's current tab");
+        QCOMPARE(program.state(), QProcess::Running);
 
         program.terminate();
         QVERIFY(program.waitForFinished(30000));
