@@ -145,8 +145,10 @@ void ZoPDFViewAsyncRenderer::onAsyncRenderJobFinished(ZoPDFAsyncPageRenderer::Re
     {
         QPainter painter(&viewPixmap);
         painter.setRenderHints(PixmapRenderHints);
-        if (job.finished && job.succeeded && view->visiblePages().contains(job.pageIdx))
+        if (job.finished && job.succeeded && view->visiblePages().contains(job.pageIdx)) {
             painter.drawImage(job.viewRect.topLeft(), job.image);
+            notePageDrawn();
+        }
     }
     emit sRequestRender();
 }

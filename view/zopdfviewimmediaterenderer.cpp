@@ -161,6 +161,7 @@ bool ZoPDFViewImmediateRenderer::renderAreas(QPainter *p_painter, const QColor &
                 continue;
             }
             p_painter->drawImage(QPoint(int(position.x()), int(position.y())), image);
+            notePageDrawn();
         }
     }
     return complete;

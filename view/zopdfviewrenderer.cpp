@@ -3,6 +3,8 @@
 
 #include "view/zopdfdocumentsingleviewbase.h"
 
+#include <cstdio>
+
 ZoPDFViewRenderer::ZoPDFViewRenderer(ZoPDFDocumentSingleViewBase *p_view) : singleView(p_view) {}
 
 ZoPDFViewRenderer::~ZoPDFViewRenderer() = default;
@@ -36,6 +38,7 @@ void ZoPDFViewRenderer::paint(QPainter *p_painter)
     }
     const QRect rect(QPoint(0, 0), viewPixmap.size());
     p_painter->drawPixmap(rect, viewPixmap, rect);
+    reportPageOnScreen();
 }
 
 void ZoPDFViewRenderer::viewChanged(int) {}
@@ -70,4 +73,14 @@ void ZoPDFViewRenderer::markRendered()
     dirtyRects.clear();
     fullRefresh = false;
     contentInvalidated = false;
+}
+
+void ZoPDFViewRenderer::reportPageOnScreen() const
+{
+    static const bool wanted = qEnvironmentVariableIsSet("ZO_REPORT_FIRST_PAGE");
+    static bool reported = false;
+    if (!wanted || reported || !pageDrawn)
+        return;
+    reported = true;
+    std::fputs("first page on screen\n", stderr);
 }

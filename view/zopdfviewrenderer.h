@@ -61,11 +61,18 @@ protected:
     // What invalidate does, without counting as a change of content. Rectangles never
     // narrow a pending redraw of the whole view.
     void markDirty(const QList<QRectF> *p_dirtyRects);
+    // A page's image went into the pixmap, so the next copy puts a page on the screen.
+    void notePageDrawn() { pageDrawn = true; }
+    // After the pixmap's copy: with ZO_REPORT_FIRST_PAGE set in the environment, the first page
+    // this process puts on the screen is reported on standard error (the start-up benchmark
+    // watches for it).
+    void reportPageOnScreen() const;
 
     bool upToDate = false;
     QList<QRectF> dirtyRects;
     bool fullRefresh = false;
     QPixmap viewPixmap;
     bool contentInvalidated = false;
+    bool pageDrawn = false;
     const QPointer<ZoPDFDocumentSingleViewBase> singleView;
 };

@@ -1,0 +1,141 @@
+// Start to the first page on the screen, as a user sees it: the program started with a
+// 2,000-page book until it reports its first page painted (ZO_REPORT_FIRST_PAGE), and its
+// resident memory at that moment; beside mutool opening the same book and drawing its first
+// page. Needs an X server: xvfb-run -a build/test/bench/bench_program_start
+// The goals are 0.4 s and 80 MB.
+#include "app/zosettings.h"
+#include "app/zousagecounters.h"
+#include "bench/zobenchdocument.h"
+#include "bench/zobenchsupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int PageCount = 2000;
+
+const std::string &bookPath()
+{
+    static const ZoBenchDocument book("bench_program_start", PageCount, ZoBenchDocument::textAndDrawingPage, 50);
+    return book.path();
+}
+
+// A home of a user who has started the program before: no first-start window.
+bool seedHome(const QTemporaryDir &p_home)
+{
+    const QString folder = p_home.filePath(QStringLiteral("share/PaperlynxViewer"));
+    if (!QDir().mkpath(folder))
+        return false;
+    ZoSettings seed(folder + QStringLiteral("/settings.json"));
+    writeUsageCounter(&seed, QLatin1String(startCountCounterKey), 4);
+    return true;
+}
+
+// VmRSS of a running process in kilobytes, or -1.
+long residentKilobytesOf(qint64 p_pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(p_pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// Seconds from the program's start to its report of the first page on the screen, with its
+// resident memory then; negative when it never reports.
+double startToFirstPage(const QTemporaryDir &p_home, long *p_residentKilobytes)
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), p_home.path());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), p_home.filePath(QStringLiteral("share")));
+    environment.insert(QStringLiteral("ZO_REPORT_FIRST_PAGE"), QStringLiteral("1"));
+    program.setProcessEnvironment(environment);
+    QElapsedTimer timer;
+    timer.start();
+    program.start(QStringLiteral(ZO_PROGRAM_PATH), {QString::fromStdString(bookPath())});
+    double seconds = -1.0;
+    QByteArray errors;
+    while (seconds < 0 && timer.elapsed() < 60000 && program.state() != QProcess::NotRunning) {
+        program.waitForReadyRead(20);
+        errors += program.readAllStandardError();
+        if (errors.contains("first page on screen\n")) {
+            seconds = timer.nsecsElapsed() / 1e9;
+            *p_residentKilobytes = residentKilobytesOf(program.processId());
+        }
+    }
+    program.terminate();
+    if (!program.waitForFinished(30000))
+        program.kill();
+    return seconds;
+}
+
+void BM_StartToFirstPage(benchmark::State &p_state)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        p_state.SkipWithError("no X server: run it under xvfb-run -a");
+        return;
+    }
+    bookPath();
+    const std::vector<std::string> mutool = {"mutool", "draw", "-q", "-r", "96", "-o", "/dev/null", bookPath(), "1"};
+    double programSeconds = 0.0;
+    double mutoolSeconds = 0.0;
+    long programKilobytes = 0;
+    long mutoolKilobytes = 0;
+    for (auto _ : p_state) {
+        p_state.PauseTiming();
+        QTemporaryDir home;
+        if (!home.isValid() || !seedHome(home)) {
+            p_state.SkipWithError("no home folder for the program");
+            return;
+        }
+        p_state.ResumeTiming();
+        long kilobytes = 0;
+        const double seconds = startToFirstPage(home, &kilobytes);
+        if (seconds < 0) {
+            p_state.SkipWithError("the program never reported its first page");
+            return;
+        }
+        long peak = 0;
+        const double reference = ZoBench::runProgramWithPeak(mutool, &peak);
+        if (reference < 0) {
+            p_state.SkipWithError("mutool draw failed");
+            return;
+        }
+        p_state.SetIterationTime(seconds);
+        programSeconds += seconds;
+        mutoolSeconds += reference;
+        programKilobytes = std::max(programKilobytes, kilobytes);
+        mutoolKilobytes = std::max(mutoolKilobytes, peak);
+    }
+    p_state.counters["mutool_s"] = mutoolSeconds / p_state.iterations();
+    p_state.counters["ratio"] = programSeconds / mutoolSeconds;
+    p_state.counters["program_MB"] = programKilobytes / 1024.0;
+    p_state.counters["mutool_MB"] = mutoolKilobytes / 1024.0;
+}
+BENCHMARK(BM_StartToFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
