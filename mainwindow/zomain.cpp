@@ -111,6 +111,10 @@ int ZoMain::run(int p_argc, char *p_argv[])
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling, true);
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
     qputenv("QT_FONT_DPI", "96");
+    // Everything is drawn with QPainter. Qt's OpenGL integration on X11 would load Mesa and
+    // its shader compiler at start for nothing: tens of megabytes and much of the start time.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
 
     ZoProgressWindowFactory progressWindowFactory;
     ZoPDFGeneralProgressReporter::setWindowFactory(&progressWindowFactory);
