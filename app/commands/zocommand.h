@@ -66,6 +66,13 @@ protected:
     {
         return dynamic_cast<T *>(runArguments);
     }
+    // The record the caller gave, or p_fromData when none was given (the command then fills
+    // it from its custom data); null when a record of another type was given.
+    template <class T>
+    T *argumentsOr(T *p_fromData) const
+    {
+        return runArguments ? argumentsAs<T>() : p_fromData;
+    }
     template <class T>
     T *contextAs() const
     {

@@ -18,12 +18,9 @@ ZoActivateToolCommand::~ZoActivateToolCommand() = default;
 int ZoActivateToolCommand::execute()
 {
     Arguments fromData;
-    Arguments *arguments = &fromData;
-    if (ZoCommand::arguments()) {
-        arguments = argumentsAs<Arguments>();
-        if (!arguments)
-            return ResultWrongArguments;
-    }
+    Arguments *arguments = argumentsOr(&fromData);
+    if (!arguments)
+        return ResultWrongArguments;
     ZoPDFDocumentView *view = contextAs<ZoPDFDocumentView>();
     if (!view)
         return ResultWrongContext;

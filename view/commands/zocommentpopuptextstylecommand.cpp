@@ -16,12 +16,9 @@ ZoCommentPopupTextStyleCommand::~ZoCommentPopupTextStyleCommand() = default;
 int ZoCommentPopupTextStyleCommand::execute()
 {
     Arguments fromData;
-    Arguments *arguments = &fromData;
-    if (ZoCommand::arguments()) {
-        arguments = argumentsAs<Arguments>();
-        if (!arguments)
-            return ResultWrongArguments;
-    }
+    Arguments *arguments = argumentsOr(&fromData);
+    if (!arguments)
+        return ResultWrongArguments;
     ZoPDFDocumentView *view = contextAs<ZoPDFDocumentView>();
     if (!view)
         return ResultWrongContext;

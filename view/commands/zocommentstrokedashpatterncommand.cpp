@@ -30,12 +30,9 @@ QVector<float> ZoCommentStrokeDashPatternCommand::parsePattern(const QString &p_
 int ZoCommentStrokeDashPatternCommand::execute()
 {
     Arguments fromData;
-    Arguments *arguments = &fromData;
-    if (ZoCommand::arguments()) {
-        arguments = argumentsAs<Arguments>();
-        if (!arguments)
-            return ResultWrongArguments;
-    }
+    Arguments *arguments = argumentsOr(&fromData);
+    if (!arguments)
+        return ResultWrongArguments;
     ZoPDFDocumentView *view = contextAs<ZoPDFDocumentView>();
     if (!view)
         return ResultWrongContext;

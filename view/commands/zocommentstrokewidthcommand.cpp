@@ -17,12 +17,9 @@ ZoCommentStrokeWidthCommand::~ZoCommentStrokeWidthCommand() = default;
 int ZoCommentStrokeWidthCommand::execute()
 {
     Arguments fromData;
-    Arguments *arguments = &fromData;
-    if (ZoCommand::arguments()) {
-        arguments = argumentsAs<Arguments>();
-        if (!arguments)
-            return ResultWrongArguments;
-    }
+    Arguments *arguments = argumentsOr(&fromData);
+    if (!arguments)
+        return ResultWrongArguments;
     ZoPDFDocumentView *view = contextAs<ZoPDFDocumentView>();
     if (!view)
         return ResultWrongContext;

@@ -16,12 +16,9 @@ ZoJumpToPageCommand::~ZoJumpToPageCommand() = default;
 int ZoJumpToPageCommand::execute()
 {
     Arguments fromData;
-    Arguments *arguments = &fromData;
-    if (ZoCommand::arguments()) {
-        arguments = argumentsAs<Arguments>();
-        if (!arguments)
-            return ResultWrongArguments;
-    }
+    Arguments *arguments = argumentsOr(&fromData);
+    if (!arguments)
+        return ResultWrongArguments;
     auto *view = contextAs<ZoPDFDocumentSingleView>();
     if (!view)
         return ResultWrongContext;

@@ -15,12 +15,9 @@ ZoScaleViewCommand::~ZoScaleViewCommand() = default;
 int ZoScaleViewCommand::execute()
 {
     Arguments fromData;
-    Arguments *arguments = &fromData;
-    if (ZoCommand::arguments()) {
-        arguments = argumentsAs<Arguments>();
-        if (!arguments)
-            return ResultWrongArguments;
-    }
+    Arguments *arguments = argumentsOr(&fromData);
+    if (!arguments)
+        return ResultWrongArguments;
     ZoPDFDocumentSingleView *view = contextAs<ZoPDFDocumentSingleView>();
     if (!view)
         return ResultWrongContext;
