@@ -7,6 +7,7 @@
 #include "pdf/zopdfdocumentformfieldinterface.h"
 #include "pdf/zopdflibrary.h"
 #include "tests/view/viewtesthelpers.h"
+#include "tests/view/zotestboxanswerer.h"
 #include "view/commands/zoopenpdfdocumentsarguments.h"
 #include "view/commands/zopdfdocumentviewarguments.h"
 #include "view/zopdfactionorigin.h"
@@ -60,31 +61,6 @@ public:
 
 public slots:
     void open(const QUrl &p_url) { opened << p_url; }
-};
-
-// Presses OK on every warning and keeps its text.
-class WarningAnswerer : public QObject
-{
-public:
-    QStringList texts;
-
-    WarningAnswerer()
-    {
-        timer.setInterval(10);
-        connect(&timer, &QTimer::timeout, this, [this] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                auto *box = qobject_cast<ZoMessageBox *>(widget);
-                if (box && box->isVisible() && box->button(ZoMessageBoxOk)) {
-                    texts << box->textLabel()->text();
-                    box->button(ZoMessageBoxOk)->click();
-                }
-            }
-        });
-        timer.start();
-    }
-
-private:
-    QTimer timer;
 };
 
 // Keeps the documents' view arguments of a command it stands in for.
@@ -251,7 +227,7 @@ private slots:
                             QSize(400, 300));
         QVERIFY(fixture.isLoaded());
         table.answers = {{ZoPDFActionSecurityGate::GoTo, true}, {ZoPDFActionSecurityGate::Uri, true}};
-        WarningAnswerer warnings;
+        ZoTestBoxAnswerer warnings;
 
         fixture.view->executeAction(itemAction(fixture.view->pdfDocument(), 0), nullptr);
 
@@ -270,7 +246,7 @@ private slots:
                             QSize(400, 300));
         QVERIFY(fixture.isLoaded());
         table.answers = {{ZoPDFActionSecurityGate::Named, true}, {ZoPDFActionSecurityGate::GoTo, true}};
-        WarningAnswerer warnings;
+        ZoTestBoxAnswerer warnings;
 
         fixture.view->executeAction(itemAction(fixture.view->pdfDocument(), 0), nullptr);
 
@@ -478,7 +454,7 @@ private slots:
         auto *open = new SpyCommand(100, nullptr);
         QVERIFY(fixture.root.registerCommand(open));
         table.answers = {{ZoPDFActionSecurityGate::RemoteGoTo, true}};
-        WarningAnswerer warnings;
+        ZoTestBoxAnswerer warnings;
 
         FPDF_ACTION action = itemAction(fixture.view->pdfDocument(), 0);
         fixture.view->executeAction(action, nullptr);
@@ -527,7 +503,7 @@ private slots:
         ZoPDFDocumentView documentView(nullptr, new ZoPDFDocument(path, QString(), form), &root);
         ZoPDFDocumentSingleView view(&documentView, &documentView, documentView.commandManager());
         table.answers = {{ZoPDFActionSecurityGate::ResetForm, allowed}};
-        WarningAnswerer warnings;
+        ZoTestBoxAnswerer warnings;
 
         FPDF_ACTION action = itemAction(view.pdfDocument(), 0);
         view.executeAction(action, nullptr);

@@ -7,6 +7,7 @@
 #include "app/commands/zomainsearchtextresults.h"
 #include "app/zosettingvalue.h"
 #include "tests/view/viewtesthelpers.h"
+#include "tests/view/zotestboxanswerer.h"
 #include "view/commands/zojumptopagecommand.h"
 #include "view/commands/zosavesnapshotinclipboardtofilecommand.h"
 #include "view/zopdfsnapshottoolinterface.h"
@@ -54,31 +55,6 @@ QByteArray textPagesPdf(const QStringList &p_pages)
 const QStringList searchPages = {QStringLiteral("beta one"), QStringLiteral("alpha two"),
                                  QStringLiteral("gamma three"), QStringLiteral("alpha four"),
                                  QStringLiteral("beta five")};
-
-// Presses OK on every message box and keeps its text.
-class BoxAnswerer : public QObject
-{
-public:
-    QStringList texts;
-
-    BoxAnswerer()
-    {
-        timer.setInterval(10);
-        connect(&timer, &QTimer::timeout, this, [this] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                auto *box = qobject_cast<ZoMessageBox *>(widget);
-                if (box && box->isVisible() && box->button(ZoMessageBoxOk)) {
-                    texts << box->textLabel()->text();
-                    box->button(ZoMessageBoxOk)->click();
-                }
-            }
-        });
-        timer.start();
-    }
-
-private:
-    QTimer timer;
-};
 
 // The main widget's search field, as the commands 800 to 802 show it.
 class SearchFieldCommand : public ZoCommand
@@ -396,7 +372,7 @@ private slots:
         SearchFixture fixture;
         QVERIFY(fixture.view.isLoaded());
         fixture.view.view->setViewMode(viewMode);
-        BoxAnswerer answerer;
+        ZoTestBoxAnswerer answerer;
         // A single-page mode turns to the hit's page; a continuous one only scrolls it into view.
         auto pageInView = [](SearchFixture &p_fixture, int p_mode) {
             return p_mode == 0 ? p_fixture.view.view->actualPageNr() : p_fixture.state().hit.page;
@@ -441,7 +417,7 @@ private slots:
         setSearchSettings(true, false);
         SearchFixture fixture;
         QVERIFY(fixture.view.isLoaded());
-        BoxAnswerer answerer;
+        ZoTestBoxAnswerer answerer;
         fixture.text = QStringLiteral("delta");
         QCOMPARE(fixture.search(false), int(ZoCommand::ResultDone));
         QCOMPARE(answerer.texts, QStringList{noMatches});
@@ -468,7 +444,7 @@ private slots:
         setSearchSettings(pageText, false);
         SearchFixture fixture;
         QVERIFY(fixture.view.isLoaded());
-        BoxAnswerer answerer;
+        ZoTestBoxAnswerer answerer;
         fixture.text = text;
         QCOMPARE(fixture.search(true), int(ZoCommand::ResultNothingDone));
         QCOMPARE(answerer.texts, QStringList{warning});
@@ -480,7 +456,7 @@ private slots:
         setSearchSettings(true, false);
         SearchFixture fixture;
         QVERIFY(fixture.view.isLoaded());
-        BoxAnswerer answerer;
+        ZoTestBoxAnswerer answerer;
         fixture.text = QStringLiteral("alpha");
         QCOMPARE(runDocument(fixture.view, Id::SearchFocus), int(ZoCommand::ResultDone));
         QCOMPARE(fixture.fieldRuns[0], 1);
@@ -543,7 +519,7 @@ private slots:
         QCOMPARE(runDocument(fixture, Id::SaveSnapshotToFile), int(ZoCommand::ResultDone));
         QCOMPARE(QImageReader::imageFormat(dialog.answer), QByteArray("png"));
 
-        BoxAnswerer answerer;
+        ZoTestBoxAnswerer answerer;
         dialog.answer = fixture.dir.filePath(QStringLiteral("no/such/folder/shot.png"));
         QCOMPARE(runDocument(fixture, Id::SaveSnapshotToFile), int(ZoCommand::ResultNothingDone));
         QCOMPARE(answerer.texts, QStringList{QStringLiteral("Failed to save snapshot image.")});
