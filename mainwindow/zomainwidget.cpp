@@ -6,6 +6,7 @@
 #include "app/zoapplication.h"
 #include "app/zodocument.h"
 #include "app/zosettings.h"
+#include "app/zostylesheetloader.h"
 #include "dialogs/zolandingpageadwidget.h"
 #include "dialogs/zolandingpagewidget.h"
 #include "dialogs/zosplashadwindow.h"
@@ -13,16 +14,26 @@
 #include "mainwindow/commands/zomainsearchtextcommand.h"
 #include "mainwindow/commands/zoopenpdfdocumentscommand.h"
 #include "mainwindow/zodocumentgroupview.h"
-#include "mainwindow/zosearchtextcustomribbontoolbutton.h"
+#include "mainwindow/zomainmenu.h"
 #include "pdf/zopdfdocument.h"
 #include "view/commands/zosavepdfdocumentarguments.h"
+#include "view/zopdfdocumentsingleview.h"
 #include "view/zopdfdocumentview.h"
 #include "view/zopdfmagnifywindow.h"
 #include "view/zopdftoolmanager.h"
 #include "view/zopdfunsupportedfeaturenotificationwidget.h"
+#include "app/zoiconloader.h"
+#include "app/zotooltip.h"
+#include "widgets/misc/zomenu.h"
+#include "widgets/ribbon/zopagenrcustomribbonitem.h"
+#include "widgets/ribbon/zoribboncategorycontent.h"
+#include "widgets/ribbon/zoribboncommandactions.h"
+#include "widgets/ribbon/zoribbonmainbutton.h"
+#include "widgets/ribbon/zoribbontoolbutton.h"
+#include "widgets/ribbon/zosearchtextcustomribbontoolbutton.h"
+#include "widgets/ribbon/zoviewscalecustomribbonitem.h"
 #include "widgets/messagebox/zomessageboxes.h"
 #include "widgets/ribbon/zoribboncategory.h"
-#include "widgets/ribbon/zoribboncategorycontent.h"
 #include "widgets/ribbon/zoribbonmenu.h"
 #include "widgets/ribbon/zoribbontab.h"
 #include "widgets/window/zocustomtitlebar.h"
@@ -41,6 +52,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -88,6 +100,8 @@ ZoMainWidget::ZoMainWidget(QWidget *p_parent) : QWidget(p_parent), rootManager(n
     // The document area may shrink to nothing: the window's stored size, not the views'
     // wishes, decides how tall the window is.
     groupSplitter->setMinimumSize(1, 1);
+    if (ZoApplication *app = ZoApplication::instance())
+        groupSplitter->setStyleSheet(app->styleSheetLoader()->loadStyleSheet(QStringLiteral(":style/splitter_doc.qss")));
     connect(groupSplitter, &QSplitter::splitterMoved, this, &ZoMainWidget::onDocGroupViewSplitterMoved);
     groupSplitter->installEventFilter(this);
 
@@ -121,6 +135,9 @@ ZoMainWidget::ZoMainWidget(QWidget *p_parent) : QWidget(p_parent), rootManager(n
                            printCommandId, printViewCommandId})
         rootManager.setCommandEnabled(id, false);
     ribbonMenu->closeButton()->hide();
+    // The ribbon's actions start disabled; those whose command is registered by now take
+    // its state, the others stay greyed until a command with their id comes.
+    rootManager.refreshCommandActions(false);
 
     activeGroup = primaryGroup;
     if (ZoDocumentView *current = primaryGroup->currentDocumentView())
@@ -132,26 +149,406 @@ ZoMainWidget::ZoMainWidget(QWidget *p_parent) : QWidget(p_parent), rootManager(n
 // no command outlives the views and actions it refers to.
 ZoMainWidget::~ZoMainWidget() = default;
 
+namespace {
+
+constexpr int S = ZoRibbonItem::Small;
+constexpr int M = ZoRibbonItem::Medium;
+constexpr int L = ZoRibbonItem::Large;
+
+struct RibbonButtonRow
+{
+    const char *category;
+    ZoCommandId commandId;
+    const char *text;
+    const char *icon;
+    // A native key text, or empty; the help key comes from the platform instead.
+    const char *shortcut;
+    bool checkable;
+    int sizes;
+    const char *whatsThis;
+    const char *quickPinLabel;
+};
+
+const RibbonButtonRow toolsRows[] = {
+    {"tools", 200100, QT_TRANSLATE_NOOP("ZoMainWidget", "Hand"), ":img/menu/tool_hand.svg",
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Alt+1"), true, S | M,
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Click and drag with left mouse button to move the view.\n"
+                                       "Also interact with comments or links."),
+     ""},
+    {"tools", 200107, QT_TRANSLATE_NOOP("ZoMainWidget", "Select text"), ":img/menu/tool_text_select.svg",
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Alt+3"), true, S | M,
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Normal or box select text and control the text cursor."), ""},
+};
+
+const RibbonButtonRow startRows[] = {
+    {"bookmark", 203300, QT_TRANSLATE_NOOP("ZoMainWidget", "Add bookmark"), ":img/menu/start_create_bookmark.svg",
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Ctrl+B"), true, S | L,
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Create a new bookmark from actual view."), ""},
+    {"snapshot", 200131, QT_TRANSLATE_NOOP("ZoMainWidget", "Snapshot all"), ":img/menu/start_snapshot_complete.svg", "",
+     true, S,
+     QT_TRANSLATE_NOOP("ZoMainWidget",
+                       "Click into the view to copy a snapshot of the entire visible area to the clipboard."),
+     ""},
+    {"snapshot", 200132, QT_TRANSLATE_NOOP("ZoMainWidget", "Snapshot section"), ":img/menu/start_snapshot_clipped.svg",
+     "", true, S,
+     QT_TRANSLATE_NOOP("ZoMainWidget",
+                       "Click and drag to define a snapshot area of the view and copy that to the clipboard."),
+     ""},
+    {"snapshot", 200133, QT_TRANSLATE_NOOP("ZoMainWidget", "Snapshot page section"),
+     ":img/menu/start_snapshot_clipped_single_page.svg", "", true, S,
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Click and drag to define a snapshot area of the view bounded to a single "
+                                       "page and copy that to the clipboard."),
+     ""},
+    {"snapshot", 203200, QT_TRANSLATE_NOOP("ZoMainWidget", "Save snapshot"), ":img/menu/save_actual_snapshot_to_file.svg",
+     "", false, S | L, QT_TRANSLATE_NOOP("ZoMainWidget", "Save the currently made snapshot to an image file."), ""},
+    {"blacken", 200117, QT_TRANSLATE_NOOP("ZoMainWidget", "Blacken text"), ":img/menu/blackening_text.svg", "", true,
+     S | L, QT_TRANSLATE_NOOP("ZoMainWidget", "Select text to blacken it. Text contents get permanently removed."),
+     ""},
+    {"search", 0, nullptr, nullptr, nullptr, false, 0, nullptr, nullptr},
+    {"forms", 203100, QT_TRANSLATE_NOOP("ZoMainWidget", "Highlight fields"), ":img/menu/forms_fields_highlighted.svg",
+     "", true, S | L,
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Switch the highlight of form fields in this document on or off."), ""},
+    {"help", 900, QT_TRANSLATE_NOOP("ZoMainWidget", "Help"), ":img/misc/help.svg", nullptr, false, S | M | L,
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Open the product website with helpful information."), ""},
+    {"help", 1000, QT_TRANSLATE_NOOP("ZoMainWidget", "About"), ":img/misc/about.svg", "", false, S | M,
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Show information about this application."), ""},
+};
+
+const RibbonButtonRow viewRows[] = {
+    {"zoom", 100403, QT_TRANSLATE_NOOP("ZoMainWidget", "Original size"), ":img/menu/view_scale_original.svg",
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Ctrl+1"), true, L,
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Set the zoom to the original size of the page."), ""},
+    {"zoom", 100500, QT_TRANSLATE_NOOP("ZoMainWidget", "Complete page"), ":img/menu/view_constrain_fit_complete.svg",
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Ctrl+2"), true, S | M,
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Set the zoom to fit an entire page into the view."), ""},
+    {"zoom", 100501, QT_TRANSLATE_NOOP("ZoMainWidget", "Fit to width"), ":img/menu/view_constrain_fit_width.svg",
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Ctrl+3"), true, S | M,
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Set the zoom to fit the page width into the view."), ""},
+    {"zoom", 100502, QT_TRANSLATE_NOOP("ZoMainWidget", "Fit to height"), ":img/menu/view_constrain_fit_height.svg",
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Ctrl+4"), true, S | M,
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Set the zoom to fit the page height into the view."), ""},
+    {"zoom", 0, nullptr, nullptr, nullptr, false, 0, nullptr, nullptr},
+    {"zoom", 200102, QT_TRANSLATE_NOOP("ZoMainWidget", "Area zoom"), ":img/menu/view_zoom_to_area.svg",
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Ctrl+5"), true, M,
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Click and drag an area to zoom to."), ""},
+    {"goto", 0, nullptr, nullptr, nullptr, false, 0, nullptr, nullptr},
+    {"goto", 100300, QT_TRANSLATE_NOOP("ZoMainWidget", "Previous view"), ":img/menu/view_history_prev.svg",
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Alt+Left"), false, M,
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Go back to the previous view location."), ""},
+    {"goto", 100301, QT_TRANSLATE_NOOP("ZoMainWidget", "Next view"), ":img/menu/view_history_next.svg",
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Alt+Right"), false, M,
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Go to the next view location."), ""},
+    {"layout", 0, nullptr, nullptr, nullptr, false, 0, nullptr, nullptr},
+    {"layout", 100000, QT_TRANSLATE_NOOP("ZoMainWidget", "Single page"), ":img/menu/view_mode_single_page.svg", "",
+     true, S, QT_TRANSLATE_NOOP("ZoMainWidget", "Show only one page at a time."), ""},
+    {"layout", 100002, QT_TRANSLATE_NOOP("ZoMainWidget", "Multi page"), ":img/menu/view_mode_two_page.svg", "", true,
+     S, QT_TRANSLATE_NOOP("ZoMainWidget", "Show two or more pages side by side."), ""},
+    {"layout", 100004, QT_TRANSLATE_NOOP("ZoMainWidget", "Multi page & cover"), ":img/menu/view_mode_two_page_cover.svg",
+     "", true, S,
+     QT_TRANSLATE_NOOP("ZoMainWidget",
+                       "Show two or more pages side by side and adjust the view to account for a cover."),
+     ""},
+    {"layout", 100001, QT_TRANSLATE_NOOP("ZoMainWidget", "Floating"), ":img/menu/view_mode_floating_single_page.svg",
+     "", true, S, QT_TRANSLATE_NOOP("ZoMainWidget", "Show single pages consecutively."), ""},
+    {"layout", 100003, QT_TRANSLATE_NOOP("ZoMainWidget", "Floating multi page"),
+     ":img/menu/view_mode_floating_two_page.svg", "", true, S,
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Show two or more pages in a row consecutively."), ""},
+    {"layout", 100005, QT_TRANSLATE_NOOP("ZoMainWidget", "Floating multi page & cover"),
+     ":img/menu/view_mode_floating_two_page_cover.svg", "", true, S,
+     QT_TRANSLATE_NOOP("ZoMainWidget",
+                       "Show two or more pages in a row consecutively and adjust the view to account for a cover."),
+     ""},
+    {"split", 200000, QT_TRANSLATE_NOOP("ZoMainWidget", "None"), ":img/menu/view_split_none.svg", "", true, S | M,
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Cancels the splitting of the document into two separate views."),
+     QT_TRANSLATE_NOOP("ZoMainWidget", "No splitting")},
+    {"split", 200001, QT_TRANSLATE_NOOP("ZoMainWidget", "Horizontal"), ":img/menu/view_split_horizontal.svg", "", true,
+     S | M, QT_TRANSLATE_NOOP("ZoMainWidget", "Split the document horizontally in two views side by side."),
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Horizontal splitting")},
+    {"split", 200002, QT_TRANSLATE_NOOP("ZoMainWidget", "Vertical"), ":img/menu/view_split_vertical.svg", "", true,
+     S | M, QT_TRANSLATE_NOOP("ZoMainWidget", "Split the document vertically into two stacked views."),
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Vertical splitting")},
+    {"assist", 200103, QT_TRANSLATE_NOOP("ZoMainWidget", "Magnify"), ":img/menu/tool_magnify_window.svg", "", true,
+     S | L,
+     QT_TRANSLATE_NOOP("ZoMainWidget",
+                       "Open the magnifying tool in a separate window and show an zoomed portion of the view."),
+     ""},
+    {"measure", 200200, QT_TRANSLATE_NOOP("ZoMainWidget", "Show rulers"), ":img/menu/rules_visible.svg",
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Ctrl+R"), true, S | M,
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Show or hide rulers at the left and top border of the view."), ""},
+    {"measure", 200104, QT_TRANSLATE_NOOP("ZoMainWidget", "Distance"), ":img/menu/measure_ruler.svg", "", true, S | M,
+     QT_TRANSLATE_NOOP("ZoMainWidget",
+                       "Click and drag inside the view to measure the distance between two points."),
+     ""},
+    {"measure", 200105, QT_TRANSLATE_NOOP("ZoMainWidget", "Angles"), ":img/menu/measure_triangle.svg", "", true, S | M,
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Click and drag inside the view to span a triangle and measure distances and "
+                                       "angles of it."),
+     ""},
+    {"measure", 200106, QT_TRANSLATE_NOOP("ZoMainWidget", "Area"), ":img/menu/measure_area.svg", "", true, S | M,
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Click and drag inside the view to span an rectangle and measure distances and "
+                                       "the area of it."),
+     ""},
+};
+
+const RibbonButtonRow commentRows[] = {
+    {"text_markup", 200108, QT_TRANSLATE_NOOP("ZoMainWidget", "Highlight"), ":img/menu/comment_text_highlight.svg", "",
+     true, S, QT_TRANSLATE_NOOP("ZoMainWidget", "Highlight text by selecting it."), ""},
+    {"text_markup", 200110, QT_TRANSLATE_NOOP("ZoMainWidget", "Underline"), ":img/menu/comment_text_underline.svg", "",
+     true, S, QT_TRANSLATE_NOOP("ZoMainWidget", "Underline text by selecting it."), ""},
+    {"text_markup", 200114, QT_TRANSLATE_NOOP("ZoMainWidget", "Strike out"), ":img/menu/comment_text_strike_out.svg",
+     "", true, S, QT_TRANSLATE_NOOP("ZoMainWidget", "Strike out text by selecting it."), ""},
+    {"text_markup", 200112, QT_TRANSLATE_NOOP("ZoMainWidget", "Zig-zag underline"),
+     ":img/menu/comment_text_squiggly.svg", "", true, S,
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Zig-zag underline text by selecting it."), ""},
+    {"text_markup", 200109, QT_TRANSLATE_NOOP("ZoMainWidget", "Highlight & comment"),
+     ":img/menu/comment_text_highlight_popup.svg", "", true, S,
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Highlight text by selecting it and additionally write a comment."), ""},
+    {"text_markup", 200115, QT_TRANSLATE_NOOP("ZoMainWidget", "Strike out & comment"),
+     ":img/menu/comment_text_strike_out_popup.svg", "", true, S,
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Strike out text by selecting it and additionally write a comment."), ""},
+    {"pin", 200129, QT_TRANSLATE_NOOP("ZoMainWidget", "Create note"), ":img/menu/comment_text_note.svg", "", true,
+     S | L, QT_TRANSLATE_NOOP("ZoMainWidget", "Create a sticky text note."), ""},
+    {"links", 200134, QT_TRANSLATE_NOOP("ZoMainWidget", "Create link rectangle"), ":img/menu/comment_link_rect.svg", "",
+     true, S,
+     QT_TRANSLATE_NOOP("ZoMainWidget",
+                       "Create a link in a rectangular area. Hold down SHIFT make that area a square."),
+     ""},
+    {"links", 200116, QT_TRANSLATE_NOOP("ZoMainWidget", "Create text link"), ":img/menu/comment_text_link.svg", "",
+     true, S, QT_TRANSLATE_NOOP("ZoMainWidget", "Select text to create a link at that selection."), ""},
+    {"freehand", 200121, QT_TRANSLATE_NOOP("ZoMainWidget", "Pen"), ":img/menu/comment_ink_pen.svg", "", true, S,
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Create all kinds of freehand drawings."), ""},
+    {"freehand", 200122, QT_TRANSLATE_NOOP("ZoMainWidget", "Rubber"), ":img/menu/comment_ink_rubber.svg", "", true, S,
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Remove freehand drawings."), ""},
+    {"shapes", 200123, QT_TRANSLATE_NOOP("ZoMainWidget", "Line"), ":img/menu/comment_line.svg", "", true, S,
+     QT_TRANSLATE_NOOP("ZoMainWidget",
+                       "Draw a straight line. Hold down SHIFT to draw vertical, horizontal or diagonal lines."),
+     ""},
+    {"shapes", 200125, QT_TRANSLATE_NOOP("ZoMainWidget", "Rectangle"), ":img/menu/comment_square.svg", "", true, S,
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Draw a rectangle. Hold down SHIFT to draw squares."), ""},
+    {"shapes", 200127, QT_TRANSLATE_NOOP("ZoMainWidget", "Polygon"), ":img/menu/comment_polygon.svg", "", true, S,
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Draw a polygon. Click to add more points, right/double click or press ESCAPE "
+                                       "to finish the polygon."),
+     ""},
+    {"shapes", 200124, QT_TRANSLATE_NOOP("ZoMainWidget", "Arrow"), ":img/menu/comment_line_arrow.svg", "", true, S,
+     QT_TRANSLATE_NOOP("ZoMainWidget",
+                       "Draw a line with an arrow at the end. Hold down SHIFT to draw vertical, horizontal or diagonal."),
+     ""},
+    {"shapes", 200126, QT_TRANSLATE_NOOP("ZoMainWidget", "Ellipse"), ":img/menu/comment_ellipse.svg", "", true, S,
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Draw an ellipse. Hold down SHIFT to draw a circle."), ""},
+    {"shapes", 200128, QT_TRANSLATE_NOOP("ZoMainWidget", "Polyline"), ":img/menu/comment_polyline.svg", "", true, S,
+     QT_TRANSLATE_NOOP("ZoMainWidget", "Draw a poly line. Click to add more points, right/double click or press "
+                                       "ESCAPE to finish the poly line."),
+     ""},
+};
+
+struct RibbonCategoryRow
+{
+    const char *tab;
+    const char *key;
+    const char *label;
+    const char *quickPinCategory;
+};
+
+const RibbonCategoryRow categoryRows[] = {
+    {"start", "bookmark", QT_TRANSLATE_NOOP("ZoMainWidget", "Bookmark"), QT_TRANSLATE_NOOP("ZoMainWidget", "Start -> Bookmark")},
+    {"start", "snapshot", QT_TRANSLATE_NOOP("ZoMainWidget", "Snapshot"), QT_TRANSLATE_NOOP("ZoMainWidget", "Start -> Snapshot")},
+    {"start", "blacken", QT_TRANSLATE_NOOP("ZoMainWidget", "Blackening"), QT_TRANSLATE_NOOP("ZoMainWidget", "Start -> Blackening")},
+    {"start", "search", QT_TRANSLATE_NOOP("ZoMainWidget", "Search"), nullptr},
+    {"start", "forms", QT_TRANSLATE_NOOP("ZoMainWidget", "Forms"), QT_TRANSLATE_NOOP("ZoMainWidget", "Start -> Forms")},
+    {"start", "help", QT_TRANSLATE_NOOP("ZoMainWidget", "Help"), QT_TRANSLATE_NOOP("ZoMainWidget", "Start -> Help")},
+    {"view", "zoom", QT_TRANSLATE_NOOP("ZoMainWidget", "Zoom"), QT_TRANSLATE_NOOP("ZoMainWidget", "View -> Zoom")},
+    {"view", "goto", QT_TRANSLATE_NOOP("ZoMainWidget", "Goto"), QT_TRANSLATE_NOOP("ZoMainWidget", "View -> Goto")},
+    {"view", "layout", QT_TRANSLATE_NOOP("ZoMainWidget", "Layout"), QT_TRANSLATE_NOOP("ZoMainWidget", "View -> Layout")},
+    {"view", "split", QT_TRANSLATE_NOOP("ZoMainWidget", "Splitting"), QT_TRANSLATE_NOOP("ZoMainWidget", "View -> Splitting")},
+    {"view", "assist", QT_TRANSLATE_NOOP("ZoMainWidget", "Assistance"), QT_TRANSLATE_NOOP("ZoMainWidget", "View -> Assistance")},
+    {"view", "measure", QT_TRANSLATE_NOOP("ZoMainWidget", "Measure"), QT_TRANSLATE_NOOP("ZoMainWidget", "View -> Measure")},
+    {"comment", "text_markup", QT_TRANSLATE_NOOP("ZoMainWidget", "Markup text"), QT_TRANSLATE_NOOP("ZoMainWidget", "Comment -> Markup text")},
+    {"comment", "pin", QT_TRANSLATE_NOOP("ZoMainWidget", "Pin"), QT_TRANSLATE_NOOP("ZoMainWidget", "Comment -> Pin")},
+    {"comment", "links", QT_TRANSLATE_NOOP("ZoMainWidget", "Links"), QT_TRANSLATE_NOOP("ZoMainWidget", "Comment -> Links")},
+    {"comment", "freehand", QT_TRANSLATE_NOOP("ZoMainWidget", "Freehand"), QT_TRANSLATE_NOOP("ZoMainWidget", "Comment -> Freehand")},
+    {"comment", "shapes", QT_TRANSLATE_NOOP("ZoMainWidget", "Shapes"), QT_TRANSLATE_NOOP("ZoMainWidget", "Comment -> Shapes")},
+};
+
+constexpr ZoCommandId rotateLeftId = 100100;
+constexpr ZoCommandId rotateRightId = 100101;
+constexpr ZoCommandId rotateToZeroId = 100102;
+
+QString categoryQuickPin(const char *p_tab, const char *p_key)
+{
+    if (qstrcmp(p_key, "tools") == 0)
+        return ZoMainWidget::tr("Standard tools");
+    for (const RibbonCategoryRow &row : categoryRows)
+        if (qstrcmp(row.tab, p_tab) == 0 && qstrcmp(row.key, p_key) == 0 && row.quickPinCategory)
+            return ZoMainWidget::tr(row.quickPinCategory);
+    return QString();
+}
+
+ZoCommandAction *ribbonAction(ZoCommandManager *p_manager, const RibbonButtonRow &p_row, const QString &p_category)
+{
+    ZoRibbonActionSpec spec;
+    spec.commandId = p_row.commandId;
+    spec.iconPath = QString::fromLatin1(p_row.icon);
+    spec.text = ZoMainWidget::tr(p_row.text);
+    if (!p_row.shortcut)
+        spec.shortcut = QKeySequence(QKeySequence::HelpContents);
+    else if (*p_row.shortcut)
+        spec.shortcut = QKeySequence::fromString(ZoMainWidget::tr(p_row.shortcut), QKeySequence::NativeText);
+    spec.whatsThis = ZoMainWidget::tr(p_row.whatsThis);
+    spec.quickPinCategory = p_category;
+    spec.quickPinLabel = *p_row.quickPinLabel ? ZoMainWidget::tr(p_row.quickPinLabel) : QString();
+    spec.checkable = p_row.checkable;
+    return createRibbonCommandAction(p_manager, spec);
+}
+
+void addRibbonButton(ZoRibbonCategory *p_category, ZoCommandManager *p_manager, const RibbonButtonRow &p_row,
+                     const QString &p_quickPinCategory)
+{
+    auto *button = new ZoRibbonToolButton(nullptr, p_row.sizes);
+    ZoCommandAction *action = ribbonAction(p_manager, p_row, p_quickPinCategory);
+    action->setParent(button);
+    button->setDefaultAction(action);
+    p_category->content()->addItem(button);
+}
+
+} // namespace
+
+void addToolsCategory(ZoMainWidget *p_mainWidget, ZoRibbonTab *p_tab)
+{
+    if (!p_mainWidget || !p_tab || !p_tab->addCategory(QStringLiteral("tools"), ZoMainWidget::tr("Tools")))
+        return;
+    ZoRibbonCategory *category = p_tab->category(QStringLiteral("tools"));
+    for (const RibbonButtonRow &row : toolsRows)
+        addRibbonButton(category, p_mainWidget->commandManager(), row, categoryQuickPin("start", "tools"));
+}
+
 ZoRibbonMenu *ZoMainWidget::buildRibbon()
 {
     auto *ribbon = new ZoRibbonMenu(this);
     ribbon->addMainButton(tr("File"));
+    ribbonMainMenu = new ZoMainMenu(nullptr, this);
+    ribbon->mainButton()->setMenuWidget(ribbonMainMenu);
+
     const struct
     {
         const char *name;
         const char *label;
     } tabs[] = {{"start", QT_TR_NOOP("Start")}, {"view", QT_TR_NOOP("View")}, {"comment", QT_TR_NOOP("Comment")}};
-    for (const auto &entry : tabs)
+    for (const auto &entry : tabs) {
         ribbon->addTab(QString::fromLatin1(entry.name), tr(entry.label));
-    if (ZoRibbonTab *start = ribbon->tab(QStringLiteral("start"))) {
-        start->addCategory(QStringLiteral("search"), tr("Search"));
-        if (ZoRibbonCategory *search = start->category(QStringLiteral("search"))) {
-            searchItem = new ZoSearchTextCustomRibbonToolButton(search->content(), this);
-            search->content()->addItem(searchItem);
-        }
-        start->addCategory(QStringLiteral("help"), tr("Help"));
+        ZoRibbonTab *tab = ribbon->tab(QString::fromLatin1(entry.name));
+        addToolsCategory(this, tab);
+        for (const RibbonCategoryRow &row : categoryRows)
+            if (qstrcmp(row.tab, entry.name) == 0)
+                tab->addCategory(QString::fromLatin1(row.key), tr(row.label));
     }
+
+    auto fill = [this, ribbon](const char *p_tab, const RibbonButtonRow *p_rows, size_t p_count) {
+        ZoRibbonTab *tab = ribbon->tab(QString::fromLatin1(p_tab));
+        for (size_t index = 0; index < p_count; ++index) {
+            const RibbonButtonRow &row = p_rows[index];
+            ZoRibbonCategory *category = tab->category(QString::fromLatin1(row.category));
+            if (row.commandId != 0) {
+                addRibbonButton(category, &rootManager, row, categoryQuickPin(p_tab, row.category));
+                continue;
+            }
+            // The composite items stand where the table has a row without command.
+            const QString key = QString::fromLatin1(row.category);
+            if (key == QLatin1String("search")) {
+                searchItem = new ZoSearchTextCustomRibbonToolButton(nullptr, &rootManager);
+                category->content()->addItem(searchItem);
+            } else if (key == QLatin1String("zoom")) {
+                category->content()->addItem(new ZoViewScaleCustomRibbonItem(nullptr, &rootManager));
+            } else if (key == QLatin1String("goto")) {
+                category->content()->addItem(new ZoPageNrCustomRibbonItem(nullptr, &rootManager, true));
+            } else if (key == QLatin1String("layout")) {
+                category->content()->addItem(buildRotateButton());
+            }
+        }
+    };
+    fill("start", startRows, std::size(startRows));
+    fill("view", viewRows, std::size(viewRows));
+    fill("comment", commentRows, std::size(commentRows));
     return ribbon;
+}
+
+ZoRibbonToolButton *ZoMainWidget::buildRotateButton()
+{
+    auto *button = new ZoRibbonToolButton(nullptr, ZoRibbonItem::Large);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    ZoCommandAction *rotate = rootManager.createCommandAction(
+        rotateLeftId, loadIcon(QStringLiteral(":img/menu/view_rotate_left.svg")), tr("Rotate view"), false, 0);
+    rotate->setEnabled(false);
+    rotate->setParent(button);
+    rotate->setToolTip(shortcutTooltipHtml(tr("Rotate left"),
+                                           QKeySequence::fromString(tr("Ctrl+Shift+-"), QKeySequence::NativeText),
+                                           tr("Rotate the view 90° counterclockwise.")));
+    button->setDefaultAction(rotate);
+
+    rotationMenu = new ZoMenu(button);
+    connect(rotationMenu, &QMenu::aboutToShow, this, &ZoMainWidget::updateRotationMenuTexts);
+    const struct
+    {
+        ZoCommandId id;
+        const char *text;
+        const char *icon;
+        const char *shortcut;
+        int syncFlags;
+        const char *whatsThis;
+        const char *title;
+    } entries[] = {
+        {rotateLeftId, QT_TR_NOOP("Rotate left"), ":img/menu/view_rotate_left.svg", QT_TR_NOOP("Ctrl+Shift+-"), 22,
+         QT_TR_NOOP("Rotate the view 90° counterclockwise."), nullptr},
+        {rotateRightId, QT_TR_NOOP("Rotate right"), ":img/menu/view_rotate_right.svg", QT_TR_NOOP("Ctrl+Shift++"), 22,
+         QT_TR_NOOP("Rotate the view 90° clockwise."), nullptr},
+        {rotateToZeroId, QT_TR_NOOP("0°"), ":img/menu/__empty.svg", nullptr, 0, QT_TR_NOOP("Rotate the view to 0°."),
+         QT_TR_NOOP("Rotate to 0°")},
+        {rotateToZeroId + 1, QT_TR_NOOP("90°"), ":img/menu/__empty.svg", nullptr, 0,
+         QT_TR_NOOP("Rotate the view to 90°."), QT_TR_NOOP("Rotate to 90°")},
+        {rotateToZeroId + 2, QT_TR_NOOP("180°"), ":img/menu/__empty.svg", nullptr, 0,
+         QT_TR_NOOP("Rotate the view to 180°."), QT_TR_NOOP("Rotate to 180°")},
+        {rotateToZeroId + 3, QT_TR_NOOP("-90°"), ":img/menu/__empty.svg", nullptr, 0,
+         QT_TR_NOOP("Rotate the view to -90°."), QT_TR_NOOP("Rotate to -90°")},
+    };
+    for (const auto &entry : entries) {
+        ZoRibbonActionSpec spec;
+        spec.commandId = entry.id;
+        spec.iconPath = QString::fromLatin1(entry.icon);
+        spec.text = tr(entry.text);
+        if (entry.shortcut)
+            spec.shortcut = QKeySequence::fromString(tr(entry.shortcut), QKeySequence::NativeText);
+        spec.whatsThis = tr(entry.whatsThis);
+        spec.syncFlags = entry.syncFlags;
+        spec.quickPinCategory = tr("View -> Layout");
+        if (entry.title) {
+            spec.tooltipTitle = tr(entry.title);
+            spec.quickPinLabel = tr(entry.title);
+        }
+        ZoCommandAction *action = createRibbonCommandAction(&rootManager, spec);
+        action->setParent(rotationMenu);
+        rotationMenu->addAction(action);
+    }
+    button->setMenu(rotationMenu);
+    return button;
+}
+
+void ZoMainWidget::updateRotationMenuTexts()
+{
+    if (!rotationMenu)
+        return;
+    int quarterTurns = 0;
+    if (ZoPDFDocumentView *view = activePDFDocumentView())
+        if (ZoPDFDocumentSingleView *single = view->activeSingleView())
+            quarterTurns = ((single->rotation() % 4) + 4) % 4;
+    const char *texts[] = {"0°%1", "90°%1", "180°%1", "-90°%1"};
+    for (QAction *action : rotationMenu->actions()) {
+        auto *commandAction = qobject_cast<ZoCommandAction *>(action);
+        if (!commandAction)
+            continue;
+        const int index = commandAction->commandId() - rotateToZeroId;
+        if (index < 0 || index > 3)
+            continue;
+        const QString mark = index == quarterTurns ? QStringLiteral(" ") + tr("(active)") : QString();
+        commandAction->setText(QString::fromUtf8(texts[index]).arg(mark));
+    }
 }
 
 ZoDocumentGroupView *ZoMainWidget::createDocumentGroup()

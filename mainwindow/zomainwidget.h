@@ -23,7 +23,11 @@ class ZoPDFUnsupportedFeatureNotificationWidget;
 class ZoPDFDocument;
 class ZoPDFDocumentView;
 class ZoPDFMagnifyWindow;
+class ZoMainMenu;
+class ZoMenu;
 class ZoRibbonMenu;
+class ZoRibbonTab;
+class ZoRibbonToolButton;
 class ZoSearchTextCustomRibbonToolButton;
 
 class ZoMainWidget : public QWidget, public ZoCommandContext, public ZoMainWidgetInterface
@@ -76,6 +80,8 @@ public:
     ZoDocumentGroupView *activeDocumentGroup() const { return activeGroup; }
     QSplitter *documentGroupSplitter() const { return groupSplitter; }
     ZoRibbonMenu *ribbon() const { return ribbonMenu; }
+    ZoMainMenu *mainMenu() const { return ribbonMainMenu; }
+    ZoMenu *rotationViewMenu() const { return rotationMenu; }
     ZoLandingPageWidget *landingPage() const { return landing; }
     ZoLandingPageAdWidget *landingPageAdWidget() const { return landingAd; }
     ZoPDFUnsupportedFeatureNotificationWidget *unsupportedFeatureNotice() const { return unsupportedNotice; }
@@ -91,6 +97,8 @@ public:
     void openFilesFromParser(const QCommandLineParser &p_parser, bool p_bringToFront) override;
 
 public slots:
+    // Marks the entry of the active view's rotation; run before the rotation menu shows.
+    void updateRotationMenuTexts();
     void onCustomTitlebarWindowWindowClosing(bool &p_preventClose);
 
 private slots:
@@ -125,6 +133,7 @@ protected:
 
 private:
     ZoRibbonMenu *buildRibbon();
+    ZoRibbonToolButton *buildRotateButton();
     ZoDocumentGroupView *createDocumentGroup();
     void placeFloatingChildren();
 
@@ -138,11 +147,16 @@ private:
     int split = 0;
     QPointer<ZoDocumentView> activeView;
     ZoRibbonMenu *ribbonMenu = nullptr;
-    // A child of the ribbon, which lives as long as the main widget.
+    ZoMainMenu *ribbonMainMenu = nullptr;
     ZoSearchTextCustomRibbonToolButton *searchItem = nullptr;
+    ZoMenu *rotationMenu = nullptr;
     bool firstShowPending = true;
     ZoPDFUnsupportedFeatureNotificationWidget *unsupportedNotice = nullptr;
     ZoLandingPageWidget *landing = nullptr;
     ZoLandingPageAdWidget *landingAd = nullptr;
     QPointer<ZoPDFMagnifyWindow> magnifier;
 };
+
+// Appends the category "tools" with the hand and text-select buttons to p_tab; every tab
+// starts with it.
+void addToolsCategory(ZoMainWidget *p_mainWidget, ZoRibbonTab *p_tab);

@@ -1,0 +1,297 @@
+// The application menu.
+#include "mainwindow/zomainmenu.h"
+
+#include "app/commands/zocommandaction.h"
+#include "app/zoapplication.h"
+#include "app/zofilepath.h"
+#include "app/zoiconloader.h"
+#include "app/zolengthunit.h"
+#include "app/zosettings.h"
+#include "app/zotextutils.h"
+#include "dialogs/zolandingpagewidget.h"
+#include "engine/fpdf_formfill.h"
+#include "mainwindow/zomainwidget.h"
+#include "pdf/zopdfdate.h"
+#include "pdf/zopdfdocument.h"
+#include "pdf/zopdflibrary.h"
+#include "view/commands/zoopenpdfdocumentsarguments.h"
+#include "view/zopdfdocumentview.h"
+#include "widgets/messagebox/zomessageboxes.h"
+#include "widgets/misc/zomenu.h"
+#include "widgets/ribbon/zoribboncommandactions.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFontMetrics>
+#include <QMutexLocker>
+#include <QToolButton>
+
+namespace {
+
+constexpr ZoCommandId newDocumentId = 1;
+constexpr ZoCommandId openDocumentId = 100;
+constexpr ZoCommandId openWithDialogId = 101;
+constexpr ZoCommandId saveId = 200;
+constexpr ZoCommandId saveAsId = 202;
+constexpr ZoCommandId closeTabId = 300;
+constexpr ZoCommandId settingsId = 500;
+constexpr ZoCommandId quitId = 600;
+constexpr ZoCommandId printId = 700;
+constexpr ZoCommandId editSecurityId = 204800;
+
+// Room for the entry's text in the recent documents pane.
+constexpr int recentEntryWidth = 290;
+
+QString sheetRow(const QString &p_label, const QString &p_value, bool p_wrapping)
+{
+    const QString value = p_value.isEmpty() ? QStringLiteral("---") : p_value.toHtmlEscaped();
+    if (p_wrapping)
+        return QStringLiteral("<tr><td></td><td>%1:</td><td style=\"word-wrap: break-word\">%2</td></tr>")
+            .arg(p_label.toHtmlEscaped(), value);
+    return QStringLiteral("<tr><td></td><td>%1:</td><td>%2</td></tr>").arg(p_label.toHtmlEscaped(), value);
+}
+
+QString sheetTitle(const QString &p_title)
+{
+    return QStringLiteral("<tr><td colspan=\"3\">%1:</td></tr>").arg(p_title.toHtmlEscaped());
+}
+
+QString commaNumber(double p_value)
+{
+    return numberToText(p_value, 'h', 4).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString sheetDate(const QString &p_text)
+{
+    QDateTime date;
+    if (parsePdfDate(p_text, &date))
+        return date.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    return p_text;
+}
+
+QAction *noneEntry(QMenu *p_menu, const QString &p_tooltip)
+{
+    QAction *none = p_menu->addAction(ZoMainMenu::tr("--- None ---"));
+    none->setEnabled(false);
+    none->setProperty("use_fixed_height", 32);
+    none->setToolTip(p_tooltip);
+    return none;
+}
+
+} // namespace
+
+ZoMainMenu::ZoMainMenu(QWidget *p_parent, ZoMainWidget *p_mainWidget)
+    : ZoRibbonMainMenu(p_parent), mainWidget(p_mainWidget)
+{
+    if (!mainWidget)
+        return;
+    recentlyMenu = new ZoMenu(this);
+    defaultSubMenu = new ZoMenu(this);
+    setDefaultMenu(defaultSubMenu);
+    connect(recentlyMenu, &QMenu::aboutToShow, this, &ZoMainMenu::onRecentlyMenuAboutToShow);
+    connect(defaultSubMenu, &QMenu::aboutToShow, this, &ZoMainMenu::onDefaultSubMenuAboutToShow);
+
+    const QString category = tr("File");
+    auto entry = [&](ZoCommandId p_id, const char *p_icon, const QString &p_text, const QKeySequence &p_shortcut,
+                     const QString &p_whatsThis, const QString &p_label) {
+        ZoRibbonActionSpec spec;
+        spec.commandId = p_id;
+        spec.iconPath = QString::fromLatin1(p_icon);
+        spec.text = p_text;
+        spec.shortcut = p_shortcut;
+        spec.whatsThis = p_whatsThis;
+        spec.quickPinCategory = category;
+        spec.quickPinLabel = p_label;
+        ZoCommandAction *action = createRibbonCommandAction(mainWidget->commandManager(), spec);
+        action->setParent(this);
+        addMenuAction(action);
+    };
+    entry(newDocumentId, ":img/mainmenu/new.svg", tr("New"), QKeySequence(QKeySequence::New),
+          tr("Create a new empty document."), tr("New document"));
+    entry(openWithDialogId, ":img/mainmenu/open.svg", tr("Open"), QKeySequence(QKeySequence::Open),
+          tr("Open a single or multiple PDF files."), tr("Open document"));
+
+    recentlyAction = new QAction(loadIcon(QStringLiteral(":img/mainmenu/recently.svg")), tr("Recently"), this);
+    recentlyAction->setToolTip(QStringLiteral("Recently used documents"));
+    recentlyAction->setMenu(recentlyMenu);
+    addMenuAction(recentlyAction);
+
+    entry(saveId, ":img/mainmenu/save.svg", tr("Save"), QKeySequence(QKeySequence::Save),
+          tr("Save the current document."), tr("Save document"));
+    entry(saveAsId, ":img/mainmenu/save_as.svg", tr("Save as"), QKeySequence(QKeySequence::SaveAs),
+          tr("Save the current document as a new file."), tr("Save document as"));
+    entry(printId, ":img/mainmenu/print.svg", tr("Print"), QKeySequence(QKeySequence::Print),
+          tr("Print the current document. Settings can be changed in a dialog before the final output."), QString());
+    entry(closeTabId, ":img/mainmenu/close.svg", tr("Close"),
+          QKeySequence::fromString(tr("Ctrl+W"), QKeySequence::NativeText), tr("Close the current document."),
+          tr("Close document"));
+    addMenuSeparator();
+    entry(settingsId, ":img/mainmenu/settings.svg", tr("Settings"), QKeySequence(QKeySequence::Preferences),
+          tr("Customize your preferences."), QString());
+    addMenuSeparator();
+    entry(quitId, ":img/mainmenu/quit.svg", tr("Quit"), QKeySequence::fromString(tr("Ctrl+Q"), QKeySequence::NativeText),
+          tr("Exit the application."), QString());
+}
+
+ZoMainMenu::~ZoMainMenu() = default;
+
+void ZoMainMenu::preselectRecentlyMenu()
+{
+    setInitialAction(recentlyAction);
+}
+
+void ZoMainMenu::onRecentlyMenuAboutToShow()
+{
+    recentlyMenu->clear();
+    QAction *headline = recentlyMenu->addAction(tr("Recently used documents:"));
+    headline->setProperty("custom_type", QStringLiteral("headline"));
+    recentlyMenu->addSeparator();
+
+    QStringList paths;
+    if (ZoApplication *app = ZoApplication::instance())
+        if (ZoSettings *settings = app->settings())
+            paths = settings->value(QStringLiteral("doc_history/list")).toString().split(QLatin1Char('|'),
+                                                                                        Qt::SkipEmptyParts);
+    const QFont font = QToolButton().font();
+    int number = 0;
+    for (const QString &path : qAsConst(paths)) {
+        ++number;
+        const QString prefix = QStringLiteral("%1. ").arg(number);
+        // The start of a long path goes, so that the file name stays readable.
+        const QString text = prefix + elideText(recentEntryWidth - QFontMetrics(font).horizontalAdvance(prefix), font,
+                                                true, path, QString(), ZoElideLeft);
+        QAction *action = recentlyMenu->addAction(loadIcon(QStringLiteral(":img/mainmenu/recent_document.svg")), text);
+        action->setIconText(text);
+        action->setProperty("custom_icon_size", QSize(17, 17));
+        action->setProperty("use_fixed_height", 21);
+        action->setToolTip(path);
+        action->setData(path);
+        connect(action, &QAction::triggered, this, &ZoMainMenu::onRecentlyMenuActionTriggered);
+    }
+    if (paths.isEmpty()) {
+        noneEntry(recentlyMenu, tr("The list of recently used files is empty."));
+        return;
+    }
+    recentlyMenu->addSeparator();
+    QAction *deleteAll = recentlyMenu->addAction(tr("Delete all"));
+    deleteAll->setToolTip(tr("Delete all recently used file entries from list."));
+    connect(deleteAll, &QAction::triggered, this, &ZoMainMenu::onRecentlyMenuDeleteAllActionTriggered);
+}
+
+void ZoMainMenu::onRecentlyMenuActionTriggered()
+{
+    if (auto *action = qobject_cast<QAction *>(sender()))
+        openRecentFile(action->data().toString());
+}
+
+void ZoMainMenu::openRecentFile(const QString &p_path)
+{
+    if (!mainWidget || p_path.isEmpty())
+        return;
+    ZoOpenPDFDocumentsArguments arguments;
+    arguments.filePaths = QStringList{p_path};
+    if (mainWidget->commandManager()->executeCommand(openDocumentId, &arguments) == 0)
+        return;
+    const int answer = execMessageBox(mainWidget->window(), QString(),
+                                      tr("Open recently used file failed.\nDo you want to remove the entry from list?"),
+                                      ZoMessageBoxYes | ZoMessageBoxNo, ZoMessageBoxQuestion);
+    if (answer != ZoMessageBoxYes)
+        return;
+    if (ZoApplication *app = ZoApplication::instance())
+        app->removeRecentFile(p_path);
+    refreshLandingPageRecentFiles();
+}
+
+void ZoMainMenu::onRecentlyMenuDeleteAllActionTriggered()
+{
+    if (ZoApplication *app = ZoApplication::instance())
+        app->clearRecentFiles();
+    refreshLandingPageRecentFiles();
+}
+
+void ZoMainMenu::refreshLandingPageRecentFiles()
+{
+    if (mainWidget && mainWidget->landingPage())
+        mainWidget->landingPage()->updateRecentFilesList();
+}
+
+void ZoMainMenu::onDefaultSubMenuAboutToShow()
+{
+    defaultSubMenu->clear();
+    QAction *headline = defaultSubMenu->addAction(tr("Current document:"));
+    headline->setProperty("custom_type", QStringLiteral("headline"));
+    defaultSubMenu->addSeparator();
+
+    ZoPDFDocumentView *view = mainWidget ? mainWidget->activePDFDocumentView() : nullptr;
+    ZoPDFDocument *document = view ? view->pdfDocument() : nullptr;
+    if (!document) {
+        noneEntry(defaultSubMenu, tr("There is no opened document at the moment."));
+        return;
+    }
+
+    QString folder, baseName, extension;
+    splitFilePath(document->currentPath(), folder, baseName, extension);
+
+    QString pageSize;
+    double width = 0.0, height = 0.0;
+    if (document->pageSize(0, &width, &height)) {
+        int unit = ZoLengthUnitCentimetre;
+        if (ZoApplication *app = ZoApplication::instance())
+            if (ZoSettings *settings = app->settings())
+                unit = settings->value(QStringLiteral("measure/unit")).toInt();
+        if (unit < 0 || unit >= ZoLengthUnitCount)
+            unit = ZoLengthUnitCentimetre;
+        const QString unitName = lengthUnitName(unit);
+        pageSize = QStringLiteral("%1 %2 x %3 %4")
+                       .arg(commaNumber(convertLength(width, ZoLengthUnitPoint, unit)), unitName,
+                            commaNumber(convertLength(height, ZoLengthUnitPoint, unit)), unitName);
+    }
+
+    int formType = 0;
+    {
+        ZoPDFLibrary *library = ZoPDFLibrary::instance();
+        QMutexLocker locker(library ? library->engineMutex() : nullptr);
+        if (document->engineDocument())
+            formType = FPDF_GetFormType(document->engineDocument());
+    }
+    QString forms = tr("no");
+    if (formType == 1)
+        forms = tr("yes (Acroform)");
+    else if (formType == 2 || formType == 3)
+        forms = tr("yes (XFA)");
+
+    QString html = QStringLiteral("<table width=\"320\"><tr></tr>");
+    html += sheetTitle(tr("General"));
+    html += sheetRow(tr("File"), view->caption(false, false, false), false);
+    html += sheetRow(tr("Directory"), QDir::toNativeSeparators(folder), true);
+    html += sheetRow(tr("Read only"), document->isWriteProtected() ? tr("yes") : tr("no"), false);
+    html += sheetRow(tr("Count pages"), QString::number(document->pageCount()), false);
+    html += sheetRow(tr("Page size"), pageSize, false);
+    html += sheetRow(tr("Form fields"), forms, false);
+    html += QStringLiteral("<tr></tr>");
+    html += sheetTitle(tr("Meta data"));
+    const char *metaLabels[] = {QT_TR_NOOP("Title"), QT_TR_NOOP("Author"), QT_TR_NOOP("Subject"),
+                                QT_TR_NOOP("Keywords"), QT_TR_NOOP("Creator")};
+    for (int index = 0; index < 5; ++index)
+        html += sheetRow(tr(metaLabels[index]), document->metaText(index), true);
+    html += sheetRow(tr("Created"), sheetDate(document->metaText(6)), true);
+    html += sheetRow(tr("Modified"), sheetDate(document->metaText(7)), true);
+    html += QStringLiteral("<tr></tr>");
+    html += sheetTitle(tr("Security"));
+    html += sheetRow(tr("Mode"), document->password().isEmpty() ? tr("No protection") : tr("Password protection"),
+                     false);
+    html += QStringLiteral("<tr></tr></table>");
+
+    QAction *sheet = defaultSubMenu->addAction(html);
+    sheet->setProperty("custom_type", QStringLiteral("label"));
+    sheet->setProperty("custom_label_word_wrap", true);
+    sheet->setProperty("custom_label_allow_url_event", true);
+}
+
+void ZoMainMenu::onSubmenuCustomLabelLinkActivated(QString p_linkUrl)
+{
+    if (p_linkUrl != QLatin1String("edit-planned-security") || !mainWidget)
+        return;
+    if (ZoPDFDocumentView *view = mainWidget->activePDFDocumentView())
+        view->commandManager()->executeCommand(editSecurityId);
+}

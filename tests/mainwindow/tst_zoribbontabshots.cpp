@@ -1,0 +1,313 @@
+// The main window's ribbon with a document open, on a real X server: each tab in turn with
+// every button drawn and every group captioned, the page-number and zoom items following
+// the view, and the application menu open on the recent documents and on the sheet about
+// the current document.
+#include "app/zoapplication.h"
+#include "app/zosettings.h"
+#include "mainwindow/zomainmenu.h"
+#include "mainwindow/zomainwidget.h"
+#include "tests/pdf/pdftesthelpers.h"
+#include "tests/support/zotestpdfbuilder.h"
+#include "tests/support/zotestscreen.h"
+#include "tests/support/zotestsupport.h"
+#include "view/commands/zoopenpdfdocumentsarguments.h"
+#include "view/zopdfdocumentsingleview.h"
+#include "view/zopdfdocumentview.h"
+#include "widgets/misc/zomenu.h"
+#include "widgets/ribbon/zopagenrcustomribbonitem.h"
+#include "widgets/ribbon/zoribboncategory.h"
+#include "widgets/ribbon/zoribboncategorycontent.h"
+#include "widgets/ribbon/zoribbonmainbutton.h"
+#include "widgets/ribbon/zoribbonmainmenubutton.h"
+#include "widgets/ribbon/zoribbonmainmenuheadline.h"
+#include "widgets/ribbon/zoribbonmenu.h"
+#include "widgets/ribbon/zoribbontab.h"
+#include "widgets/ribbon/zoribbontoolbutton.h"
+#include "widgets/ribbon/zosearchtextcustomribbontoolbutton.h"
+#include "widgets/ribbon/zoviewscalecustomribbonitem.h"
+#include "widgets/window/zocustomtitlebarwindow.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+using ZoTest::globalRect;
+using ZoTest::grabScreen;
+using ZoTest::saveShot;
+
+constexpr ZoCommandId OpenCommand = 100;
+
+// Dark enough to be an icon's line or a letter, not the ribbon's light background.
+int markPixels(const QImage &p_image, const QRect &p_rect)
+{
+    int count = 0;
+    const QRect area = p_rect.intersected(p_image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += qGray(p_image.pixel(x, y)) < 170 ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class TstZoRibbonTabShots : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<ZoCustomTitlebarWindow> window;
+    ZoMainWidget *mainWidget = nullptr;
+
+    QString twoPages()
+    {
+        const QString path = dir.filePath(QStringLiteral("two pages.pdf"));
+        if (!QFileInfo::exists(path)) {
+            ZoTestPdfBuilder builder;
+            builder.addPage("/MediaBox [0 0 595 842]", "0 0.6 0 rg 0 0 595 842 re f");
+            builder.addPage("/MediaBox [0 0 595 842]", "0.8 0 0 rg 0 0 595 842 re f");
+            ZoTest::writeFile(path, builder.build());
+        }
+        return path;
+    }
+
+    ZoPDFDocumentSingleView *activeSingleView() const
+    {
+        ZoPDFDocumentView *view = mainWidget->activePDFDocumentView();
+        return view ? view->activeSingleView() : nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        window = std::make_unique<ZoCustomTitlebarWindow>(nullptr);
+        mainWidget = new ZoMainWidget(nullptr);
+        window->setContentWidget(mainWidget);
+        window->resize(1500, 760);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        ZoOpenPDFDocumentsArguments arguments;
+        arguments.filePaths = QStringList{twoPages()};
+        QCOMPARE(mainWidget->commandManager()->executeCommand(OpenCommand, &arguments), 0);
+        QTRY_VERIFY(activeSingleView());
+    }
+
+    void cleanupTestCase()
+    {
+        mainWidget->activeDocumentView()->document()->setModified(false);
+        window.reset();
+    }
+
+    void eachTabDrawn_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QStringList>("categories");
+        QTest::newRow("start") << "start"
+                               << QStringList{"tools", "bookmark", "snapshot", "blacken", "search", "forms", "help"};
+        QTest::newRow("view") << "view"
+                              << QStringList{"tools", "zoom", "goto", "layout", "split", "assist", "measure"};
+        QTest::newRow("comment") << "comment"
+                                 << QStringList{"tools", "text_markup", "pin", "links", "freehand", "shapes"};
+    }
+
+    void eachTabDrawn()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QStringList, categories);
+        ZoRibbonMenu *ribbon = mainWidget->ribbon();
+        ribbon->activateTab(tab);
+        ZoRibbonTab *current = ribbon->tab(tab);
+        QTRY_VERIFY(current->isVisible());
+        QStringList keys;
+        for (ZoRibbonCategory *category : current->categories())
+            keys.append(category->objectName());
+        QCOMPARE(keys.mid(0, categories.size()), categories);
+        QTest::qWait(300);
+        const QImage screen = grabScreen();
+        saveShot(screen, QStringLiteral("ribbon_%1.png").arg(tab));
+
+        int buttons = 0;
+        for (ZoRibbonCategory *category : current->categories()) {
+            if (category->isCollapsed()) {
+                QVERIFY(markPixels(screen, globalRect(category->dropDown())) > 20);
+                continue;
+            }
+            QVERIFY2(category->isEnabled(), qPrintable(category->objectName()));
+            // The caption is there and written.
+            QVERIFY(!category->caption()->text().isEmpty());
+            QVERIFY2(markPixels(screen, globalRect(category->caption())) > 15, qPrintable(category->objectName()));
+            for (ZoRibbonItem *item : category->content()->itemList()) {
+                QWidget *widget = item->widget();
+                if (!widget->isVisible())
+                    continue;
+                ++buttons;
+                // No blank button: an icon or text shows on each.
+                QVERIFY2(markPixels(screen, globalRect(widget)) > 30,
+                         qPrintable(category->objectName() + "/" + widget->metaObject()->className()));
+                if (auto *button = qobject_cast<QToolButton *>(widget)) {
+                    QVERIFY(!button->icon().isNull());
+                    if (button->toolButtonStyle() != Qt::ToolButtonIconOnly)
+                        QVERIFY(!button->text().isEmpty());
+                }
+            }
+        }
+        QVERIFY(buttons >= 8);
+    }
+
+    // The tool buttons on every tab are one command: checking one checks all.
+    void toolButtonsShareTheirState()
+    {
+        QList<QToolButton *> hands;
+        for (ZoRibbonTab *tab : mainWidget->ribbon()->tabs()) {
+            ZoRibbonCategory *tools = tab->category(QStringLiteral("tools"));
+            QVERIFY(tools);
+            QCOMPARE(tab->categories().first(), tools);
+            auto *hand = qobject_cast<QToolButton *>(tools->content()->itemList().first()->widget());
+            QCOMPARE(hand->text(), QStringLiteral("Hand"));
+            hands.append(hand);
+        }
+        mainWidget->ribbon()->activateTab(QStringLiteral("view"));
+        auto *select = qobject_cast<QToolButton *>(
+            mainWidget->ribbon()->tab("comment")->category("tools")->content()->itemList().at(1)->widget());
+        select->defaultAction()->trigger();
+        for (QToolButton *hand : hands)
+            QTRY_VERIFY(!hand->isChecked());
+        hands.last()->defaultAction()->trigger();
+        for (QToolButton *hand : hands)
+            QTRY_VERIFY(hand->isChecked());
+    }
+
+    void pageNumberItemNavigates()
+    {
+        ZoRibbonMenu *ribbon = mainWidget->ribbon();
+        ribbon->activateTab(QStringLiteral("view"));
+        auto *item = qobject_cast<ZoPageNrCustomRibbonItem *>(
+            ribbon->tab("view")->category("goto")->content()->itemList().first()->widget());
+        QVERIFY(item);
+        QTRY_COMPARE(item->pageNumberField()->text(), QStringLiteral("1"));
+        QCOMPARE(item->pageCountField()->text(), QStringLiteral("2"));
+        item->pageNumberField()->setFocus();
+        item->pageNumberField()->selectAll();
+        QTest::keyClicks(item->pageNumberField(), "2");
+        QTest::keyClick(item->pageNumberField(), Qt::Key_Return);
+        QTRY_COMPARE(activeSingleView()->actualPageNr(), 1);
+        QTRY_COMPARE(item->pageNumberField()->text(), QStringLiteral("2"));
+
+        // The zoom item shows the view's zoom and sets a typed one, comma or point.
+        auto *zoom = qobject_cast<ZoViewScaleCustomRibbonItem *>(
+            ribbon->tab("view")->category("zoom")->content()->itemList().at(4)->widget());
+        QVERIFY(zoom);
+        QVERIFY(zoom->zoomBox()->lineEdit()->text().endsWith(QLatin1Char('%')));
+        QLineEdit *edit = zoom->zoomBox()->lineEdit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, "12,5");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_COMPARE(edit->text(), QStringLiteral("12,50%"));
+        edit->selectAll();
+        QTest::keyClicks(edit, "150.5 %");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_COMPARE(edit->text(), QStringLiteral("150,50%"));
+    }
+
+    void rotationMenuMarksTheActiveRotation()
+    {
+        ZoMenu *menu = mainWidget->rotationViewMenu();
+        QVERIFY(menu);
+        auto marked = [menu]() {
+            QStringList texts;
+            for (QAction *action : menu->actions())
+                if (action->text().endsWith(QLatin1String(" (active)")))
+                    texts.append(action->text());
+            return texts;
+        };
+        mainWidget->updateRotationMenuTexts();
+        QCOMPARE(marked(), QStringList{"0° (active)"});
+        QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("Rotate left"));
+        // "Rotate right" from the menu makes the button part rotate right.
+        menu->actions().at(1)->trigger();
+        QTRY_COMPARE(activeSingleView()->rotation(), 1);
+        mainWidget->updateRotationMenuTexts();
+        QCOMPARE(marked(), QStringList{"90° (active)"});
+        auto *button = qobject_cast<QToolButton *>(menu->parentWidget());
+        QVERIFY(button);
+        QCOMPARE(button->defaultAction()->toolTip(), menu->actions().at(1)->toolTip());
+        button->defaultAction()->trigger();
+        QTRY_COMPARE(activeSingleView()->rotation(), 2);
+        menu->actions().at(2)->trigger();
+        QTRY_COMPARE(activeSingleView()->rotation(), 0);
+    }
+
+    void mainMenuShowsRecentDocuments()
+    {
+        const QString longPath = QStringLiteral("/home/someone/a/folder/with/a/rather/long/name/that/does/not/fit/"
+                                                "into/the/pane/at/all/annual report.pdf");
+        ZoApplication::instance()->settings()->setValue(QStringLiteral("doc_history/list"),
+                                                        twoPages() + QLatin1Char('|') + longPath + QLatin1Char('|'));
+        ZoMainMenu *menu = mainWidget->mainMenu();
+        menu->preselectRecentlyMenu();
+        ZoMenu *popup = mainWidget->ribbon()->mainButton()->popup();
+        const QPoint below = mainWidget->ribbon()->mainButton()->mapToGlobal(
+            QPoint(0, mainWidget->ribbon()->mainButton()->height()));
+        popup->popup(below);
+        QVERIFY(QTest::qWaitForWindowExposed(popup));
+        QList<ZoRibbonMainMenuButton *> entries;
+        QTRY_VERIFY((entries = menu->rightPaneWidget()->findChildren<ZoRibbonMainMenuButton *>()).size() >= 3);
+        QTest::qWait(300);
+        const QImage screen = grabScreen();
+        saveShot(screen, QStringLiteral("mainmenu_recent.png"));
+
+        const auto headlines = menu->rightPaneWidget()->findChildren<ZoRibbonMainMenuHeadline *>();
+        QCOMPARE(headlines.size(), 1);
+        QStringList texts;
+        for (ZoRibbonMainMenuButton *entry : entries)
+            if (entry->isVisible())
+                texts.append(entry->text());
+        QCOMPARE(texts.size(), 3);
+        QCOMPARE(texts.at(0), QStringLiteral("1. ") + twoPages());
+        // A long path loses its start and keeps its file name.
+        QVERIFY(texts.at(1).startsWith(QLatin1String("2. ...")));
+        QVERIFY(texts.at(1).endsWith(QLatin1String("annual report.pdf")));
+        QCOMPARE(texts.at(2), QStringLiteral("Delete all"));
+        QVERIFY(markPixels(screen, globalRect(entries.at(1))) > 40);
+        QVERIFY(markPixels(screen, globalRect(headlines.first())) > 20);
+        // The file commands stand in the left column, written.
+        const auto left = menu->leftPaneWidget()->findChildren<ZoRibbonMainMenuButton *>();
+        QStringList commands;
+        for (ZoRibbonMainMenuButton *button : left) {
+            commands.append(button->text());
+            QVERIFY2(markPixels(screen, globalRect(button)) > 40, qPrintable(button->text()));
+        }
+        for (const char *text : {"New", "Open", "Recently", "Save", "Save as", "Print", "Close", "Settings", "Quit"})
+            QVERIFY2(commands.contains(QString::fromLatin1(text)), text);
+
+        // The default pane: the sheet about the open document.
+        menu->onButtonHoveredAWhile(nullptr);
+        QLabel *sheet = nullptr;
+        for (QLabel *label : menu->rightPaneWidget()->findChildren<QLabel *>())
+            if (label->text().contains(QLatin1String("<table")))
+                sheet = label;
+        QVERIFY(sheet);
+        QVERIFY(sheet->text().contains(QStringLiteral("<td>Count pages:</td><td>2</td>")));
+        QVERIFY(sheet->text().contains(QStringLiteral("<td>File:</td><td>two pages.pdf</td>")));
+        QVERIFY(sheet->text().contains(QStringLiteral("<td>Author:</td><td style=\"word-wrap: break-word\">---</td>")));
+        QTest::qWait(300);
+        saveShot(grabScreen(), QStringLiteral("mainmenu_document.png"));
+        popup->close();
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    ZoApplication app(argc, argv);
+    ZoPdfTest::EngineScope engine;
+    TstZoRibbonTabShots test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_zoribbontabshots.moc"

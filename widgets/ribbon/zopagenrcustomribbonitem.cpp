@@ -1,0 +1,109 @@
+// The page-number item of the ribbon and the quick-access panel.
+#include "widgets/ribbon/zopagenrcustomribbonitem.h"
+
+#include "app/commands/zocommandaction.h"
+#include "app/commands/zocommandmanager.h"
+#include "widgets/misc/zolineedit.h"
+#include "widgets/misc/zouiscale.h"
+#include "widgets/ribbon/zoribboncommandactions.h"
+
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+
+constexpr ZoCommandId jumpFirstId = 100200;
+constexpr ZoCommandId jumpPreviousId = 100201;
+constexpr ZoCommandId jumpToPageId = 100202;
+constexpr ZoCommandId jumpNextId = 100203;
+constexpr ZoCommandId jumpLastId = 100204;
+
+} // namespace
+
+ZoPageNrCustomRibbonItem::ZoPageNrCustomRibbonItem(QWidget *p_parent, ZoCommandManager *p_manager,
+                                                   bool p_showFirstLast)
+    : QWidget(p_parent), ZoRibbonItem(2)
+{
+    setFixedHeight(uiScaled(28, this));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    const QString category = tr("View -> Goto");
+    auto button = [&](ZoCommandId p_id, const char *p_icon, const QString &p_text, const QString &p_shortcut,
+                      const QString &p_whatsThis) {
+        ZoRibbonActionSpec spec;
+        spec.commandId = p_id;
+        spec.iconPath = QString::fromLatin1(p_icon);
+        spec.text = p_text;
+        spec.shortcut = QKeySequence::fromString(p_shortcut, QKeySequence::NativeText);
+        spec.whatsThis = p_whatsThis;
+        spec.quickPinCategory = category;
+        return createRibbonCommandButton(this, createRibbonCommandAction(p_manager, spec));
+    };
+    QToolButton *first = button(jumpFirstId, ":img/menu/page_first.svg", tr("First page"), tr("Ctrl+Home"),
+                                tr("Show the first page of the document."));
+    QToolButton *previous = button(jumpPreviousId, ":img/menu/page_prev.svg", tr("Previous page"),
+                                   tr("Ctrl+PgUp"), tr("Step back one page."));
+    QToolButton *next = button(jumpNextId, ":img/menu/page_next.svg", tr("Next page"), tr("Ctrl+PgDown"),
+                               tr("Step forward one page."));
+    QToolButton *last = button(jumpLastId, ":img/menu/page_last.svg", tr("Last page"), tr("Ctrl+End"),
+                               tr("Show the last page of the document."));
+    first->setVisible(p_showFirstLast);
+    last->setVisible(p_showFirstLast);
+
+    pageNrLineEdit = new ZoLineEdit(this);
+    pageNrLineEdit->setFrame(false);
+    pageNrLineEdit->setValidator(new QIntValidator(0, 2147483647, pageNrLineEdit));
+    pageNrLineEdit->setMaxLength(7);
+    pageNrLineEdit->setFixedWidth(uiScaled(30, this));
+    pageNrLineEdit->setAlignment(Qt::AlignCenter);
+    pageNrLineEdit->setToolTip(tr("Page number"));
+    ZoCommandAction *jump = p_manager->createCommandAction(jumpToPageId, QIcon(), QString(), false, 0);
+    jump->setParent(pageNrLineEdit);
+    connect(jump, &ZoCommandAction::sCustomDataApplied, this,
+            &ZoPageNrCustomRibbonItem::onJumpToPageXCommandActionCustomDataApplied);
+    connect(pageNrLineEdit, &QLineEdit::editingFinished, this,
+            &ZoPageNrCustomRibbonItem::onPageNrLineEditEditingFinished);
+
+    auto *slash = new QLabel(QStringLiteral("/"), this);
+    pageCountLabel = new QLabel(this);
+    pageCountLabel->setAlignment(Qt::AlignCenter);
+    pageCountLabel->setFixedWidth(uiScaled(30, this));
+    pageCountLabel->setToolTip(tr("Page count"));
+
+    layout->addWidget(first);
+    layout->addWidget(previous);
+    layout->addWidget(pageNrLineEdit);
+    layout->addWidget(slash);
+    layout->addWidget(pageCountLabel);
+    layout->addWidget(next);
+    layout->addWidget(last);
+}
+
+ZoPageNrCustomRibbonItem::~ZoPageNrCustomRibbonItem() = default;
+
+void ZoPageNrCustomRibbonItem::onJumpToPageXCommandActionCustomDataApplied(QVariantHash p_data)
+{
+    const QVariant page = p_data.value(QStringLiteral("page_nr"));
+    if (page.isValid() && page.userType() == QMetaType::Int)
+        pageNrLineEdit->setText(QString::number(page.toInt() + 1));
+    const QVariant count = p_data.value(QStringLiteral("page_count"));
+    if (count.isValid() && count.userType() == QMetaType::Int)
+        pageCountLabel->setText(QString::number(count.toInt()));
+}
+
+void ZoPageNrCustomRibbonItem::onPageNrLineEditEditingFinished()
+{
+    bool ok = false;
+    const int number = pageNrLineEdit->text().toInt(&ok, 10);
+    if (!ok)
+        return;
+    auto *action = pageNrLineEdit->findChild<ZoCommandAction *>();
+    if (!action)
+        return;
+    action->setCustomDataValue(QStringLiteral("page_nr"), number - 1);
+    action->trigger();
+}

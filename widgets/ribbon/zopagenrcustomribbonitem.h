@@ -1,0 +1,38 @@
+// The ribbon's page navigation: first, previous, the page-number field over the page
+// count, next and last. It shows what the active view publishes through the jump
+// command's custom data and jumps when a number is typed.
+#pragma once
+
+#include "widgets/ribbon/zoribbonitem.h"
+
+#include <QVariantHash>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class ZoCommandManager;
+
+class ZoPageNrCustomRibbonItem : public QWidget, public ZoRibbonItem
+{
+    Q_OBJECT
+
+public:
+    // p_manager is the root command manager (not null); the quick-access panel leaves out
+    // the first and last buttons.
+    ZoPageNrCustomRibbonItem(QWidget *p_parent, ZoCommandManager *p_manager, bool p_showFirstLast);
+    ~ZoPageNrCustomRibbonItem() override;
+
+    void sizeChanged(int, int) override {}
+    QWidget *widget() override { return this; }
+
+    QLineEdit *pageNumberField() const { return pageNrLineEdit; }
+    QLabel *pageCountField() const { return pageCountLabel; }
+
+public slots:
+    void onJumpToPageXCommandActionCustomDataApplied(QVariantHash p_data);
+    void onPageNrLineEditEditingFinished();
+
+private:
+    QLineEdit *pageNrLineEdit = nullptr;
+    QLabel *pageCountLabel = nullptr;
+};

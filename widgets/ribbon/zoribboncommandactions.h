@@ -1,0 +1,38 @@
+// Command actions as the ribbon's items make them: shortcut, rich tooltip and the
+// quick-access entry set in one place, and the small square buttons that carry them.
+#pragma once
+
+#include "app/commands/zocommandid.h"
+
+#include <QKeySequence>
+#include <QString>
+
+class QToolButton;
+class QWidget;
+class ZoCommandAction;
+class ZoCommandManager;
+
+struct ZoRibbonActionSpec
+{
+    ZoCommandId commandId = 0;
+    QString iconPath;
+    QString text;
+    QKeySequence shortcut;
+    QString whatsThis;
+    QString quickPinCategory;
+    QString quickPinLabel;
+    bool checkable = false;
+    int syncFlags = 0;
+    // Null: the text.
+    QString tooltipTitle;
+};
+
+// An action with a shortcut fires from anywhere in the program: the application shortcut
+// context and the flag through which the root manager's shortcut dispatch finds it. It
+// starts disabled; the manager enables it once a command with its id is reachable, so that
+// a button without a command stays greyed.
+ZoCommandAction *createRibbonCommandAction(ZoCommandManager *p_manager, const ZoRibbonActionSpec &p_spec);
+
+// The auto-raised 28 x 28 icon button of the composite items, with p_action as its default
+// action and child.
+QToolButton *createRibbonCommandButton(QWidget *p_parent, ZoCommandAction *p_action);

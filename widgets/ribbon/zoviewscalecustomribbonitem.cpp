@@ -1,0 +1,125 @@
+// The zoom item of the ribbon and the quick-access panel.
+#include "widgets/ribbon/zoviewscalecustomribbonitem.h"
+
+#include "app/commands/zocommandaction.h"
+#include "app/commands/zocommandmanager.h"
+#include "app/zotextutils.h"
+#include "app/zotooltip.h"
+#include "widgets/misc/zolineedit.h"
+#include "widgets/misc/zouiscale.h"
+#include "widgets/ribbon/zoribboncommandactions.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QRegExpValidator>
+#include <QToolButton>
+
+namespace {
+
+constexpr ZoCommandId zoomOutId = 100400;
+constexpr ZoCommandId zoomToId = 100401;
+constexpr ZoCommandId zoomInId = 100402;
+
+const double presetFactors[] = {0.01, 0.02, 0.04, 0.0625, 0.125, 0.25, 0.33, 0.5, 0.667, 0.75, 1, 1.25,
+                                1.5,  1.75, 2,    3,      4,     6,    8,    10,  20,    40,   60, 80};
+
+// Digits, at most one comma, digits, at most one blank and a percent sign; a point is
+// accepted too, since typed numbers may use either.
+const QString percentPattern = QStringLiteral("^\\d*[\\,\\.]?\\d*\\s?\\%?$");
+
+} // namespace
+
+QString ZoViewScaleCustomRibbonItem::percentText(double p_factor)
+{
+    return numberToText(p_factor * 100.0, 'h', 2).replace(QLatin1Char('.'), QLatin1Char(',')) +
+           QLatin1Char('%');
+}
+
+ZoViewScaleCustomRibbonItem::ZoViewScaleCustomRibbonItem(QWidget *p_parent, ZoCommandManager *p_manager)
+    : QWidget(p_parent), ZoRibbonItem(2)
+{
+    setFixedHeight(uiScaled(28, this));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto button = [&](ZoCommandId p_id, const char *p_icon, const QString &p_text, QKeySequence::StandardKey p_key,
+                      const QString &p_whatsThis) {
+        ZoRibbonActionSpec spec;
+        spec.commandId = p_id;
+        spec.iconPath = QString::fromLatin1(p_icon);
+        spec.text = p_text;
+        spec.shortcut = QKeySequence(p_key);
+        spec.whatsThis = p_whatsThis;
+        spec.quickPinCategory = tr("View -> Zoom");
+        return createRibbonCommandButton(this, createRibbonCommandAction(p_manager, spec));
+    };
+    QToolButton *zoomOut = button(zoomOutId, ":img/menu/view_scale_minus.svg", tr("Zoom out"), QKeySequence::ZoomOut,
+                                  tr("Scale down the view."));
+    QToolButton *zoomIn = button(zoomInId, ":img/menu/view_scale_plus.svg", tr("Zoom in"), QKeySequence::ZoomIn,
+                                 tr("Scale up the view."));
+
+    zoomComboBox = new QComboBox(this);
+    zoomComboBox->setToolTip(tr("Zoom"));
+    zoomComboBox->setWhatsThis(tr("Scale factor of the view."));
+    applyWidgetTooltip(zoomComboBox, QKeySequence());
+    zoomComboBox->setInsertPolicy(QComboBox::NoInsert);
+    zoomComboBox->setEditable(true);
+    zoomComboBox->setFixedWidth(uiScaled(80, this));
+    const QRegExp pattern(percentPattern, Qt::CaseSensitive);
+    zoomComboBox->setValidator(new QRegExpValidator(pattern, zoomComboBox));
+    auto *edit = new ZoLineEdit(zoomComboBox);
+    edit->setMaxLength(8);
+    edit->setValidator(new QRegExpValidator(pattern, edit));
+    edit->setAlignment(Qt::AlignCenter);
+    zoomComboBox->setLineEdit(edit);
+    zoomComboBox->setCompleter(nullptr);
+    for (double factor : presetFactors)
+        zoomComboBox->addItem(percentText(factor), factor);
+    zoomComboBox->setCurrentIndex(-1);
+
+    ZoCommandAction *zoomTo = p_manager->createCommandAction(zoomToId, QIcon(), QString(), false, 0);
+    zoomTo->setParent(zoomComboBox);
+    connect(zoomTo, &ZoCommandAction::sCustomDataApplied, this,
+            &ZoViewScaleCustomRibbonItem::onViewScaleToXCommandActionCustomDataApplied);
+    connect(edit, &QLineEdit::editingFinished, this, &ZoViewScaleCustomRibbonItem::onZoomLineEditEditingFinished);
+    connect(zoomComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &ZoViewScaleCustomRibbonItem::onZoomComboBoxCurrentIndexChanged);
+
+    layout->addWidget(zoomOut);
+    layout->addWidget(zoomComboBox);
+    layout->addWidget(zoomIn);
+}
+
+ZoViewScaleCustomRibbonItem::~ZoViewScaleCustomRibbonItem() = default;
+
+void ZoViewScaleCustomRibbonItem::onViewScaleToXCommandActionCustomDataApplied(QVariantHash p_data)
+{
+    const QVariant scale = p_data.value(QStringLiteral("scale"));
+    if (!scale.isValid() || scale.userType() != QMetaType::Double)
+        return;
+    // The box's own entry stays: only the text follows the view.
+    const QSignalBlocker blocker(zoomComboBox);
+    zoomComboBox->lineEdit()->setText(percentText(scale.toDouble()));
+}
+
+void ZoViewScaleCustomRibbonItem::onZoomLineEditEditingFinished()
+{
+    QString text = zoomComboBox->lineEdit()->text();
+    text.remove(QLatin1Char('%'));
+    text = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double percent = text.toDouble(&ok);
+    if (!ok)
+        return;
+    auto *action = zoomComboBox->findChild<ZoCommandAction *>();
+    if (!action)
+        return;
+    action->setCustomDataValue(QStringLiteral("scale"), percent / 100.0);
+    action->trigger();
+}
+
+void ZoViewScaleCustomRibbonItem::onZoomComboBoxCurrentIndexChanged(int)
+{
+    onZoomLineEditEditingFinished();
+}

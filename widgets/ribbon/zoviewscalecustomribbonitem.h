@@ -1,0 +1,38 @@
+// The ribbon's zoom: zoom-out and zoom-in around an editable box of percentages. It shows
+// the zoom the active view publishes and sets a typed or chosen one.
+#pragma once
+
+#include "widgets/ribbon/zoribbonitem.h"
+
+#include <QVariantHash>
+#include <QWidget>
+
+class QComboBox;
+class ZoCommandManager;
+
+class ZoViewScaleCustomRibbonItem : public QWidget, public ZoRibbonItem
+{
+    Q_OBJECT
+
+public:
+    // p_manager is the root command manager (not null).
+    ZoViewScaleCustomRibbonItem(QWidget *p_parent, ZoCommandManager *p_manager);
+    ~ZoViewScaleCustomRibbonItem() override;
+
+    void sizeChanged(int, int) override {}
+    QWidget *widget() override { return this; }
+
+    QComboBox *zoomBox() const { return zoomComboBox; }
+
+    // A factor as the box shows it: percent with two decimals at most, a comma for the
+    // point ("66,70%").
+    static QString percentText(double p_factor);
+
+public slots:
+    void onViewScaleToXCommandActionCustomDataApplied(QVariantHash p_data);
+    void onZoomLineEditEditingFinished();
+    void onZoomComboBoxCurrentIndexChanged(int p_index);
+
+private:
+    QComboBox *zoomComboBox = nullptr;
+};
