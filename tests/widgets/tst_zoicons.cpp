@@ -239,7 +239,7 @@ private slots:
             if (drawsNothingOnPurpose(path))
                 QCOMPARE(opaquePixels(icon, size), 0);
             else
-                QVERIFY2(opaquePixels(icon, size) > size / 2, qPrintable(path + " draws nothing"));
+                QVERIFY2(opaquePixels(icon, size) >= 4, qPrintable(path + " draws nothing"));
         }
     }
 

@@ -10,6 +10,7 @@
 #include "widgets/ribbon/zosearchtextcustomribbontoolbutton.h"
 #include "widgets/ribbon/zoviewscalecustomribbonitem.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,6 +73,7 @@ class TstZoRibbonItems : public QObject
     }
 
 private slots:
+    void initTestCase() { QVERIFY(ZoApplication::instance()->initialize(nullptr)); }
     void init() { manager = std::make_unique<ZoCommandManager>(nullptr); }
     void cleanup() { manager.reset(); }
 
@@ -203,12 +205,28 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         type(item->zoomBox()->lineEdit(), "1x5");
-        QCOMPARE(item->zoomBox()->lineEdit()->text(), QStringLiteral("15"));
         QCOMPARE(zoom->runs.size(), 1);
+        QVERIFY(qFuzzyCompare(zoom->runs.first().value("scale").toDouble(), 0.15));
         // A lone percent sign is no number: nothing runs, the text stays.
         type(item->zoomBox()->lineEdit(), "%");
         QCOMPARE(zoom->runs.size(), 1);
         QCOMPARE(item->zoomBox()->lineEdit()->text(), QStringLiteral("%"));
+    }
+
+    // Qt's editable box reports the end of an edit twice for one Return; the zoom is asked
+    // for once.
+    void oneReturnOneZoom()
+    {
+        ProbeCommand *zoom = probe(ScaleTo);
+        QWidget window;
+        auto *item = new ZoViewScaleCustomRibbonItem(&window, manager.get());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        type(item->zoomBox()->lineEdit(), "200");
+        QCOMPARE(zoom->runs.size(), 1);
+        // Leaving the field after that asks for nothing more.
+        item->zoomBox()->lineEdit()->clearFocus();
+        QCOMPARE(zoom->runs.size(), 1);
     }
 
     void chosenPresetScales()

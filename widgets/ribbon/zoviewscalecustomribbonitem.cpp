@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QRegExpValidator>
 #include <QToolButton>
 
@@ -100,10 +101,22 @@ void ZoViewScaleCustomRibbonItem::onViewScaleToXCommandActionCustomDataApplied(Q
         return;
     // The box's own entry stays: only the text follows the view.
     const QSignalBlocker blocker(zoomComboBox);
-    zoomComboBox->lineEdit()->setText(percentText(scale.toDouble()));
+    shownFactor = scale.toDouble();
+    zoomComboBox->lineEdit()->setText(percentText(shownFactor));
 }
 
 void ZoViewScaleCustomRibbonItem::onZoomLineEditEditingFinished()
+{
+    // The editable box reports the end of one edit twice (Return, then again); an edit is
+    // acted on once, and a shown zoom that nobody typed is never sent back.
+    QLineEdit *edit = zoomComboBox->lineEdit();
+    if (!edit->isModified())
+        return;
+    edit->setModified(false);
+    applyTypedZoom();
+}
+
+void ZoViewScaleCustomRibbonItem::applyTypedZoom()
 {
     QString text = zoomComboBox->lineEdit()->text();
     text.remove(QLatin1Char('%'));
@@ -119,7 +132,12 @@ void ZoViewScaleCustomRibbonItem::onZoomLineEditEditingFinished()
     action->trigger();
 }
 
-void ZoViewScaleCustomRibbonItem::onZoomComboBoxCurrentIndexChanged(int)
+void ZoViewScaleCustomRibbonItem::onZoomComboBoxCurrentIndexChanged(int p_index)
 {
-    onZoomLineEditEditingFinished();
+    // After a typed zoom came back as "200%", the box's own Return handling picks the
+    // matching entry; that entry is the zoom already asked for.
+    const QVariant factor = zoomComboBox->itemData(p_index);
+    if (p_index < 0 || (factor.isValid() && qFuzzyCompare(factor.toDouble(), shownFactor)))
+        return;
+    applyTypedZoom();
 }

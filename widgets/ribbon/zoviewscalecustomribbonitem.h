@@ -34,5 +34,9 @@ public slots:
     void onZoomComboBoxCurrentIndexChanged(int p_index);
 
 private:
+    void applyTypedZoom();
+
     QComboBox *zoomComboBox = nullptr;
+    // The zoom last shown from the view; -1 before any.
+    double shownFactor = -1.0;
 };
