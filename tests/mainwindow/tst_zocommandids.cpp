@@ -9,7 +9,7 @@
 #include "app/zoapplication.h"
 #include "mainwindow/commands/zomainsearchtextcommand.h"
 #include "mainwindow/zomainwidget.h"
-#include "mainwindow/zosearchtextcustomribbontoolbutton.h"
+#include "widgets/ribbon/zosearchtextcustomribbontoolbutton.h"
 #include "pdf/zopdfdocument.h"
 #include "tests/pdf/pdftesthelpers.h"
 #include "tests/support/zotestpdfbuilder.h"
