@@ -98,7 +98,13 @@ ZoPDFMagnifyWindow::ZoPDFMagnifyWindow(QWidget *p_parent) : ZoCustomTitlebarWind
     updateZoomControls();
 }
 
-ZoPDFMagnifyWindow::~ZoPDFMagnifyWindow() = default;
+ZoPDFMagnifyWindow::~ZoPDFMagnifyWindow()
+{
+    // QWidget's destructor hides the window, which takes the focus from the zoom field and
+    // so finishes its editing: no child may call a slot of this window by then.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
+}
 
 QString ZoPDFMagnifyWindow::zoomText(double p_zoom)
 {

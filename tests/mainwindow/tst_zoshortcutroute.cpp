@@ -11,7 +11,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QVBoxLayout>
+#include <QLayout>
 #include <QWindow>
 #include <QtTest>
 
@@ -140,9 +140,9 @@ private slots:
 
         window = std::make_unique<ZoCustomTitlebarWindow>(nullptr);
         mainWidget = new ZoMainWidget(nullptr);
-        auto *layout = new QVBoxLayout(mainWidget);
+        // Into the main widget's own layout: a second one would be refused and leak.
         lineEdit = new QLineEdit(mainWidget);
-        layout->addWidget(lineEdit);
+        mainWidget->layout()->addWidget(lineEdit);
         window->setContentWidget(mainWidget);
         minusCommand = addShortcut(90001, QStringLiteral("Ctrl+Shift+-"));
         deleteCommand = addShortcut(90002, QStringLiteral("Del"));
