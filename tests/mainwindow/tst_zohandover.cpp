@@ -76,6 +76,8 @@ struct LaterStart
     QProcess process;
     QElapsedTimer clock;
     qint64 ranMs = -1;
+    // When the running instance had taken the files, on the same clock.
+    qint64 takenMs = -1;
     QByteArray said;
     // A start made with fork and exec, for arguments QProcess cannot pass as bytes.
     pid_t rawPid = -1;
@@ -222,19 +224,27 @@ private:
                 }
                 auto *check = new QTimer(qApp);
                 QObject::connect(check, &QTimer::timeout, [&, check] {
+                    ZoOpenPDFDocumentsCommand *command = openCommand();
+                    if (command && !command->requestedPaths().isEmpty()) {
+                        for (const auto &start : p_started) {
+                            if (start->takenMs < 0)
+                                start->takenMs = start->clock.elapsed();
+                        }
+                    }
                     for (const auto &start : p_started) {
                         if (!start->finished())
                             return;
                     }
                     check->stop();
-                    if (ZoOpenPDFDocumentsCommand *open = openCommand())
-                        p_opened = open->requestedPaths();
+                    if (command)
+                        p_opened = command->requestedPaths();
                     ZoApplication::instance()->findMainWindow().second->close();
                 });
                 check->start(20);
             });
-            // Should a later start hang, fail instead of hanging too.
-            QTimer::singleShot(30000, [] { QCoreApplication::exit(98); });
+            // Should a later start hang, fail instead of hanging too. Two program start-ups
+            // on two busy cores may take a good part of a minute; a hang takes forever.
+            QTimer::singleShot(120000, [] { QCoreApplication::exit(98); });
         };
         ZoTest::Arguments own({selfPath});
         ZoMain program(&engine);
@@ -250,9 +260,15 @@ private slots:
         QStringList opened;
         runWithLaterStarts(startsIn(work.path(), {{"rel/a.pdf", "/abs/b.pdf", "-x"}}), started, opened);
         QCOMPARE(started.size(), size_t(1));
-        // Exit code -1 as a shell sees it, well before its 10 s wait would run out.
+        // Exit code -1 as a shell sees it, soon after the instance took the files and well
+        // before its 10 s wait would run out. Counted from the taking: the time before it
+        // is the two programs' start-ups, which a busy machine stretches without limit.
         QCOMPARE(started.front()->exitCode(), 255);
-        QVERIFY2(started.front()->ranMs < 8000, qPrintable(QString::number(started.front()->ranMs)));
+        QVERIFY(started.front()->takenMs >= 0);
+        QVERIFY2(started.front()->ranMs - started.front()->takenMs < 8000,
+                 qPrintable(QStringLiteral("ran %1 ms, files taken at %2 ms")
+                                .arg(started.front()->ranMs)
+                                .arg(started.front()->takenMs)));
         // Relative to the folder the later start ran in, not the running instance's.
         const QString folder = QDir(work.path()).canonicalPath();
         QCOMPARE(opened, QStringList({folder + QStringLiteral("/rel/a.pdf"), QStringLiteral("/abs/b.pdf")}));
