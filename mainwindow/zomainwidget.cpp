@@ -10,12 +10,25 @@
 #include "dialogs/zolandingpageadwidget.h"
 #include "dialogs/zolandingpagewidget.h"
 #include "dialogs/zosplashadwindow.h"
+#include "dialogs/zosettingswidget.h"
 #include "mainwindow/commands/zoclosedocumentscommand.h"
 #include "mainwindow/commands/zomainsearchtextcommand.h"
+#include "mainwindow/commands/zocommandwindow.h"
+#include "mainwindow/commands/zoeditsettingscommand.h"
+#include "mainwindow/commands/zogetmagnifywindowcommand.h"
+#include "mainwindow/commands/zonewemptydocumentcommand.h"
+#include "mainwindow/commands/zoopenaboutdialogcommand.h"
+#include "mainwindow/commands/zoopenhelpwebsitecommand.h"
 #include "mainwindow/commands/zoopenpdfdocumentscommand.h"
+#include "mainwindow/commands/zoprintpdfdocumentscommand.h"
+#include "mainwindow/commands/zoquitcommand.h"
+#include "mainwindow/commands/zosavepdfdocumentcommand.h"
+#include "mainwindow/commands/zoshowmagnifywindowcommand.h"
 #include "mainwindow/zodocumentgroupview.h"
 #include "mainwindow/zomainmenu.h"
 #include "pdf/zopdfdocument.h"
+#include "pdf/zopdfrendersuspender.h"
+#include "pdf/zopdfscriptpumpsuspender.h"
 #include "view/commands/zosavepdfdocumentarguments.h"
 #include "view/zopdfdocumentsingleview.h"
 #include "view/zopdfdocumentview.h"
@@ -42,6 +55,7 @@
 #include <QCommandLineParser>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QMimeData>
 #include <QPalette>
 #include <QSpacerItem>
@@ -116,24 +130,32 @@ ZoMainWidget::ZoMainWidget(QWidget *p_parent) : QWidget(p_parent), rootManager(n
     landing = new ZoLandingPageWidget(this);
     landingAd = new ZoLandingPageAdWidget(this);
 
-    for (bool withDialog : {true, false}) {
-        auto *command = new ZoOpenPDFDocumentsCommand(this, withDialog);
-        if (!rootManager.registerCommand(command))
-            delete command;
-    }
-    for (int variant : {0, 1, 2}) {
-        auto *command = new ZoCloseDocumentsCommand(this, variant);
-        if (!rootManager.registerCommand(command))
-            delete command;
-    }
-    for (int variant : {0, 1, 2}) {
-        auto *command = new ZoMainSearchTextCommand(this, variant);
-        if (!rootManager.registerCommand(command))
-            delete command;
-    }
+    const auto add = [this](ZoCommand *p_command) {
+        if (!rootManager.registerCommand(p_command))
+            delete p_command;
+    };
+    for (bool withDialog : {true, false})
+        add(new ZoNewEmptyDocumentCommand(this, withDialog));
+    for (bool withDialog : {true, false})
+        add(new ZoOpenPDFDocumentsCommand(this, withDialog));
+    for (int variant : {0, 1, 2, 4, 5, 6})
+        add(new ZoSavePDFDocumentCommand(this, variant));
+    for (int variant : {0, 1, 2})
+        add(new ZoCloseDocumentsCommand(this, variant));
+    add(new ZoQuitCommand(this));
+    for (int variant : {0, 1})
+        add(new ZoPrintPDFDocumentsCommand(this, variant));
     for (ZoCommandId id : {saveCommandId, saveToPathCommandId, saveAsCommandId, closeCurrentCommandId,
                            printCommandId, printViewCommandId})
         rootManager.setCommandEnabled(id, false);
+    for (bool show : {true, false})
+        add(new ZoShowMagnifyWindowCommand(this, show));
+    add(new ZoGetMagnifyWindowCommand(this));
+    add(new ZoEditSettingsCommand(this));
+    for (int variant : {0, 1, 2})
+        add(new ZoMainSearchTextCommand(this, variant));
+    add(new ZoOpenHelpWebsiteCommand(this));
+    add(new ZoOpenAboutDialogCommand(this));
     ribbonMenu->closeButton()->hide();
     // The ribbon's actions start disabled; those whose command is registered by now take
     // its state, the others stay greyed until a command with their id comes.
@@ -710,6 +732,18 @@ void ZoMainWidget::updateCommandStates()
     rootManager.setCommandEnabled(saveCommandId, modified);
     rootManager.setCommandEnabled(saveToPathCommandId, any);
     rootManager.setCommandEnabled(saveAsCommandId, any);
+}
+
+void ZoMainWidget::editSettings()
+{
+    const ZoPDFRenderSuspender renderSuspender;
+    const ZoPDFScriptPumpSuspender scriptSuspender;
+    ZoCustomTitlebarWindow *settingsWindow = showCommandWindow(window(), new ZoSettingsWidget(nullptr), tr("Settings"));
+    waitForWindowClosing(settingsWindow);
+    for (ZoDocumentGroupView *group : documentGroups())
+        for (ZoDocumentView *view : group->documentViews())
+            if (auto *pdfView = qobject_cast<ZoPDFDocumentView *>(view))
+                pdfView->updateActualPageNrOfAllSingleViews();
 }
 
 void ZoMainWidget::setRibbonEnabled(bool p_enabled)

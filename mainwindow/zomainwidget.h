@@ -9,6 +9,7 @@
 #include "app/zodocumentview.h"
 #include "mainwindow/zodocumentgroupview.h"
 #include "app/zomainwidgetinterface.h"
+#include "view/zopdfmagnifywindow.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -71,6 +72,9 @@ public:
     void showMagnifyWindow(bool p_show);
     // The open magnify window, null while none is open.
     ZoPDFMagnifyWindow *magnifyWindow() const;
+
+    // The settings dialog, modal; every view's page numbers are brought up to date after it.
+    void editSettings();
 
     // The sum of the tab counts of all groups.
     int tabCount() const;

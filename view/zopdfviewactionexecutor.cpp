@@ -4,7 +4,6 @@
 #include "view/zopdfviewactionexecutor.h"
 
 #include "app/commands/zocommand.h"
-#include "app/zofilepath.h"
 #include "engine/fpdf_doc.h"
 #include "engine_ext/fpdf_zoaction.h"
 #include "engine_ext/fpdf_zoform.h"
@@ -15,6 +14,7 @@
 #include "pdf/zopdflibrary.h"
 #include "view/commands/zoopenpdfdocumentsarguments.h"
 #include "view/commands/zopdfdocumentviewarguments.h"
+#include "view/commands/zosavepdfdocumentarguments.h"
 #include "view/zopdfactionorigin.h"
 #include "view/zopdfactionsecuritygate.h"
 #include "view/zopdfdocumentsingleview.h"
@@ -162,8 +162,9 @@ bool ZoPDFViewActionExecutor::executeGoToRAction(const QString &p_filePath, FPDF
                                                  QString *p_errorText)
 {
     const QString path = resolveFilePath(p_filePath);
-    if (!QFileInfo(path).isFile()) {
-        setError(p_errorText, tr("An action could not be executed. File not found:") + Breaks + path);
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        setError(p_errorText, tr("An action could not be executed. File not found:") + Breaks +
+                                  (path.isEmpty() ? p_filePath : path));
         return false;
     }
     if (!QUrl::fromLocalFile(path).isValid()) {
@@ -223,8 +224,9 @@ bool ZoPDFViewActionExecutor::executeUriAction(const QString &p_uri, QString *p_
 bool ZoPDFViewActionExecutor::executeLaunchAction(const QString &p_filePath, QString *p_errorText)
 {
     const QString path = resolveFilePath(p_filePath);
-    if (!QFileInfo(path).isFile()) {
-        setError(p_errorText, tr("An action could not be executed. File not found:") + Breaks + path);
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        setError(p_errorText, tr("An action could not be executed. File not found:") + Breaks +
+                                  (path.isEmpty() ? p_filePath : path));
         return false;
     }
     const QUrl url = QUrl::fromLocalFile(path);
@@ -274,7 +276,9 @@ bool ZoPDFViewActionExecutor::executeNamedAction(const QString &p_name, QString 
     }
     // The commands that take their document view from the record: the one in front may be
     // another document's when a script or a background tab's form runs this.
-    ZoPDFDocumentViewArguments arguments;
+    ZoPDFDocumentViewArguments printArguments;
+    ZoSavePDFDocumentArguments saveArguments;
+    ZoPDFDocumentViewArguments &arguments = task == 4 ? printArguments : saveArguments;
     arguments.documentView = view->documentView();
     if (!arguments.documentView)
         return true;
@@ -335,17 +339,15 @@ bool ZoPDFViewActionExecutor::couldRunProgram(const QString &p_filePath)
 
 QString ZoPDFViewActionExecutor::resolveFilePath(const QString &p_filePath) const
 {
-    if (p_filePath.isEmpty() || QFileInfo(p_filePath).isFile())
+    // A relative path in a document names a file beside the document, never one of the
+    // folder the program happens to run in.
+    if (p_filePath.isEmpty() || QFileInfo(p_filePath).isAbsolute())
         return p_filePath;
     ZoPDFDocument *document = view->pdfDocument();
     if (!document || document->currentPath().isEmpty())
-        return p_filePath;
-    QString folder;
-    QString baseName;
-    QString extension;
-    splitFilePath(document->currentPath(), folder, baseName, extension);
-    const QString candidate = QDir::cleanPath(folder + QDir::separator() + p_filePath);
-    return QFileInfo(candidate).isFile() ? candidate : p_filePath;
+        return QString();
+    const QString folder = QFileInfo(document->currentPath()).absolutePath();
+    return QDir::cleanPath(folder + QLatin1Char('/') + p_filePath);
 }
 
 bool ZoPDFViewActionExecutor::allowed(int p_kind, const QString &p_target) const

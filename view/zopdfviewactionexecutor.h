@@ -29,8 +29,8 @@ public:
     static bool couldRunProgram(const QString &p_filePath);
 
 private:
-    // The path as given when it names an existing file, else taken relative to the folder of
-    // the document's file when that file exists.
+    // An absolute path as given; a relative one taken from the folder of the document's
+    // file, or empty when the document has no file yet.
     QString resolveFilePath(const QString &p_filePath) const;
     bool allowed(int p_kind, const QString &p_target) const;
     void showWarning(const QString &p_text) const;

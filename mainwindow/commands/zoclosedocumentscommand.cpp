@@ -12,7 +12,7 @@ ZoCloseDocumentsCommand::~ZoCloseDocumentsCommand() = default;
 
 int ZoCloseDocumentsCommand::execute()
 {
-    if (arguments())
+    if (arguments() && !argumentsAs<Arguments>())
         return ResultWrongArguments;
     auto *mainWidget = dynamic_cast<ZoMainWidget *>(context());
     if (!mainWidget)

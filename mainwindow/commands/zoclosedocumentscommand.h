@@ -3,12 +3,17 @@
 #pragma once
 
 #include "app/commands/zocommand.h"
+#include "app/commands/zocommandarguments.h"
 
 class ZoCloseDocumentsCommand : public ZoCommand
 {
     Q_OBJECT
 
 public:
+    class Arguments : public ZoCommandArguments
+    {
+    };
+
     ZoCloseDocumentsCommand(ZoCommandContext *p_context, int p_variant);
     ~ZoCloseDocumentsCommand() override;
 

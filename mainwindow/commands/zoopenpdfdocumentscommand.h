@@ -1,13 +1,19 @@
 // Opens PDF documents as tabs of the main widget: id 100 opens the paths it is given, id
-// 101 asks for them with a file dialog. An already open file only comes to the front.
-// Files that cannot be opened are skipped for now; the error report, passwords, the
-// progress window and the destinations come with the rest of the document commands.
+// 101 asks for them with a file dialog. An already open file only comes to the front; an
+// encrypted one asks for its password until it is right or the user gives up; the files
+// that could not be opened are listed in one error box at the end.
 #pragma once
 
 #include "app/commands/zocommand.h"
+#include "app/commands/zocommandresults.h"
 #include "view/commands/zoopenpdfdocumentsarguments.h"
 
+#include <QPair>
 #include <QStringList>
+
+class ZoMainWidget;
+class ZoPDFDocument;
+class ZoPDFDocumentView;
 
 class ZoOpenPDFDocumentsCommand : public ZoCommand
 {
@@ -17,17 +23,33 @@ public:
     // Declared with the view layer, which opens files with it too.
     using Arguments = ZoOpenPDFDocumentsArguments;
 
+    // Optional: what became of the paths that did not open, so that a caller can tell a
+    // file the user gave up on (a password not given) from one that failed.
+    class Results : public ZoCommandResults
+    {
+    public:
+        QStringList cancelledPaths;
+        QStringList failedPaths;
+    };
+
     ZoOpenPDFDocumentsCommand(ZoCommandContext *p_context, bool p_withDialog);
     ~ZoOpenPDFDocumentsCommand() override;
 
     bool withDialog() const { return dialog; }
-    // Every path the command was asked for, opened or not.
-    const QStringList &requestedPaths() const { return requested; }
+
+    // The text of the error box for these (path, error) pairs: an HTML table in which
+    // every path and error text is escaped.
+    static QString failureTable(const QList<QPair<QString, QString>> &p_failures);
 
 protected:
     int execute() override;
 
 private:
+    // Asks for the password until the document opens, fails otherwise, or the user
+    // cancels. Returns the document (loaded or failed), or null when cancelled; the
+    // document given is deleted on the way whenever it is replaced.
+    ZoPDFDocument *askForPassword(ZoMainWidget *p_mainWidget, const QString &p_path, ZoPDFDocument *p_document);
+    void goToDestination(ZoPDFDocumentView *p_view, FPDF_ACTION p_action);
+
     const bool dialog;
-    QStringList requested;
 };

@@ -36,38 +36,6 @@
 namespace {
 
 constexpr ZoCommandId OpenCommand = 100;
-constexpr ZoCommandId SaveViewInPlaceCommand = 204;
-
-// Stands in for saving: records the view it was given and reports success or failure.
-class FakeSaveCommand : public ZoCommand
-{
-public:
-    FakeSaveCommand(ZoCommandContext *p_context, bool p_succeed) : ZoCommand(SaveViewInPlaceCommand, p_context), succeed(p_succeed) {}
-    QList<ZoPDFDocumentView *> saved;
-    bool succeed;
-
-protected:
-    int execute() override
-    {
-        auto *args = argumentsAs<ZoSavePDFDocumentArguments>();
-        if (!args)
-            return ResultWrongArguments;
-        saved.append(args->documentView);
-        if (!succeed)
-            return ResultNothingDone;
-        args->documentView->document()->setModified(false);
-        return ResultDone;
-    }
-};
-
-// A command of an id the main widget switches on and off; saving and printing come with
-// their own commands.
-class PlainCommand : public ZoCommand
-{
-public:
-    PlainCommand(ZoCommandId p_id, ZoCommandContext *p_context) : ZoCommand(p_id, p_context) {}
-};
-
 // Answers every save question with the next answer of the list (0 closes the box by its
 // window) and keeps the questions' texts.
 class Answerer : public QObject
@@ -191,6 +159,8 @@ private slots:
     void opensFilesAsTabs()
     {
         QCOMPARE(window->windowTitle(), QStringLiteral("Paperlynx Viewer"));
+        // The missing file's error box is answered.
+        Answerer answerer({ZoMessageBoxOk, ZoMessageBoxOk});
         QCOMPARE(open({fixture("first.pdf"), QString(), dir.filePath("missing.pdf")}), int(ZoCommand::ResultDone));
         QCOMPARE(mainWidget->tabCount(), 1);
         QCOMPARE(window->windowTitle(), QStringLiteral("first.pdf - Paperlynx Viewer"));
@@ -219,8 +189,6 @@ private slots:
     {
         QFETCH(int, tabs);
         QFETCH(bool, modified);
-        for (ZoCommandId id : {200, 201, 202, 700, 701})
-            QVERIFY(mainWidget->commandManager()->registerCommand(new PlainCommand(id, mainWidget)));
         for (int i = 0; i < tabs; ++i)
             QVERIFY(addProbe(QStringLiteral("doc%1.pdf").arg(i), modified));
         if (tabs == 0) {
@@ -260,17 +228,28 @@ private slots:
         QFETCH(bool, saveSucceeds);
         QFETCH(int, tabsLeft);
         QFETCH(int, saves);
-        auto *save = new FakeSaveCommand(mainWidget, saveSucceeds);
-        QVERIFY(mainWidget->commandManager()->registerCommand(save));
-        ProbeView *view = addProbe("a.pdf", true);
-        QVERIFY(view);
-        Answerer answerer({answer});
+        // A document read into memory whose folder then goes cannot be saved in place.
+        QDir(dir.filePath("gone")).removeRecursively();
+        QDir(dir.path()).mkpath("gone");
+        const QString path = dir.filePath("gone/a.pdf");
+        QVERIFY(QFile::copy(fixture("a.pdf"), path));
+        auto *document = new ZoPDFDocument(path, QString(), nullptr);
+        auto *view = new ProbeView(nullptr, document, mainWidget->commandManager());
+        QVERIFY(mainWidget->addDocumentView(view));
+        document->setModified(true);
+        QSignalSpy saved(document, &ZoPDFDocument::sBeforeSave);
+        if (!saveSucceeds)
+            QVERIFY(QDir(dir.filePath("gone")).removeRecursively());
+        Answerer answerer({answer, ZoMessageBoxOk});
         mainWidget->closeDocumentTabs(0);
-        QCOMPARE(answerer.asked, QStringList({"a.pdf has been modified. Do you want to save the changes?"}));
+        QCOMPARE(answerer.asked.value(0), QStringLiteral("a.pdf has been modified. Do you want to save the changes?"));
+        // A failed save says so.
+        QCOMPARE(answerer.asked.size(), saveSucceeds ? 1 : 2);
         QCOMPARE(mainWidget->tabCount(), tabsLeft);
-        QCOMPARE(save->saved.size(), saves);
+        QCOMPARE(saved.size(), saves);
         // A tab that stays open was never told that it closes.
         QCOMPARE(ProbeView::closing, tabsLeft == 0 ? 1 : 0);
+        QDir(dir.filePath("gone")).removeRecursively();
     }
 
     void windowCloseAsksEachModifiedDocument()

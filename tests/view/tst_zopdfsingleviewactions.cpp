@@ -362,8 +362,7 @@ private slots:
         QCOMPARE(error.isEmpty(), opens);
     }
 
-    // A bare file name that does not exist relative to the current folder is looked up
-    // beside the document.
+    // A bare file name is looked up beside the document; the error names where.
     void launchFindsTheFileBesideTheDocument()
     {
         ViewFixture fixture(1);
@@ -379,7 +378,8 @@ private slots:
         QCOMPARE(table.targets, QStringList({fixture.dir.filePath(QStringLiteral("beside-the-document.txt"))}));
 
         QVERIFY(!fixture.view->executeLaunchAction(QStringLiteral("missing.txt"), nullptr, &error));
-        QCOMPARE(error, QStringLiteral("An action could not be executed. File not found:\n\nmissing.txt"));
+        QCOMPARE(error, QStringLiteral("An action could not be executed. File not found:\n\n") +
+                            fixture.dir.filePath(QStringLiteral("missing.txt")));
     }
 
     void namedActionsMoveThePage_data()
@@ -466,6 +466,34 @@ private slots:
         QCOMPARE(open->paths.size(), 1);
         QTRY_COMPARE(warnings.texts.size(), 1);
         QVERIFY(warnings.texts.first().startsWith(QStringLiteral("An action could not be executed. File not found:")));
+    }
+
+    // A relative path names a file beside the document, never one of the folder the
+    // program runs in.
+    void remoteGoToResolvesRelativePathsBesideTheDocument()
+    {
+        ViewFixture fixture(actionsPdf({"<< /S /GoToR /F (stray.pdf) /D [0 /Fit] >>",
+                                        "<< /S /GoToR /F (sub/../beside.pdf) /D [0 /Fit] >>"}),
+                            QSize(400, 300));
+        QVERIFY(fixture.isLoaded());
+        QTemporaryDir elsewhere;
+        QVERIFY(writeFile(elsewhere.filePath(QStringLiteral("stray.pdf")), markedPagesPdf(1)));
+        QVERIFY(writeFile(elsewhere.filePath(QStringLiteral("beside.pdf")), markedPagesPdf(1)));
+        QVERIFY(writeFile(fixture.dir.filePath(QStringLiteral("beside.pdf")), markedPagesPdf(1)));
+        const QString working = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        auto *open = new SpyCommand(100, nullptr);
+        QVERIFY(fixture.root.registerCommand(open));
+        table.answers = {{ZoPDFActionSecurityGate::RemoteGoTo, true}};
+        WarningAnswerer warnings;
+
+        fixture.view->executeAction(itemAction(fixture.view->pdfDocument(), 0), nullptr);
+        fixture.view->executeAction(itemAction(fixture.view->pdfDocument(), 1), nullptr);
+        QDir::setCurrent(working);
+        QCOMPARE(open->paths, QStringList({fixture.dir.filePath(QStringLiteral("beside.pdf"))}));
+        QTRY_COMPARE(warnings.texts.size(), 1);
+        QCOMPARE(warnings.texts.first(), QStringLiteral("An action could not be executed. File not found:\n\n") +
+                                             fixture.dir.filePath(QStringLiteral("stray.pdf")));
     }
 
     // Closing the document while a question is open ends the chain there, without touching

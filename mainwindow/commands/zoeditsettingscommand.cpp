@@ -1,0 +1,19 @@
+// The settings dialog.
+#include "mainwindow/commands/zoeditsettingscommand.h"
+
+#include "mainwindow/zomainwidget.h"
+
+ZoEditSettingsCommand::ZoEditSettingsCommand(ZoCommandContext *p_context) : ZoCommand(500, p_context) {}
+
+ZoEditSettingsCommand::~ZoEditSettingsCommand() = default;
+
+int ZoEditSettingsCommand::execute()
+{
+    if (arguments() && !argumentsAs<Arguments>())
+        return ResultWrongArguments;
+    auto *mainWidget = dynamic_cast<ZoMainWidget *>(context());
+    if (!mainWidget)
+        return ResultWrongContext;
+    mainWidget->editSettings();
+    return ResultDone;
+}

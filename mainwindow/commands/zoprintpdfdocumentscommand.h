@@ -1,0 +1,40 @@
+// Prints a PDF document: 700 the active document, 701 the document of the view it is
+// given. The print dialog always asks first, even when a form script asked to print
+// at once, so that a document cannot print itself.
+#pragma once
+
+#include "app/commands/zocommand.h"
+#include "print/zopdfprintsettings.h"
+#include "view/commands/zopdfdocumentviewarguments.h"
+
+class ZoPDFDocumentView;
+
+class ZoPrintPDFDocumentsCommand : public ZoCommand
+{
+    Q_OBJECT
+
+public:
+    // The view layer asks for 701 with the plain view record, which it cannot extend
+    // (printing lives above it); the command takes that record too.
+    class Arguments : public ZoPDFDocumentViewArguments
+    {
+    public:
+        bool hasPrintSettings = false;
+        ZoPDFPrintSettings printSettings;
+        // Honoured only as far as it is safe: the dialog still waits for the user.
+        bool printImmediately = false;
+    };
+
+    ZoPrintPDFDocumentsCommand(ZoCommandContext *p_context, int p_variant);
+    ~ZoPrintPDFDocumentsCommand() override;
+
+    int variant() const { return kind; }
+
+protected:
+    int execute() override;
+
+private:
+    int print(ZoPDFDocumentView *p_view, const Arguments *p_arguments);
+
+    const int kind;
+};

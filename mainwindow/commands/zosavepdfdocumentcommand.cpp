@@ -1,0 +1,139 @@
+// Saves a PDF document.
+#include "mainwindow/commands/zosavepdfdocumentcommand.h"
+
+#include "app/zopdfgeneralprogressreporter.h"
+#include "mainwindow/zomainwidget.h"
+#include "pdf/zopdfdocument.h"
+#include "view/zopdfdocumentview.h"
+#include "view/zopdfinteractionmanagerinterface.h"
+#include "widgets/messagebox/zomessageboxes.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+
+enum Way
+{
+    InPlace,
+    ToGivenPath,
+    ThroughDialog
+};
+
+} // namespace
+
+ZoSavePDFDocumentCommand::ZoSavePDFDocumentCommand(ZoCommandContext *p_context, int p_variant)
+    : ZoCommand(200 + p_variant, p_context), way(p_variant)
+{
+}
+
+ZoSavePDFDocumentCommand::~ZoSavePDFDocumentCommand() = default;
+
+int ZoSavePDFDocumentCommand::execute()
+{
+    auto *args = argumentsAs<Arguments>();
+    if (arguments() && !args)
+        return ResultWrongArguments;
+    auto *mainWidget = dynamic_cast<ZoMainWidget *>(context());
+    if (!mainWidget)
+        return ResultWrongContext;
+
+    ZoPDFDocumentView *view = nullptr;
+    if (way >= 4) {
+        if (!args)
+            return ResultNothingDone;
+        view = args->documentView;
+    } else {
+        view = mainWidget->activePDFDocumentView();
+    }
+    ZoPDFDocument *document = view ? view->pdfDocument() : nullptr;
+    if (!document)
+        return ResultNothingDone;
+
+    // No selection marks in what is written.
+    if (ZoPDFInteractionManagerInterface *interaction = view->interactionManager())
+        interaction->clearSelection();
+    document->clearTextSelection();
+    view->requestRepaint(true, false);
+
+    document->beforeSave();
+    const int result = save(mainWidget, document, args ? args->filePath : QString());
+    document->afterSave();
+    return result;
+}
+
+int ZoSavePDFDocumentCommand::save(ZoMainWidget *p_mainWidget, ZoPDFDocument *p_document,
+                                   const QString &p_givenPath)
+{
+    int how = way % 4 == 0 ? InPlace : (way % 4 == 1 ? ToGivenPath : ThroughDialog);
+    if ((how == InPlace && p_document->currentPath().isEmpty()) || (how == ToGivenPath && p_givenPath.isEmpty()))
+        how = ThroughDialog;
+
+    auto progress = std::make_unique<ZoPDFGeneralProgressReporter>(
+        p_mainWidget->window(), tr("Saving file ..."), 1, 0.0, Qt::AlignCenter, true, tr("Please wait"));
+    const QString inUse = tr("File cannot be written because it is opened in this application.");
+    QString path;
+    int result = ZoPDFDocument::SaveOk;
+    if (how == InPlace) {
+        path = p_document->currentPath();
+        result = p_document->save(0, progress.get());
+    } else {
+        if (how == ToGivenPath) {
+            path = p_givenPath;
+        } else {
+            // The dialog is modal on its own; the progress window would sit on top of it.
+            if (QWidget *window = progress->progressWindow())
+                window->hide();
+            path = QFileDialog::getSaveFileName(p_mainWidget->window(), QString(), suggestedFileName(p_document),
+                                                tr("PDF Files") + QStringLiteral(" (*.pdf);"));
+            // The system's dialog answers an empty path only when it was cancelled.
+            if (path.isEmpty())
+                return ResultNothingDone;
+            if (path.trimmed().isEmpty()) {
+                progress.reset();
+                showError(p_mainWidget, tr("Invalid file path.") + QStringLiteral("\n\n") + path);
+                return ResultNothingDone;
+            }
+        }
+        if (p_mainWidget->isPathOpenInOtherDocument(path, p_document)) {
+            progress.reset();
+            showError(p_mainWidget, inUse + QStringLiteral("\n\n") + path);
+            return ResultNothingDone;
+        }
+        result = p_document->saveAs(path, 0, progress.get(), false);
+    }
+    progress.reset();
+
+    if (result == ZoPDFDocument::SaveOk) {
+        p_mainWidget->refreshDocumentTitles();
+        return ResultDone;
+    }
+    const QString text = ZoPDFDocument::saveResultText(result, path);
+    if (result == ZoPDFDocument::SaveSecurityFailed || result == ZoPDFDocument::SaveReduceSizeFailed ||
+        result == ZoPDFDocument::SaveSecurityAndReduceSizeFailed) {
+        p_mainWidget->refreshDocumentTitles();
+        execMessageBox(p_mainWidget->window(), tr("Warning"), text, ZoMessageBoxOk, ZoMessageBoxWarning, QSize(0, 0),
+                       false, Qt::PlainText);
+        return ResultDone;
+    }
+    showError(p_mainWidget, text);
+    return ResultNothingDone;
+}
+
+void ZoSavePDFDocumentCommand::showError(ZoMainWidget *p_mainWidget, const QString &p_text)
+{
+    execMessageBox(p_mainWidget->window(), tr("Error"), p_text, ZoMessageBoxOk, ZoMessageBoxError, QSize(0, 0), false,
+                   Qt::PlainText);
+}
+
+QString ZoSavePDFDocumentCommand::suggestedFileName(const ZoPDFDocument *p_document)
+{
+    QString name = p_document->currentPath();
+    if (isBackupFileName(name))
+        name.chop(8);
+    if (name.isEmpty())
+        name = p_document->title() + QStringLiteral(".pdf");
+    return name;
+}
