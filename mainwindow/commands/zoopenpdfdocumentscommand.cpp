@@ -58,6 +58,7 @@ int ZoOpenPDFDocumentsCommand::execute()
     if (dialog)
         paths = QFileDialog::getOpenFileNames(mainWidget->window(), QString(), QString(),
                                               tr("PDF Files") + QStringLiteral(" (*.pdf);"));
+    requested += paths;
     if (paths.isEmpty())
         return ResultNothingDone;
     mainWidget->bringToFront(args && args->bringToFront);
@@ -129,12 +130,19 @@ QString ZoOpenPDFDocumentsCommand::failureTable(const QList<QPair<QString, QStri
                                   "black;text-align:center;padding:4px;\"><b>File</b></td><td style=\"border-bottom: "
                                   "1px solid black;text-align:center;padding:4px;\"><b>Error</b></td></tr>");
     const QFontMetrics metrics(QLabel().font());
-    for (const auto &failure : p_failures) {
+    // A box the screen can hold: thousands of rows (a folder's worth handed over at once)
+    // would take long to lay out and could not be read anyway.
+    const int shown = p_failures.size() > MaxListedFailures ? MaxListedFailures - 1 : p_failures.size();
+    for (const auto &failure : p_failures.mid(0, shown)) {
         const QString shortened = metrics.elidedText(failure.first, Qt::ElideLeft, 300);
         rows += QStringLiteral("<tr><td style=\"border-right: 1px solid black;padding:4px;\">%1</td><td "
                                "style=\"padding:4px;\">%2</td></tr>")
                     .arg(shortened.toHtmlEscaped(), failure.second.toHtmlEscaped());
     }
+    if (shown < p_failures.size())
+        rows += QStringLiteral("<tr><td style=\"border-right: 1px solid black;padding:4px;\">%1</td><td "
+                               "style=\"padding:4px;\"></td></tr>")
+                    .arg(tr("... and %1 more files").arg(p_failures.size() - shown));
     return QStringLiteral("<table style=\"border: none;border-collapse: collapse;\">%1</table>").arg(rows);
 }
 

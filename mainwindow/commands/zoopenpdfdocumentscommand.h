@@ -36,6 +36,11 @@ public:
     ~ZoOpenPDFDocumentsCommand() override;
 
     bool withDialog() const { return dialog; }
+    // Every path the command was asked for, opened or not.
+    const QStringList &requestedPaths() const { return requested; }
+
+    // The most rows the error box lists; beyond that the last row counts the rest.
+    static constexpr int MaxListedFailures = 100;
 
     // The text of the error box for these (path, error) pairs: an HTML table in which
     // every path and error text is escaped.
@@ -52,4 +57,5 @@ private:
     void goToDestination(ZoPDFDocumentView *p_view, FPDF_ACTION p_action);
 
     const bool dialog;
+    QStringList requested;
 };

@@ -12,9 +12,12 @@
 #include "mainwindow/commands/zoopenpdfdocumentscommand.h"
 #include "mainwindow/zomain.h"
 #include "mainwindow/zomainwidget.h"
+#include "tests/support/zotestpdfbuilder.h"
 #include "tests/support/zotestsupport.h"
+#include "widgets/messagebox/zomessagebox.h"
 #include "widgets/window/zocustomtitlebarwindow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -231,6 +234,13 @@ private:
                                 start->takenMs = start->clock.elapsed();
                         }
                     }
+                    // The files do not exist: the open command's error box is answered.
+                    for (QWidget *widget : QApplication::topLevelWidgets()) {
+                        if (qobject_cast<ZoMessageBox *>(widget) && widget->isVisible()) {
+                            widget->close();
+                            return;
+                        }
+                    }
                     for (const auto &start : p_started) {
                         if (!start->finished())
                             return;
@@ -300,14 +310,19 @@ private slots:
         QProcess start;
         start.setProcessEnvironment(programEnvironment(home.path()));
         start.setProcessChannelMode(QProcess::ForwardedChannels);
-        start.start(QStringLiteral(ZO_PROGRAM_PATH), {QStringLiteral("/a.pdf")});
+        // A file that opens, so that no error box waits for an answer.
+        const QString file = QDir(home.path()).filePath(QStringLiteral("a.pdf"));
+        ZoTestPdfBuilder builder;
+        builder.addPage();
+        QVERIFY(builder.writeTo(file));
+        start.start(QStringLiteral(ZO_PROGRAM_PATH), {file});
         QVERIFY(start.waitForStarted());
         QVERIFY(!start.waitForFinished(500));
         ending.reset();
         QVERIFY(waitFor([&] { return holdsInstanceLock(start.processId()); }, 30000));
         // Running as the instance, it takes later starts in.
         QByteArray said;
-        QCOMPARE(runLaterStart(home.path(), {QStringLiteral("/b.pdf")}, said), 255);
+        QCOMPARE(runLaterStart(home.path(), {file}, said), 255);
         QCOMPARE(said, QByteArray());
         QVERIFY(ZoTest::waitForSignalHandler(start.processId(), SIGTERM));
         start.terminate();

@@ -8,10 +8,13 @@
 #include "mainwindow/commands/zoopenpdfdocumentscommand.h"
 #include "mainwindow/zomain.h"
 #include "mainwindow/zomainwidget.h"
+#include "tests/support/zotestpdfbuilder.h"
 #include "tests/support/zotestsupport.h"
 #include "widgets/window/zocustomtitlebarwindow.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QScreen>
 #include <QSplashScreen>
 #include <QTimer>
@@ -244,12 +247,23 @@ private slots:
             // Should closing the window not end the loop, fail instead of hanging.
             QTimer::singleShot(20000, [] { QCoreApplication::exit(98); });
         };
+        // Relative paths of files that open, taken from the working folder.
+        QTemporaryDir folder;
+        for (const char *name : {"one.pdf", "two.pdf"}) {
+            ZoTestPdfBuilder builder;
+            builder.addPage();
+            QVERIFY(builder.writeTo(QDir(folder.path()).filePath(QString::fromLatin1(name))));
+        }
+        const QString working = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder.path()));
         ZoTest::Arguments given({selfPath, "-x", "one.pdf", "--flag", "two.pdf"});
         ZoMain program(&engine);
-        QCOMPARE(program.run(given.argc(), given.argv()), 0);
+        const int code = program.run(given.argc(), given.argv());
+        QDir::setCurrent(working);
+        QCOMPARE(code, 0);
         QVERIFY(mainWidgetInWindow);
         QVERIFY(windowShown);
-        QCOMPARE(title, QStringLiteral("Paperlynx Viewer"));
+        QVERIFY2(title.endsWith(QStringLiteral("Paperlynx Viewer")), qPrintable(title));
         QCOMPARE(arguments, QStringList({QString::fromLocal8Bit(selfPath), "one.pdf", "two.pdf"}));
         // The command line's paths reach the open command at the first show.
         QCOMPARE(opened, QStringList({"one.pdf", "two.pdf"}));
