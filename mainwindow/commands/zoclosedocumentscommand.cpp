@@ -1,10 +1,11 @@
 // Closes document tabs.
 #include "mainwindow/commands/zoclosedocumentscommand.h"
 
+#include "app/commands/zocommandids.h"
 #include "mainwindow/zomainwidget.h"
 
 ZoCloseDocumentsCommand::ZoCloseDocumentsCommand(ZoCommandContext *p_context, int p_variant)
-    : ZoCommand(300 + p_variant, p_context), kind(p_variant)
+    : ZoCommand(ZoCommandIds::CloseBase + p_variant, p_context), kind(p_variant)
 {
 }
 

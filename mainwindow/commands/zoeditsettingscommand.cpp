@@ -1,9 +1,10 @@
 // The settings dialog.
 #include "mainwindow/commands/zoeditsettingscommand.h"
 
+#include "app/commands/zocommandids.h"
 #include "mainwindow/zomainwidget.h"
 
-ZoEditSettingsCommand::ZoEditSettingsCommand(ZoCommandContext *p_context) : ZoCommand(500, p_context) {}
+ZoEditSettingsCommand::ZoEditSettingsCommand(ZoCommandContext *p_context) : ZoCommand(ZoCommandIds::EditSettings, p_context) {}
 
 ZoEditSettingsCommand::~ZoEditSettingsCommand() = default;
 

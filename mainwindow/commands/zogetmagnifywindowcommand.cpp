@@ -1,9 +1,10 @@
 // Handing out the magnifier window.
 #include "mainwindow/commands/zogetmagnifywindowcommand.h"
 
+#include "app/commands/zocommandids.h"
 #include "mainwindow/zomainwidget.h"
 
-ZoGetMagnifyWindowCommand::ZoGetMagnifyWindowCommand(ZoCommandContext *p_context) : ZoCommand(402, p_context) {}
+ZoGetMagnifyWindowCommand::ZoGetMagnifyWindowCommand(ZoCommandContext *p_context) : ZoCommand(ZoCommandIds::GetMagnifyWindow, p_context) {}
 
 ZoGetMagnifyWindowCommand::~ZoGetMagnifyWindowCommand() = default;
 

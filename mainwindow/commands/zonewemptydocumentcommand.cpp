@@ -1,13 +1,14 @@
 // New documents of empty pages.
 #include "mainwindow/commands/zonewemptydocumentcommand.h"
 
+#include "app/commands/zocommandids.h"
 #include "dialogs/zonewdocumentpagesdialog.h"
 #include "mainwindow/zomainwidget.h"
 #include "pdf/zopdfdocument.h"
 #include "view/zopdfdocumentview.h"
 
 ZoNewEmptyDocumentCommand::ZoNewEmptyDocumentCommand(ZoCommandContext *p_context, bool p_withDialog)
-    : ZoCommand(p_withDialog ? 1 : 0, p_context), dialog(p_withDialog)
+    : ZoCommand(p_withDialog ? ZoCommandIds::NewDocumentWithDialog : ZoCommandIds::NewEmptyDocument, p_context), dialog(p_withDialog)
 {
 }
 

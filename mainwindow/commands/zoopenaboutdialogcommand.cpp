@@ -1,11 +1,12 @@
 // The about window.
 #include "mainwindow/commands/zoopenaboutdialogcommand.h"
 
+#include "app/commands/zocommandids.h"
 #include "dialogs/zoaboutwidget.h"
 #include "mainwindow/commands/zocommandwindow.h"
 #include "mainwindow/zomainwidget.h"
 
-ZoOpenAboutDialogCommand::ZoOpenAboutDialogCommand(ZoCommandContext *p_context) : ZoCommand(1000, p_context) {}
+ZoOpenAboutDialogCommand::ZoOpenAboutDialogCommand(ZoCommandContext *p_context) : ZoCommand(ZoCommandIds::OpenAboutDialog, p_context) {}
 
 ZoOpenAboutDialogCommand::~ZoOpenAboutDialogCommand() = default;
 

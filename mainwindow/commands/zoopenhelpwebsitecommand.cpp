@@ -1,13 +1,14 @@
 // The help page.
 #include "mainwindow/commands/zoopenhelpwebsitecommand.h"
 
+#include "app/commands/zocommandids.h"
 #include "dialogs/zoweblinks.h"
 #include "mainwindow/zomainwidget.h"
 
 #include <QDesktopServices>
 #include <QUrl>
 
-ZoOpenHelpWebsiteCommand::ZoOpenHelpWebsiteCommand(ZoCommandContext *p_context) : ZoCommand(900, p_context) {}
+ZoOpenHelpWebsiteCommand::ZoOpenHelpWebsiteCommand(ZoCommandContext *p_context) : ZoCommand(ZoCommandIds::OpenHelpWebsite, p_context) {}
 
 ZoOpenHelpWebsiteCommand::~ZoOpenHelpWebsiteCommand() = default;
 

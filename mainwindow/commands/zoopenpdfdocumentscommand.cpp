@@ -1,6 +1,7 @@
 // Opens PDF documents.
 #include "mainwindow/commands/zoopenpdfdocumentscommand.h"
 
+#include "app/commands/zocommandids.h"
 #include "app/zoapplication.h"
 #include "app/zopdfgeneralprogressreporter.h"
 #include "engine/fpdf_doc.h"
@@ -34,7 +35,7 @@ QString absolutePath(const QString &p_path)
 } // namespace
 
 ZoOpenPDFDocumentsCommand::ZoOpenPDFDocumentsCommand(ZoCommandContext *p_context, bool p_withDialog)
-    : ZoCommand(100 + (p_withDialog ? 1 : 0), p_context), dialog(p_withDialog)
+    : ZoCommand(p_withDialog ? ZoCommandIds::OpenDocumentsWithDialog : ZoCommandIds::OpenDocuments, p_context), dialog(p_withDialog)
 {
 }
 

@@ -1,6 +1,7 @@
 // Printing.
 #include "mainwindow/commands/zoprintpdfdocumentscommand.h"
 
+#include "app/commands/zocommandids.h"
 #include "mainwindow/commands/zocommandwindow.h"
 #include "mainwindow/zomainwidget.h"
 #include "pdf/zopdfdocument.h"
@@ -18,7 +19,7 @@
 #include <typeinfo>
 
 ZoPrintPDFDocumentsCommand::ZoPrintPDFDocumentsCommand(ZoCommandContext *p_context, int p_variant)
-    : ZoCommand(700 + p_variant, p_context), kind(p_variant)
+    : ZoCommand(ZoCommandIds::PrintBase + p_variant, p_context), kind(p_variant)
 {
 }
 

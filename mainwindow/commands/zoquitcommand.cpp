@@ -1,9 +1,10 @@
 // Quitting.
 #include "mainwindow/commands/zoquitcommand.h"
 
+#include "app/commands/zocommandids.h"
 #include "mainwindow/zomainwidget.h"
 
-ZoQuitCommand::ZoQuitCommand(ZoCommandContext *p_context) : ZoCommand(600, p_context) {}
+ZoQuitCommand::ZoQuitCommand(ZoCommandContext *p_context) : ZoCommand(ZoCommandIds::Quit, p_context) {}
 
 ZoQuitCommand::~ZoQuitCommand() = default;
 

@@ -1,6 +1,7 @@
 // Saves a PDF document.
 #include "mainwindow/commands/zosavepdfdocumentcommand.h"
 
+#include "app/commands/zocommandids.h"
 #include "app/zopdfgeneralprogressreporter.h"
 #include "mainwindow/zomainwidget.h"
 #include "pdf/zopdfdocument.h"
@@ -25,7 +26,7 @@ enum Way
 } // namespace
 
 ZoSavePDFDocumentCommand::ZoSavePDFDocumentCommand(ZoCommandContext *p_context, int p_variant)
-    : ZoCommand(200 + p_variant, p_context), way(p_variant)
+    : ZoCommand(ZoCommandIds::SaveBase + p_variant, p_context), way(p_variant)
 {
 }
 

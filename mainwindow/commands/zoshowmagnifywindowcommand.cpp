@@ -1,10 +1,11 @@
 // Opening and closing the magnifier's window.
 #include "mainwindow/commands/zoshowmagnifywindowcommand.h"
 
+#include "app/commands/zocommandids.h"
 #include "mainwindow/zomainwidget.h"
 
 ZoShowMagnifyWindowCommand::ZoShowMagnifyWindowCommand(ZoCommandContext *p_context, bool p_show)
-    : ZoCommand(p_show ? 400 : 401, p_context), show(p_show)
+    : ZoCommand(p_show ? ZoCommandIds::ShowMagnifyWindow : ZoCommandIds::HideMagnifyWindow, p_context), show(p_show)
 {
 }
 
