@@ -485,7 +485,7 @@ private slots:
         auto *open = new SpyCommand(100, nullptr);
         QVERIFY(fixture.root.registerCommand(open));
         table.answers = {{ZoPDFActionSecurityGate::RemoteGoTo, true}};
-        WarningAnswerer warnings;
+        ZoTestBoxAnswerer warnings;
 
         fixture.view->executeAction(itemAction(fixture.view->pdfDocument(), 0), nullptr);
         fixture.view->executeAction(itemAction(fixture.view->pdfDocument(), 1), nullptr);
