@@ -94,15 +94,15 @@ ZoMainMenu::ZoMainMenu(QWidget *p_parent, ZoMainWidget *p_mainWidget)
     const QString category = tr("File");
     auto entry = [&](ZoCommandId p_id, const char *p_icon, const QString &p_text, const QKeySequence &p_shortcut,
                      const QString &p_whatsThis, const QString &p_label) {
-        ZoRibbonActionSpec spec;
-        spec.commandId = p_id;
-        spec.iconPath = QString::fromLatin1(p_icon);
-        spec.text = p_text;
-        spec.shortcut = p_shortcut;
-        spec.whatsThis = p_whatsThis;
-        spec.quickPinCategory = category;
-        spec.quickPinLabel = p_label;
-        ZoCommandAction *action = createRibbonCommandAction(mainWidget->commandManager(), spec);
+        ZoRibbonActionInfo info;
+        info.commandId = p_id;
+        info.iconPath = QString::fromLatin1(p_icon);
+        info.text = p_text;
+        info.shortcut = p_shortcut;
+        info.whatsThis = p_whatsThis;
+        info.quickPinCategory = category;
+        info.quickPinLabel = p_label;
+        ZoCommandAction *action = createRibbonCommandAction(mainWidget->commandManager(), info);
         action->setParent(this);
         addMenuAction(action);
     };

@@ -406,19 +406,19 @@ QString categoryQuickPin(const char *p_tab, const char *p_key)
 
 ZoCommandAction *ribbonAction(ZoCommandManager *p_manager, const RibbonButtonRow &p_row, const QString &p_category)
 {
-    ZoRibbonActionSpec spec;
-    spec.commandId = p_row.commandId;
-    spec.iconPath = QString::fromLatin1(p_row.icon);
-    spec.text = ZoMainWidget::tr(p_row.text);
+    ZoRibbonActionInfo info;
+    info.commandId = p_row.commandId;
+    info.iconPath = QString::fromLatin1(p_row.icon);
+    info.text = ZoMainWidget::tr(p_row.text);
     if (!p_row.shortcut)
-        spec.shortcut = QKeySequence(QKeySequence::HelpContents);
+        info.shortcut = QKeySequence(QKeySequence::HelpContents);
     else if (*p_row.shortcut)
-        spec.shortcut = QKeySequence::fromString(ZoMainWidget::tr(p_row.shortcut), QKeySequence::NativeText);
-    spec.whatsThis = ZoMainWidget::tr(p_row.whatsThis);
-    spec.quickPinCategory = p_category;
-    spec.quickPinLabel = *p_row.quickPinLabel ? ZoMainWidget::tr(p_row.quickPinLabel) : QString();
-    spec.checkable = p_row.checkable;
-    return createRibbonCommandAction(p_manager, spec);
+        info.shortcut = QKeySequence::fromString(ZoMainWidget::tr(p_row.shortcut), QKeySequence::NativeText);
+    info.whatsThis = ZoMainWidget::tr(p_row.whatsThis);
+    info.quickPinCategory = p_category;
+    info.quickPinLabel = *p_row.quickPinLabel ? ZoMainWidget::tr(p_row.quickPinLabel) : QString();
+    info.checkable = p_row.checkable;
+    return createRibbonCommandAction(p_manager, info);
 }
 
 void addRibbonButton(ZoRibbonCategory *p_category, ZoCommandManager *p_manager, const RibbonButtonRow &p_row,
@@ -531,20 +531,20 @@ ZoRibbonToolButton *ZoMainWidget::buildRotateButton()
          QT_TR_NOOP("Rotate the view to -90°."), QT_TR_NOOP("Rotate to -90°")},
     };
     for (const auto &entry : entries) {
-        ZoRibbonActionSpec spec;
-        spec.commandId = entry.id;
-        spec.iconPath = QString::fromLatin1(entry.icon);
-        spec.text = tr(entry.text);
+        ZoRibbonActionInfo info;
+        info.commandId = entry.id;
+        info.iconPath = QString::fromLatin1(entry.icon);
+        info.text = tr(entry.text);
         if (entry.shortcut)
-            spec.shortcut = QKeySequence::fromString(tr(entry.shortcut), QKeySequence::NativeText);
-        spec.whatsThis = tr(entry.whatsThis);
-        spec.syncFlags = entry.syncFlags;
-        spec.quickPinCategory = tr("View -> Layout");
+            info.shortcut = QKeySequence::fromString(tr(entry.shortcut), QKeySequence::NativeText);
+        info.whatsThis = tr(entry.whatsThis);
+        info.syncFlags = entry.syncFlags;
+        info.quickPinCategory = tr("View -> Layout");
         if (entry.title) {
-            spec.tooltipTitle = tr(entry.title);
-            spec.quickPinLabel = tr(entry.title);
+            info.tooltipTitle = tr(entry.title);
+            info.quickPinLabel = tr(entry.title);
         }
-        ZoCommandAction *action = createRibbonCommandAction(&rootManager, spec);
+        ZoCommandAction *action = createRibbonCommandAction(&rootManager, info);
         action->setParent(rotationMenu);
         rotationMenu->addAction(action);
     }

@@ -34,14 +34,14 @@ ZoPageNrCustomRibbonItem::ZoPageNrCustomRibbonItem(QWidget *p_parent, ZoCommandM
     const QString category = tr("View -> Goto");
     auto button = [&](ZoCommandId p_id, const char *p_icon, const QString &p_text, const QString &p_shortcut,
                       const QString &p_whatsThis) {
-        ZoRibbonActionSpec spec;
-        spec.commandId = p_id;
-        spec.iconPath = QString::fromLatin1(p_icon);
-        spec.text = p_text;
-        spec.shortcut = QKeySequence::fromString(p_shortcut, QKeySequence::NativeText);
-        spec.whatsThis = p_whatsThis;
-        spec.quickPinCategory = category;
-        return createRibbonCommandButton(this, createRibbonCommandAction(p_manager, spec));
+        ZoRibbonActionInfo info;
+        info.commandId = p_id;
+        info.iconPath = QString::fromLatin1(p_icon);
+        info.text = p_text;
+        info.shortcut = QKeySequence::fromString(p_shortcut, QKeySequence::NativeText);
+        info.whatsThis = p_whatsThis;
+        info.quickPinCategory = category;
+        return createRibbonCommandButton(this, createRibbonCommandAction(p_manager, info));
     };
     QToolButton *first = button(jumpFirstId, ":img/menu/page_first.svg", tr("First page"), tr("Ctrl+Home"),
                                 tr("Show the first page of the document."));

@@ -8,20 +8,20 @@
 
 #include <QToolButton>
 
-ZoCommandAction *createRibbonCommandAction(ZoCommandManager *p_manager, const ZoRibbonActionSpec &p_spec)
+ZoCommandAction *createRibbonCommandAction(ZoCommandManager *p_manager, const ZoRibbonActionInfo &p_info)
 {
-    ZoCommandAction *action = p_manager->createCommandAction(p_spec.commandId, loadIcon(p_spec.iconPath), p_spec.text,
-                                                             p_spec.checkable, p_spec.syncFlags);
+    ZoCommandAction *action = p_manager->createCommandAction(p_info.commandId, loadIcon(p_info.iconPath), p_info.text,
+                                                             p_info.checkable, p_info.syncFlags);
     action->setEnabled(false);
-    if (!p_spec.shortcut.isEmpty()) {
-        action->setShortcut(p_spec.shortcut);
+    if (!p_info.shortcut.isEmpty()) {
+        action->setShortcut(p_info.shortcut);
         action->setShortcutContext(Qt::ApplicationShortcut);
         action->setApplicationShortcut(true);
     }
-    action->setWhatsThis(p_spec.whatsThis);
-    ZoAction::applyTooltip(action, p_spec.tooltipTitle);
-    if (!p_spec.quickPinCategory.isEmpty())
-        action->setQuickPinInfo(true, p_spec.quickPinCategory, p_spec.quickPinLabel);
+    action->setWhatsThis(p_info.whatsThis);
+    ZoAction::applyTooltip(action, p_info.tooltipTitle);
+    if (!p_info.quickPinCategory.isEmpty())
+        action->setQuickPinInfo(true, p_info.quickPinCategory, p_info.quickPinLabel);
     return action;
 }
 

@@ -12,7 +12,7 @@ class QWidget;
 class ZoCommandAction;
 class ZoCommandManager;
 
-struct ZoRibbonActionSpec
+struct ZoRibbonActionInfo
 {
     ZoCommandId commandId = 0;
     QString iconPath;
@@ -31,7 +31,7 @@ struct ZoRibbonActionSpec
 // context and the flag through which the root manager's shortcut dispatch finds it. It
 // starts disabled; the manager enables it once a command with its id is reachable, so that
 // a button without a command stays greyed.
-ZoCommandAction *createRibbonCommandAction(ZoCommandManager *p_manager, const ZoRibbonActionSpec &p_spec);
+ZoCommandAction *createRibbonCommandAction(ZoCommandManager *p_manager, const ZoRibbonActionInfo &p_info);
 
 // The auto-raised 28 x 28 icon button of the composite items, with p_action as its default
 // action and child.

@@ -57,9 +57,9 @@ ZoSearchTextCustomRibbonToolButton::ZoSearchTextCustomRibbonToolButton(QWidget *
     layout->addLayout(bottom);
 
     const QString category = tr("Start -> Search");
-    auto spec = [&](ZoCommandId p_id, const char *p_icon, const QString &p_text, const QKeySequence &p_shortcut,
+    auto info = [&](ZoCommandId p_id, const char *p_icon, const QString &p_text, const QKeySequence &p_shortcut,
                     const QString &p_whatsThis, const QString &p_label) {
-        ZoRibbonActionSpec result;
+        ZoRibbonActionInfo result;
         result.commandId = p_id;
         result.iconPath = QString::fromLatin1(p_icon);
         result.text = p_text;
@@ -73,14 +73,14 @@ ZoSearchTextCustomRibbonToolButton::ZoSearchTextCustomRibbonToolButton(QWidget *
     searchLineEdit = new QLineEdit(this);
     // Reached through its shortcut and the quick-access panel only, never through a button.
     ZoCommandAction *search = createRibbonCommandAction(
-        p_manager, spec(searchId, ":img/menu/search_start.svg", tr("Search"), QKeySequence(QKeySequence::Find),
+        p_manager, info(searchId, ":img/menu/search_start.svg", tr("Search"), QKeySequence(QKeySequence::Find),
                         tr("Enter text to search for in the document."), QString()));
     search->setParent(searchLineEdit);
     searchLineEdit->addAction(search);
     connect(searchLineEdit, &QLineEdit::returnPressed, this,
             &ZoSearchTextCustomRibbonToolButton::onSearchTextLineEditReturnPressed);
     QToolButton *reset = createRibbonCommandButton(
-        this, createRibbonCommandAction(p_manager, spec(searchResetId, ":img/menu/search_reset.svg", tr("Reset"),
+        this, createRibbonCommandAction(p_manager, info(searchResetId, ":img/menu/search_reset.svg", tr("Reset"),
                                                         QKeySequence(), tr("Clear the search text."),
                                                         tr("Reset search"))));
     top->addWidget(searchLineEdit);
@@ -88,10 +88,10 @@ ZoSearchTextCustomRibbonToolButton::ZoSearchTextCustomRibbonToolButton(QWidget *
 
     QToolButton *previous = createRibbonCommandButton(
         this, createRibbonCommandAction(
-                  p_manager, spec(searchPreviousId, ":img/menu/search_prev.svg", tr("Search previous"),
+                  p_manager, info(searchPreviousId, ":img/menu/search_prev.svg", tr("Search previous"),
                                   QKeySequence(QKeySequence::FindPrevious), tr("Find previous text location."), QString())));
     QToolButton *next = createRibbonCommandButton(
-        this, createRibbonCommandAction(p_manager, spec(searchNextId, ":img/menu/search_next.svg", tr("Search next"),
+        this, createRibbonCommandAction(p_manager, info(searchNextId, ":img/menu/search_next.svg", tr("Search next"),
                                                         QKeySequence(QKeySequence::FindNext),
                                                         tr("Find next text location."), QString())));
 

@@ -46,14 +46,14 @@ ZoViewScaleCustomRibbonItem::ZoViewScaleCustomRibbonItem(QWidget *p_parent, ZoCo
 
     auto button = [&](ZoCommandId p_id, const char *p_icon, const QString &p_text, QKeySequence::StandardKey p_key,
                       const QString &p_whatsThis) {
-        ZoRibbonActionSpec spec;
-        spec.commandId = p_id;
-        spec.iconPath = QString::fromLatin1(p_icon);
-        spec.text = p_text;
-        spec.shortcut = QKeySequence(p_key);
-        spec.whatsThis = p_whatsThis;
-        spec.quickPinCategory = tr("View -> Zoom");
-        return createRibbonCommandButton(this, createRibbonCommandAction(p_manager, spec));
+        ZoRibbonActionInfo info;
+        info.commandId = p_id;
+        info.iconPath = QString::fromLatin1(p_icon);
+        info.text = p_text;
+        info.shortcut = QKeySequence(p_key);
+        info.whatsThis = p_whatsThis;
+        info.quickPinCategory = tr("View -> Zoom");
+        return createRibbonCommandButton(this, createRibbonCommandAction(p_manager, info));
     };
     QToolButton *zoomOut = button(zoomOutId, ":img/menu/view_scale_minus.svg", tr("Zoom out"), QKeySequence::ZoomOut,
                                   tr("Scale down the view."));
