@@ -10,6 +10,7 @@
 #include "app/zotextutils.h"
 #include "dialogs/zolandingpagewidget.h"
 #include "engine/fpdf_formfill.h"
+#include "mainwindow/commands/zoopenpdfdocumentscommand.h"
 #include "mainwindow/zomainwidget.h"
 #include "pdf/zopdfdate.h"
 #include "pdf/zopdfdocument.h"
@@ -190,7 +191,12 @@ void ZoMainMenu::openRecentFile(const QString &p_path)
         return;
     ZoOpenPDFDocumentsArguments arguments;
     arguments.filePaths = QStringList{p_path};
-    if (mainWidget->commandManager()->executeCommand(openDocumentId, &arguments) == 0)
+    ZoOpenPDFDocumentsCommand::Results results;
+    if (mainWidget->commandManager()->executeCommand(openDocumentId, &arguments, &results) == 0)
+        return;
+    // A password question the user cancelled is no failure of the file: its entry stays, and
+    // removing it is not offered.
+    if (results.cancelledPaths.contains(p_path))
         return;
     const int answer = execMessageBox(mainWidget->window(), QString(),
                                       tr("Open recently used file failed.\nDo you want to remove the entry from list?"),

@@ -15,6 +15,7 @@
 #include "mainwindow/commands/zoprintpdfdocumentscommand.h"
 #include "mainwindow/commands/zosavepdfdocumentcommand.h"
 #include "mainwindow/zodocumentgroupview.h"
+#include "mainwindow/zomainmenu.h"
 #include "mainwindow/zomainwidget.h"
 #include "pdf/zopdfdocument.h"
 #include "pdf/zopdflibrary.h"
@@ -33,6 +34,7 @@
 #include <QDesktopServices>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -404,6 +406,46 @@ private slots:
         QCOMPARE(ZoApplication::instance()->recentFiles().contains(path), opens);
         if (opens)
             QCOMPARE(activeView()->pdfDocument()->password(), QStringLiteral("secret"));
+    }
+
+    void recentEntryOffersRemovalOnlyWhenTheFileFailed_data()
+    {
+        QTest::addColumn<bool>("encrypted");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("password question cancelled") << true << false;
+        QTest::newRow("file gone") << false << true;
+    }
+
+    void recentEntryOffersRemovalOnlyWhenTheFileFailed()
+    {
+        QFETCH(bool, encrypted);
+        QFETCH(bool, asked);
+        const QString path =
+            encrypted ? encryptedFixture(QStringLiteral("recent.pdf")) : dir.filePath(QStringLiteral("gone.pdf"));
+        QVERIFY(!path.isEmpty());
+        ZoApplication::instance()->addRecentFile(path);
+        ZoMainMenu *menu = mainWidget->mainMenu();
+        QVERIFY(menu);
+        // The recent documents pane as it is built before it shows, and its entry for the file.
+        QVERIFY(QMetaObject::invokeMethod(menu, "onRecentlyMenuAboutToShow"));
+        QAction *entry = nullptr;
+        for (QMenu *pane : menu->findChildren<QMenu *>()) {
+            for (QAction *action : pane->actions()) {
+                if (action->data().toString() == path)
+                    entry = action;
+            }
+        }
+        QVERIFY(entry);
+        Driver driver;
+        entry->trigger();
+        const QString question = QStringLiteral("Open recently used file failed.\nDo you want to remove the entry from list?");
+        bool questionShown = false;
+        for (const Driver::Shown &box : qAsConst(driver.boxes))
+            questionShown = questionShown || box.text == question;
+        QCOMPARE(questionShown, asked);
+        // The box was closed without a Yes: the entry stays either way.
+        QVERIFY(ZoApplication::instance()->recentFiles().contains(path));
+        QVERIFY(tabPaths().isEmpty());
     }
 
     void newDocumentIsSavedThroughTheDialog_data()
