@@ -116,6 +116,14 @@ void applyInput(ZoPDFMagnifyWindow *p_window, int p_input, const QString &p_valu
     }
 }
 
+// The window at the size the tests measure against, shown and exposed.
+bool showAtTestSize(ZoPDFMagnifyWindow *p_window)
+{
+    p_window->resize(300, 300);
+    p_window->show();
+    return QTest::qWaitForWindowExposed(p_window);
+}
+
 } // namespace
 
 class TstZoPDFMagnifyWindow : public QObject
@@ -236,9 +244,7 @@ private slots:
         DocumentFixture document;
         QVERIFY(document.exposed);
         ZoPDFMagnifyWindow window;
-        window.resize(300, 300);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(showAtTestSize(&window));
         ZoPDFDocumentMagnifyView *view = window.magnifyView();
         view->setDocumentView(document.view.get());
         view->setCenter(centre, 0, 0, 0);
@@ -304,9 +310,7 @@ private slots:
     {
         DocumentFixture document;
         ZoPDFMagnifyWindow window;
-        window.resize(300, 300);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(showAtTestSize(&window));
         window.magnifyView()->setDocumentView(document.view.get());
         window.magnifyView()->setCenter(centre, 0, 0, 0);
         QComboBox *list = window.zoomComboBox();
@@ -374,9 +378,7 @@ private slots:
     {
         DocumentFixture document;
         ZoPDFMagnifyWindow window;
-        window.resize(300, 300);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(showAtTestSize(&window));
         ZoPDFDocumentMagnifyView *view = window.magnifyView();
         view->setDocumentView(document.view.get());
         view->setCenter(centre, 1, 0, 0);
@@ -408,9 +410,7 @@ private slots:
         QFETCH(QSize, size);
         DocumentFixture document(4);
         ZoPDFMagnifyWindow window;
-        window.resize(300, 300);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(showAtTestSize(&window));
         ZoPDFDocumentMagnifyView *view = window.magnifyView();
         view->setDocumentView(document.view.get());
         const QPointF point(120.5, 250.25);
@@ -448,9 +448,7 @@ private slots:
         QFETCH(int, causes);
         DocumentFixture document;
         ZoPDFMagnifyWindow window;
-        window.resize(300, 300);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(showAtTestSize(&window));
         ZoPDFDocumentMagnifyView *view = window.magnifyView();
         view->setDocumentView(document.view.get());
         QSignalSpy changes(view, &ZoPDFDocumentSingleViewBase::sViewChanged);
@@ -468,9 +466,7 @@ private slots:
     {
         DocumentFixture document;
         ZoPDFMagnifyWindow window;
-        window.resize(300, 300);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(showAtTestSize(&window));
         ZoPDFDocumentMagnifyView *view = window.magnifyView();
         view->setDocumentView(document.view.get());
         view->setCenter(centre, 1, 0, 0);
@@ -495,9 +491,7 @@ private slots:
         DocumentFixture longer(5);
         DocumentFixture shorter(1);
         ZoPDFMagnifyWindow window;
-        window.resize(300, 300);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(showAtTestSize(&window));
         ZoPDFDocumentMagnifyView *view = window.magnifyView();
         view->setDocumentView(longer.view.get());
         view->setCenter(centre, 4, 0, 0);
@@ -535,9 +529,7 @@ private slots:
     {
         auto document = std::make_unique<DocumentFixture>();
         ZoPDFMagnifyWindow window;
-        window.resize(300, 300);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(showAtTestSize(&window));
         ZoPDFDocumentMagnifyView *view = window.magnifyView();
         view->setDocumentView(document->view.get());
         view->setCenter(centre, 0, 0, 0);
