@@ -20,6 +20,7 @@
 #include "pdf/zopdfdocument.h"
 #include "pdf/zopdflibrary.h"
 #include "print/zopdfprintsettingswidget.h"
+#include "tests/mainwindow/mainwidgethelpers.h"
 #include "tests/pdf/pdftesthelpers.h"
 #include "tests/support/zotestpdfbuilder.h"
 #include "tests/support/zotestsupport.h"
@@ -289,23 +290,13 @@ private slots:
 
     void init()
     {
-        window = std::make_unique<ZoCustomTitlebarWindow>(nullptr);
-        mainWidget = new ZoMainWidget(nullptr);
-        window->setContentWidget(mainWidget);
-        connect(window.get(), &ZoResizeableTitlebarlessWindow::sClosing, mainWidget,
-                &ZoMainWidget::onCustomTitlebarWindowWindowClosing);
-        window->resize(900, 600);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        mainWidget = ZoMainWidgetTest::showMainWidget(window);
+        QVERIFY(mainWidget);
     }
 
     void cleanup()
     {
-        for (ZoDocumentGroupView *group : mainWidget->documentGroups())
-            for (ZoDocumentView *view : group->documentViews())
-                view->document()->setModified(false);
-        window.reset();
-        mainWidget = nullptr;
+        ZoMainWidgetTest::closeMainWidget(window, mainWidget);
         ZoApplication::instance()->clearRecentFiles();
     }
 

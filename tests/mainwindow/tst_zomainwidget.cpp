@@ -9,6 +9,7 @@
 #include "mainwindow/zomainwidget.h"
 #include "pdf/zopdfdocument.h"
 #include "pdf/zopdflibrary.h"
+#include "tests/mainwindow/mainwidgethelpers.h"
 #include "tests/pdf/pdftesthelpers.h"
 #include "tests/support/zotestpdfbuilder.h"
 #include "tests/support/zotestsupport.h"
@@ -136,24 +137,13 @@ private slots:
     void init()
     {
         ProbeView::closing = 0;
-        window = std::make_unique<ZoCustomTitlebarWindow>(nullptr);
-        mainWidget = new ZoMainWidget(nullptr);
-        window->setContentWidget(mainWidget);
-        connect(window.get(), &ZoResizeableTitlebarlessWindow::sClosing, mainWidget,
-                &ZoMainWidget::onCustomTitlebarWindowWindowClosing);
-        window->resize(900, 600);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        mainWidget = ZoMainWidgetTest::showMainWidget(window);
+        QVERIFY(mainWidget);
     }
 
     void cleanup()
     {
-        // Nothing left to ask about when the window goes.
-        for (ZoDocumentGroupView *group : mainWidget->documentGroups())
-            for (ZoDocumentView *view : group->documentViews())
-                view->document()->setModified(false);
-        window.reset();
-        mainWidget = nullptr;
+        ZoMainWidgetTest::closeMainWidget(window, mainWidget);
     }
 
     void opensFilesAsTabs()
