@@ -3,7 +3,8 @@
 //   shading, transparency) at 200 dpi, on one thread and in bands over the pool, beside
 //   `mutool draw -c rgb` and an in-process fz_new_pixmap_from_page without alpha;
 // - re-render of that page at a new zoom (150 and 300 dpi) from its cached display lists;
-// - first render of a light text page beside fz_new_pixmap_from_page;
+// - first render of a light text page beside fz_new_pixmap_from_page, without alpha and
+//   with the four bytes per pixel the view takes;
 // - how long the GUI thread waits for the engine lock while another thread renders heavy
 //   pages at 300 dpi (lists rebuilt every time), beside the render and list-building times,
 //   and the same with the whole render under the lock as it was done before; how long the
@@ -166,7 +167,9 @@ struct DirectMuPdf
         fz_drop_context(ctx);
     }
 
-    double render(int p_page, double p_dpi)
+    // p_alpha 1 draws the four bytes per pixel with alpha that an image the view shows
+    // without conversion holds.
+    double render(int p_page, double p_dpi, int p_alpha = 0)
     {
         const Clock::time_point start = Clock::now();
         fz_page *page = nullptr;
@@ -177,7 +180,7 @@ struct DirectMuPdf
         {
             page = fz_load_page(ctx, document, p_page);
             const float zoom = static_cast<float>(p_dpi / 72.0);
-            pixmap = fz_new_pixmap_from_page(ctx, page, fz_scale(zoom, zoom), fz_device_bgr(ctx), 0);
+            pixmap = fz_new_pixmap_from_page(ctx, page, fz_scale(zoom, zoom), fz_device_bgr(ctx), p_alpha);
             benchmark::DoNotOptimize(pixmap->samples);
         }
         fz_always(ctx)
@@ -275,7 +278,8 @@ void BM_RerenderHeavy(benchmark::State &p_state)
     FPDF_DestroyLibrary();
 }
 
-// A text page, loaded and drawn for the first time, beside MuPDF loading and drawing it.
+// A text page, loaded and drawn for the first time, beside MuPDF loading and drawing it
+// into three bytes per pixel and into four with alpha.
 void BM_FirstRenderLight(benchmark::State &p_state)
 {
     const int dpi = static_cast<int>(p_state.range(0));
@@ -284,6 +288,7 @@ void BM_FirstRenderLight(benchmark::State &p_state)
     DirectMuPdf direct(lightPath());
     double ours = 0.0;
     double directTotal = 0.0;
+    double directFourBytes = 0.0;
     for (auto _ : p_state) {
         const Clock::time_point start = Clock::now();
         FPDF_PAGE page = FPDF_LoadPage(document, 1);
@@ -292,9 +297,11 @@ void BM_FirstRenderLight(benchmark::State &p_state)
         const double elapsed = seconds(start, Clock::now());
         ours += elapsed;
         directTotal += direct.render(1, dpi);
+        directFourBytes += direct.render(1, dpi, 1);
         p_state.SetIterationTime(elapsed);
     }
     p_state.counters["vs_direct_rgb"] = ours / directTotal;
+    p_state.counters["vs_direct_bgra"] = ours / directFourBytes;
     FPDF_CloseDocument(document);
     FPDF_DestroyLibrary();
 }
