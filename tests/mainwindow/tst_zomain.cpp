@@ -10,6 +10,7 @@
 #include "mainwindow/zomainwidget.h"
 #include "tests/support/zotestpdfbuilder.h"
 #include "tests/support/zotestsupport.h"
+#include "widgets/messagebox/zomessagebox.h"
 #include "widgets/window/zocustomtitlebarwindow.h"
 
 #include <QApplication>
@@ -20,9 +21,12 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +79,24 @@ public:
     int shutdownCalls = 0;
     bool settingsAtShutdown = false;
     bool mainWindowAtShutdown = true;
+};
+
+// Notes whether a message box is still on screen when the application takes its first
+// request to quit.
+class QuitWatcher : public QObject
+{
+public:
+    bool eventFilter(QObject *p_watched, QEvent *p_event) override
+    {
+        if (p_watched == qApp && p_event->type() == QEvent::Quit && !quitAsked) {
+            quitAsked = true;
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                boxAtQuit = boxAtQuit || (qobject_cast<ZoMessageBox *>(widget) && widget->isVisible());
+        }
+        return false;
+    }
+    bool quitAsked = false;
+    bool boxAtQuit = false;
 };
 
 std::unique_ptr<QApplication> makeApplication()
@@ -272,6 +294,51 @@ private slots:
         QVERIFY(!engine.mainWindowAtShutdown);
         QVERIFY(engine.settingsAtShutdown);
         QVERIFY(!QCoreApplication::instance());
+    }
+
+    // The open command's error box waits over the window when the window ends, closed as
+    // the user closes it or by a termination signal: the box goes with the window, not
+    // only once the application quits (and never where nothing quits).
+    void endingTheWindowTakesItsBox_data()
+    {
+        QTest::addColumn<bool>("bySignal");
+        QTest::newRow("window closed") << false;
+        QTest::newRow("SIGTERM") << true;
+    }
+
+    void endingTheWindowTakesItsBox()
+    {
+        QFETCH(bool, bySignal);
+        TestEngine engine(true);
+        bool boxSeen = false;
+        QuitWatcher watcher;
+        QTimer look;
+        engine.onStarted = [&] {
+            look.setInterval(20);
+            QObject::connect(&look, &QTimer::timeout, [&] {
+                QWidget *window = ZoApplication::instance()->findMainWindow().second;
+                for (QWidget *widget : QApplication::topLevelWidgets()) {
+                    if (boxSeen || !qobject_cast<ZoMessageBox *>(widget) || !widget->isVisible() || !window)
+                        continue;
+                    boxSeen = true;
+                    qApp->installEventFilter(&watcher);
+                    if (bySignal)
+                        ::kill(::getpid(), SIGTERM);
+                    else
+                        window->close();
+                }
+            });
+            look.start();
+            // Should ending the window not end the run, fail instead of hanging.
+            QTimer::singleShot(20000, [] { QCoreApplication::exit(98); });
+        };
+        QTemporaryDir folder;
+        ZoTest::Arguments given({selfPath, QDir(folder.path()).filePath("missing.pdf").toLocal8Bit()});
+        ZoMain program(&engine);
+        QCOMPARE(program.run(given.argc(), given.argv()), 0);
+        QVERIFY(boxSeen);
+        QVERIFY(watcher.quitAsked);
+        QVERIFY(!watcher.boxAtQuit);
     }
 };
 

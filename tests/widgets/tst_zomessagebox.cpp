@@ -1,13 +1,14 @@
 // The message, input and choice boxes answered as a user answers them: which flag or text
 // each answer returns, the keys that answer, the "Do not show again" flag, links that are
 // never opened, the engine's suspension while a box waits (also nested), and a box whose
-// parent goes away under it.
+// parent goes away under it or ends.
 #include "pdf/zopdflibrary.h"
 #include "widgets/messagebox/zomessagebox.h"
 #include "widgets/messagebox/zomessageboxes.h"
 #include "widgets/messagebox/zomessagechoicebox.h"
 #include "widgets/messagebox/zomessageinputbox.h"
 #include "widgets/window/zocustomtitlebar.h"
+#include "widgets/window/zocustomtitlebarwindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -306,6 +307,79 @@ private slots:
         answer<ZoMessageBox>([parent](ZoMessageBox *) { delete parent; });
         QCOMPARE(execMessageBox(parent, "t", "x", ZoMessageBoxOk, ZoMessageBoxNoIcon), 0);
         QVERIFY(!renderingSuspended());
+    }
+
+    // The box asked over a window goes when that window ends, answered as by its close
+    // button; a minimized window has not ended, and its box still waits for the user.
+    void boxGoesWithItsWindow_data()
+    {
+        QTest::addColumn<QString>("box"); // message, input, choice
+        QTest::addColumn<QString>("end"); // close, hide, minimize
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("message box, window closed") << "message" << "close" << false;
+        QTest::newRow("message box, window hidden") << "message" << "hide" << false;
+        QTest::newRow("message box, window minimized") << "message" << "minimize" << true;
+        QTest::newRow("input box, window closed") << "input" << "close" << false;
+        QTest::newRow("choice box, window closed") << "choice" << "close" << false;
+    }
+
+    void boxGoesWithItsWindow()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, end);
+        QFETCH(bool, stays);
+        ZoCustomTitlebarWindow owner;
+        owner.resize(300, 200);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        bool stillOpen = false;
+        auto endOwner = [&](QWidget *p_box) {
+            if (end == "close")
+                owner.close();
+            else if (end == "hide")
+                owner.hide();
+            else
+                owner.showCustomMinimized();
+            QPointer<QWidget> box(p_box);
+            QCoreApplication::sendPostedEvents();
+            stillOpen = box && box->isVisible();
+            // The user answers a box that stayed; one that went gives the answer it gave.
+            if (stillOpen) {
+                if (auto *message = qobject_cast<ZoMessageBox *>(box.data()))
+                    message->button(ZoMessageBoxOk)->click();
+            }
+        };
+        if (box == "message") {
+            answer<ZoMessageBox>(endOwner);
+            QCOMPARE(execMessageBox(&owner, "t", "x", ZoMessageBoxOk, ZoMessageBoxError),
+                     stays ? int(ZoMessageBoxOk) : 0);
+        } else if (box == "input") {
+            answer<ZoMessageInputBox>(endOwner);
+            const ZoInputBoxResult result = execInputBox(&owner, "Input", "Enter:", QStringLiteral("start"));
+            QVERIFY(result.cancelled);
+            QCOMPARE(result.text, QString());
+        } else {
+            answer<ZoMessageChoiceBox>(endOwner);
+            const ZoChoiceBoxResult result = execChoiceBox(&owner, "Choose", "Which?", {"a", "b"}, true, 1);
+            QVERIFY(result.cancelled);
+        }
+        QCOMPARE(stillOpen, stays);
+        QVERIFY(!openBox<ZoMessageBox>() && !openBox<ZoMessageInputBox>() && !openBox<ZoMessageChoiceBox>());
+        QVERIFY(!renderingSuspended());
+    }
+
+    // A box shown without waiting goes with its window too; its caller still releases it.
+    void shownBoxGoesWithItsWindow()
+    {
+        ZoCustomTitlebarWindow owner;
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QPointer<ZoMessageBox> box = showMessageBox(&owner, "t", "x", ZoMessageBoxOk, ZoMessageBoxWarning);
+        QVERIFY(box->isVisible());
+        owner.close();
+        QTRY_VERIFY(!box->isVisible());
+        QCOMPARE(box->result(), 0);
+        delete box;
     }
 
     void inputBox_data()

@@ -9,6 +9,7 @@
 #include "widgets/messagebox/zomessageinputbox.h"
 #include "widgets/misc/zouiscale.h"
 #include "widgets/window/zocustomtitlebar.h"
+#include "widgets/window/zocustomtitlebarwindow.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -165,6 +166,46 @@ private slots:
                          QString(), false, -1, -1, Qt::PlainText, true, true);
         QCOMPARE(result.text, QStringLiteral("secret"));
         saveShot(shot, QStringLiteral("inputbox-%1.png").arg(scale));
+    }
+
+    // A box waiting over a window leaves the screen when that window is closed: where it
+    // stood, the screen no longer shows it.
+    void boxLeavesTheScreenWithItsWindow()
+    {
+        ZoCustomTitlebarWindow owner;
+        owner.setWindowTitle(QStringLiteral("Owner"));
+        owner.resize(700, 500);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QImage before, after;
+        QRect place;
+        bool closed = false;
+        answerWhenShown<ZoMessageBox>([&](ZoMessageBox *p_box) {
+            before = grabScreen();
+            place = globalRect(p_box);
+            QVERIFY(!ZoTest::pixelBounds(before, isDark, globalRect(p_box->textLabel())).isEmpty());
+            QPointer<ZoMessageBox> box(p_box);
+            owner.close();
+            QTRY_VERIFY_WITH_TIMEOUT(!box || !box->isVisible(), 10000);
+            closed = true;
+            // The X server has taken both windows away once a grab shows the box's place
+            // changed nearly all over.
+            auto unchanged = [&] {
+                after = grabScreen();
+                int same = 0;
+                for (int y = place.top(); y <= place.bottom(); ++y)
+                    for (int x = place.left(); x <= place.right(); ++x)
+                        same += before.pixel(x, y) == after.pixel(x, y) ? 1 : 0;
+                return same * 10 > place.width() * place.height();
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(!unchanged(), 10000);
+        });
+        QCOMPARE(execMessageBox(&owner, QStringLiteral("Error"), QStringLiteral("The file could not be opened."),
+                                ZoMessageBoxOk, ZoMessageBoxError),
+                 0);
+        QVERIFY(closed);
+        saveShot(before, QStringLiteral("messagebox-over-window.png"));
+        saveShot(after, QStringLiteral("messagebox-after-window-closed.png"));
     }
 
 private:

@@ -8,8 +8,33 @@
 
 #include <QEventLoop>
 #include <QPointer>
+#include <QWindow>
 
 namespace {
+
+// A box belongs to the window it was asked over: when that window ends (closed by the
+// user, or by a termination signal turned into a close) the box closes with it, answered
+// as by its own close button. Otherwise it would stay on screen alone until the
+// application quits, or for good where nothing quits. Only a window the box was shown over
+// counts: one hidden already has no say, and a minimized window stays visible.
+void closeWithOwnerWindow(ZoResizeableTitlebarlessWindow *p_box)
+{
+    QWidget *owner = p_box->parentWidget() ? p_box->parentWidget()->window() : nullptr;
+    QWindow *handle = owner && owner->isVisible() ? owner->windowHandle() : nullptr;
+    if (!handle)
+        return;
+    // Queued: the window's own close finishes first and, where it was the last window, asks
+    // the application to quit before the box's caller goes on. A box closed inside that
+    // close kept the application from quitting.
+    QPointer<QWindow> ownerHandle(handle);
+    QObject::connect(
+        handle, &QWindow::visibleChanged, p_box,
+        [p_box, ownerHandle](bool p_visible) {
+            if (!p_visible && (!ownerHandle || !ownerHandle->isVisible()) && p_box->isVisible())
+                p_box->close();
+        },
+        Qt::QueuedConnection);
+}
 
 // Shows the box, waits until it closes and hands it to p_take at its close. The loop also
 // ends when the box goes away without closing (its parent was deleted under it), so the
@@ -20,6 +45,7 @@ void waitFor(Box *p_box, Take p_take)
     QPointer<Box> box(p_box);
     box->show();
     centerOnScreen(box);
+    closeWithOwnerWindow(box);
     box->raise();
     box->activateWindow();
     QEventLoop loop;
@@ -67,6 +93,7 @@ ZoMessageBox *showMessageBox(QWidget *p_parent, const QString &p_title, const QS
                                  p_fontPointSize, p_showDoNotShowAgain, std::move(p_doNotShowAgain));
     box->show();
     centerOnScreen(box);
+    closeWithOwnerWindow(box);
     return box;
 }
 
