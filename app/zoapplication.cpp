@@ -431,9 +431,12 @@ QString ZoApplication::userName() const
     if (settingsStore->value(QStringLiteral("user/username_type")).toInt() != 0) {
         name = settingsStore->value(QStringLiteral("user/custom_username")).toString();
     } else {
-        name = qEnvironmentVariable("USER");
+        const auto variable = [this](const char *p_name) {
+            return environmentOverride ? environmentOverride(p_name) : qEnvironmentVariable(p_name);
+        };
+        name = variable("USER");
         if (name.isEmpty())
-            name = qEnvironmentVariable("USERNAME");
+            name = variable("USERNAME");
     }
     return name.isEmpty() ? tr("unknown") : name;
 }

@@ -111,6 +111,12 @@ public:
 
     // Lets tests stand in for the monotonic clock of the run-time counter.
     void setRunClockForTesting(qint64 p_runTimeAtStart, std::function<qint64()> p_elapsedSeconds);
+    // Lets tests stand in for the process environment userName reads: changing the real
+    // one races with every other thread's getenv. Null reads the environment again.
+    void setEnvironmentForTesting(std::function<QString(const char *)> p_variable)
+    {
+        environmentOverride = std::move(p_variable);
+    }
 
     // The cursor name and hot spot encoded in a cursor file's base name: name_x_y, or
     // just name for a centred hot spot (-1, -1).
@@ -191,6 +197,7 @@ private:
     // this instead, started together with startTime.
     QElapsedTimer runClock;
     std::function<qint64()> elapsedSecondsOverride;
+    std::function<QString(const char *)> environmentOverride;
     qint64 runTimeAtStart = 0;
     QTimer runTimeTimer;
 

@@ -268,15 +268,33 @@ private slots:
         QFETCH(QByteArray, user);
         QFETCH(QByteArray, username);
         QFETCH(QString, expected);
-        const QByteArray savedUser = qgetenv("USER");
-        qputenv("USER", user);
-        qputenv("USERNAME", username);
+        // The process's own environment stays untouched: other threads (Qt's, the sound
+        // system's) may call getenv while this runs, and setenv under them can crash.
+        QStringList asked;
+        app()->setEnvironmentForTesting([&](const char *p_name) {
+            asked << QString::fromLatin1(p_name);
+            const QByteArray name(p_name);
+            return QString::fromLocal8Bit(name == "USER" ? user : name == "USERNAME" ? username : QByteArray());
+        });
         settings()->setValue("user/username_type", type);
         settings()->setValue("user/custom_username", custom);
         const QString name = app()->userName();
-        qputenv("USER", savedUser);
-        qunsetenv("USERNAME");
+        app()->setEnvironmentForTesting(nullptr);
         QCOMPARE(name, expected.isEmpty() ? QCoreApplication::translate("ZoApplication", "unknown") : expected);
+        // A custom name never looks at the environment.
+        if (type != 0)
+            QVERIFY(asked.isEmpty());
+    }
+
+    void userNameComesFromTheProcessEnvironment()
+    {
+        settings()->setValue("user/username_type", 0);
+        QString expected = qEnvironmentVariable("USER");
+        if (expected.isEmpty())
+            expected = qEnvironmentVariable("USERNAME");
+        if (expected.isEmpty())
+            expected = QCoreApplication::translate("ZoApplication", "unknown");
+        QCOMPARE(app()->userName(), expected);
     }
 
     void addRecentFile_data()
