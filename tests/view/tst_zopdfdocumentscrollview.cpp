@@ -278,17 +278,32 @@ private slots:
         view->setViewMode(1);
         QSignalSpy spy(view, &ZoPDFDocumentSingleViewBase::sViewChanged);
         view->setFitMode(2);
-        QTest::qWait(1000);
-        int zooms = 0;
-        for (const QList<QVariant> &delivery : spy) {
-            if (delivery.at(0).value<ZoPDFViewChangeCauses>().testFlag(ZoPDFViewChange::ZoomChanged))
-                ++zooms;
-        }
-        QVERIFY2(zooms >= 2, qPrintable(QString::number(zooms)));
-        QVERIFY2(zooms <= ZoPDFDocumentSingleView::FitZoomHistoryLength + 2, qPrintable(QString::number(zooms)));
+        auto zooms = [&spy] {
+            int count = 0;
+            for (const QList<QVariant> &delivery : spy) {
+                if (delivery.at(0).value<ZoPDFViewChangeCauses>().testFlag(ZoPDFViewChange::ZoomChanged))
+                    ++count;
+            }
+            return count;
+        };
+        // One turn of the see-saw takes a few turns of the event loop (the change delivery's
+        // zero timer, the scroll bar's layout request, the resize): ten turns without a
+        // delivery mean it has stopped, not paused.
+        auto quiet = [&spy] {
+            const int before = spy.count();
+            for (int turn = 0; turn < 10; ++turn) {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+            }
+            return spy.count() == before;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(zooms() >= 2 && quiet(), 10000);
+        QVERIFY2(zooms() <= ZoPDFDocumentSingleView::FitZoomHistoryLength + 2, qPrintable(QString::number(zooms())));
+        const double settledZoom = view->zoom();
         spy.clear();
-        QTest::qWait(300);
+        QVERIFY(quiet());
         QVERIFY(spy.isEmpty());
+        QCOMPARE(view->zoom(), settledZoom);
         QCOMPARE(view->fitMode(), 2);
     }
 
