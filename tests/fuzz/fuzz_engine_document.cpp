@@ -1,6 +1,7 @@
 // Fuzz target: a document opened from memory and read the way the viewer reads it (entries,
-// outline, named destinations, the first pages drawn small, their text searched, their
-// annotations and links with every entry).
+// outline, named destinations, the first pages drawn small, for an eighth of the inputs the
+// first page also drawn large in bands by two threads, their text searched and its text objects
+// walked, their annotations and links with every entry).
 #include "tests/fuzz/zofuzzengine.h"
 
 #include <algorithm>
@@ -14,6 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
         return 0;
     }
     ZoFuzz::readDocument(document);
+    const unsigned how = ZoFuzz::choice(p_data, p_size);
+    const bool banded = how % 8 == 0;
     const int pages = std::min(FPDF_GetPageCount(document), ZoFuzz::MaxPages);
     for (int index = 0; index < pages; ++index) {
         ZoFuzz::readAnnotations(document, index);
@@ -23,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
         FS_RECTF box;
         FPDF_GetPageBoundingBox(page, &box);
         ZoFuzz::renderPage(page, nullptr);
+        if (index == 0 && banded)
+            ZoFuzz::renderBanded(page, nullptr, (how / 8) % 2 == 1);
         ZoFuzz::readText(page);
         FPDF_ClosePage(page);
     }

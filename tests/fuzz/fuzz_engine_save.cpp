@@ -1,6 +1,7 @@
-// Fuzz target: a document opened from memory, for some inputs given a new comment, saved
-// to memory and opened again. A save that reports success must give a file that opens with
-// the same number of pages.
+// Fuzz target: a document opened from memory, for some inputs given a new comment, the
+// appearances of its comments drawn again or the middle of its first page's text blackened
+// the way the text tools do it, saved to memory and opened again. A save that reports
+// success must give a file that opens with the same number of pages.
 #include "engine/fpdf_save.h"
 #include "tests/fuzz/zofuzzengine.h"
 
@@ -27,15 +28,6 @@ struct MemoryWriter : FPDF_FILEWRITE
     }
 };
 
-// A choice from the input that does not depend on any one byte the mutator may be working on.
-unsigned choice(const uint8_t *p_data, size_t p_size)
-{
-    unsigned sum = static_cast<unsigned>(p_size);
-    for (size_t i = 0; i < p_size; i += 61)
-        sum += p_data[i];
-    return sum;
-}
-
 void addComment(FPDF_DOCUMENT p_document)
 {
     FPDF_ZOANNOTATION annot = FPDFZoAnnot_Create(p_document, 0, FPDF_ANNOT_TEXT);
@@ -48,6 +40,78 @@ void addComment(FPDF_DOCUMENT p_document)
     FPDFZoAnnot_RegenerateAP(p_document, annot);
 }
 
+// Every comment of the page drawn anew by the layer, whatever appearance the file gave it.
+void regenerateAppearances(FPDF_DOCUMENT p_document, int p_pageIndex)
+{
+    const int count = FPDFZoAnnot_Count(p_document, p_pageIndex);
+    for (int i = 0; i < count && i < ZoFuzz::MaxAnnotations; ++i) {
+        const FPDF_ZOANNOTATION annot = FPDFZoAnnot_Get(p_document, p_pageIndex, i);
+        if (!annot)
+            continue;
+        if (!FPDFZoAnnot_HasGeneratedAP(p_document, annot))
+            FPDFZoAnnot_RemoveAP(annot);
+        FPDFZoAnnot_RegenerateAP(p_document, annot);
+        for (int mode = 0; mode < 3; ++mode) {
+            ZoFuzz::readBytes([&](void *p_buffer, unsigned long p_length) {
+                return FPDFZoAnnot_GetAP(annot, mode, p_buffer, p_length);
+            });
+        }
+    }
+}
+
+// The middle third of the page's characters taken out of their text objects (last first, so
+// that the item indexes of the earlier ones stay valid; one object split in two by a clone),
+// a black box drawn over them, and the content written.
+void blackenText(FPDF_PAGE p_page)
+{
+    FPDF_TEXTPAGE text = FPDFText_LoadPage(p_page);
+    if (!text)
+        return;
+    const int count = std::min(FPDFText_CountChars(text), ZoFuzz::MaxChars);
+    const int first = count / 3;
+    const int last = 2 * count / 3;
+    bool split = false;
+    for (int i = last; i >= first && i >= 0; --i) {
+        const FPDF_PAGEOBJECT object = FPDFText_GetCharTextObject(text, i);
+        const FPDF_PAGEOBJECTHOLDER holder = FPDFText_GetCharObjectHolder(text, i);
+        int item = FPDFText_GetCharItemIndex(text, i);
+        if (!object || item < 0)
+            continue;
+        const int items = FPDFTextObj_CountItems(object);
+        if (!split && item > 0 && item < items - 1) {
+            split = true;
+            const int cut = item;
+            FPDF_PAGEOBJECT clone = FPDFTextObj_Clone(object);
+            int end = items - 1;
+            FPDFTextObj_RemoveItems(object, &item, &end, 0, 0, 0);
+            if (clone) {
+                FPDFPage_InsertObjectAfter(p_page, holder, clone, object, 0);
+                FPDFTextObj_ShiftToItem(clone, cut + 1);
+                int start = 0;
+                int through = cut;
+                FPDFTextObj_RemoveItems(clone, &start, &through, 0, 0, 0);
+            }
+            continue;
+        }
+        int through = item;
+        FPDFTextObj_RemoveItems(object, &item, &through, 1, 0, 0);
+    }
+    FPDFText_ClosePage(text);
+    FPDF_PAGEOBJECT box = FPDFPageObj_CreateNewPath(10, 10);
+    if (box) {
+        FPDFPath_LineTo(box, 200, 10);
+        FPDFPath_LineTo(box, 200, 40);
+        FPDFPath_LineTo(box, 10, 40);
+        FPDFPath_Close(box);
+        FPDFPageObj_SetFillColor(box, 0, 0, 0, 255);
+        FPDFPath_SetDrawMode(box, FPDF_FILLMODE_WINDING, 0);
+        FPDFPage_InsertObject(p_page, box, 0);
+    }
+    FPDFPage_GenerateContent(p_page, 1);
+    // The text read again from the written content.
+    ZoFuzz::readText(p_page);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
@@ -56,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
     FPDF_DOCUMENT document = FPDF_LoadMemDocument64(p_data, p_size, nullptr);
     if (!document)
         return 0;
-    const unsigned how = choice(p_data, p_size);
+    const unsigned how = ZoFuzz::choice(p_data, p_size);
     int pages = FPDF_GetPageCount(document);
     if (pages > 0 && how % 2 == 1) {
         // A loaded page first, as the viewer has one open while the user saves.
@@ -64,6 +128,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
         addComment(document);
         if (page)
             FPDF_ClosePage(page);
+        pages = FPDF_GetPageCount(document);
+    }
+    if (pages > 0 && (how / 4) % 3 != 0) {
+        if ((how / 4) % 3 == 1) {
+            regenerateAppearances(document, 0);
+        } else if (FPDF_PAGE page = FPDF_LoadPage(document, 0)) {
+            blackenText(page);
+            FPDF_ClosePage(page);
+        }
         pages = FPDF_GetPageCount(document);
     }
     MemoryWriter writer;

@@ -2,9 +2,13 @@
 // opens a file; the first pages load with their text layers, which group the characters into
 // lines, select, search-highlight and move a caret over them; the annotations are read and
 // searched the way the comment tools find them, and the outline and named destinations are
-// read as the side menus read them. Each engine call takes the engine lock, as in the program.
+// read as the side menus read them. Small documents are searched through, their text and
+// comments alike, a third of each loaded page's text is blackened and the document is
+// written to memory, which must open again with its pages. Each engine call takes the engine
+// lock, as in the program.
 #include "engine/fpdf_doc.h"
 #include "engine_ext/fpdf_zoannot.h"
+#include "engine/fpdf_view.h"
 #include "pdf/zopdfannotationhelper.h"
 #include "pdf/zopdfannotationstatehistory.h"
 #include "pdf/zopdfbookmarkhelper.h"
@@ -12,6 +16,8 @@
 #include "pdf/zopdflibrary.h"
 #include "pdf/zopdflinkhelper.h"
 #include "pdf/zopdfpage.h"
+#include "pdf/zopdfannotationtextsearchstate.h"
+#include "pdf/zopdfdocumenttextsearchstate.h"
 #include "pdf/zopdfpagetext.h"
 
 #include <QCoreApplication>
@@ -28,6 +34,9 @@ namespace {
 
 constexpr int MaxPages = 3;
 constexpr int MaxMoves = 200;
+// Searches go round the whole document: only documents this short are searched.
+constexpr int MaxSearchPages = 8;
+constexpr int MaxHits = 8;
 
 QString inputPath()
 {
@@ -162,6 +171,66 @@ void readOutline(ZoPDFDocument &p_document)
         ZoPDFLinkHelper::findNamedDestination(document, ZoPDFLinkHelper::namedDestinationName(document, i));
 }
 
+// The query: the page's first word of up to three letters.
+QString firstWord(ZoPDFPage *p_page)
+{
+    ZoPDFPageText *text = p_page->text();
+    if (!text || text->status() != ZoPDFPageText::StatusLoaded || text->charCount() <= 0)
+        return QString();
+    text->setSelection(0, std::min(text->charCount() - 1, 2), false);
+    QByteArray bytes;
+    text->selectedText(bytes);
+    text->clearSelection();
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2)
+        .simplified()
+        .section(QLatin1Char(' '), 0, 0);
+}
+
+void search(ZoPDFDocument &p_document, const QString &p_query)
+{
+    for (bool forward : {true, false}) {
+        ZoPDFDocumentTextSearchState state(p_query, 0, 0);
+        for (int i = 0; i < MaxHits && !state.isFinished(); ++i) {
+            if (!p_document.findDocumentText(state, !forward, !forward, forward, false, nullptr))
+                break;
+            if (state.hit.isValid())
+                p_document.showSearchHit(state.hit.page, state.hit.first, state.hit.last);
+        }
+        int hitPage = -1;
+        p_document.searchHitRect(0, &hitPage);
+        p_document.clearSearchHits();
+
+        ZoPDFAnnotationTextSearchState comments(p_query, p_document.engineDocument(), nullptr, nullptr, 0, 0);
+        for (int i = 0; i < MaxHits && !comments.isFinished(); ++i) {
+            if (!p_document.findAnnotationText(comments, false, !forward, forward, false, nullptr))
+                break;
+        }
+    }
+}
+
+// The middle of each loaded page's text blackened, then the document written to memory.
+void blackenAndSave(ZoPDFDocument &p_document, int p_pages)
+{
+    for (int index = 0; index < p_pages; ++index) {
+        const QSharedPointer<ZoPDFPage> page = p_document.getPage(index, false).toStrongRef();
+        ZoPDFPageText *text = page ? page->text() : nullptr;
+        if (!text || text->status() != ZoPDFPageText::StatusLoaded || text->charCount() <= 0)
+            continue;
+        const int count = text->charCount();
+        text->setSelection(count / 3, 2 * count / 3, true);
+    }
+    QString kept;
+    p_document.blackenSelectedText(&kept);
+    QByteArray saved;
+    if (!p_document.saveToMemory(&saved))
+        return;
+    QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
+    FPDF_DOCUMENT reopened = FPDF_LoadMemDocument64(saved.constData(), static_cast<size_t>(saved.size()), nullptr);
+    if (!reopened || FPDF_GetPageCount(reopened) != p_document.pageCount())
+        std::abort();
+    FPDF_CloseDocument(reopened);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
@@ -178,6 +247,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
     if (document.loadStatus() != ZoPDFDocument::LoadOk)
         return 0;
     readOutline(document);
+    QString query;
     const int pages = std::min(document.pageCount(), MaxPages);
     for (int index = 0; index < pages; ++index) {
         const QSharedPointer<ZoPDFPage> page = document.getPage(index, true).toStrongRef();
@@ -187,6 +257,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
                      nullptr, false);
         readText(page.data());
         readAnnotations(document, page.data());
+        if (index == 0)
+            query = firstWord(page.data());
     }
+    if (document.pageCount() <= MaxSearchPages)
+        search(document, query.isEmpty() ? QStringLiteral("e") : query);
+    blackenAndSave(document, pages);
     return 0;
 }

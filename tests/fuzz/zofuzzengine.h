@@ -16,6 +16,7 @@
 #include "engine_ext/fpdf_zoannotap.h"
 #include "engine_ext/fpdf_zobookmark.h"
 #include "engine_ext/fpdf_zodest.h"
+#include "engine_ext/fpdf_zopageobj.h"
 #include "engine_ext/fpdf_zopages.h"
 #include "engine_ext/fpdf_zorender.h"
 #include "engine_ext/fpdf_zotext.h"
@@ -40,6 +41,9 @@ constexpr int MaxActionChain = 32;
 // Pixels of a page's longer side: enough to run every drawing path, cheap enough for
 // thousands of inputs a minute.
 constexpr double RenderSide = 64.0;
+// Pixels of the one large render an input may get: exactly the area from which a page of
+// light lists is drawn in bands by the pool of threads.
+constexpr int BandedSide = 2048;
 // A reader that announces more than this is a fault of its own (no entry of a fuzzed file
 // is that long).
 constexpr unsigned long MaxTextBytes = 64u << 20;
@@ -68,6 +72,18 @@ inline void startEngine()
     ZoEngineTesting_SetScriptTimeLimit(200);
     static UNSUPPORT_INFO unsupported = {1, [](UNSUPPORT_INFO *, int) {}};
     FSDK_SetUnSpObjProcessHandler(&unsupported);
+    // A small budget, so that the pages of one input take each other's display lists away.
+    FPDF_ZoSetDisplayListBudget(1u << 20);
+    FPDF_ZoSetDisplayListPageLimit(2);
+}
+
+// A choice from the input that does not depend on any one byte the mutator may be working on.
+inline unsigned choice(const uint8_t *p_data, size_t p_size)
+{
+    unsigned sum = static_cast<unsigned>(p_size);
+    for (size_t i = 0; i < p_size; i += 61)
+        sum += p_data[i];
+    return sum;
 }
 
 // Calls p_read(buffer, length) to measure and again to copy; the second answer must equal the
@@ -328,11 +344,50 @@ inline void renderPage(FPDF_PAGE p_page, FPDF_FORMHANDLE p_form)
     FPDF_ZORENDER render =
         FPDF_ZoPrepareRender(bitmap, p_page, p_form, 0, 0, pixelsX, pixelsY, 0, FPDF_ANNOT, FPDF_ZORENDER_FILL_WHITE);
     if (render) {
-        FPDF_ZoDrawPreparedRender(render, 1);
+        FPDF_ZoDrawPreparedRender(render, 2);
         FPDF_ZoClosePreparedRender(render);
     }
     FPDF_RenderPageBitmap(bitmap, p_page, 0, 0, pixelsY, pixelsX, 1, FPDF_ANNOT | FPDF_GRAYSCALE | FPDF_PRINTING);
     FPDFBitmap_Destroy(bitmap);
+}
+
+// The page drawn large enough to be split into bands that two threads draw: turned and in
+// colour, or in grey with the page twice the bitmap's size and partly off it. (Pixel loops
+// are slow in a fuzzing build, so this is for a few inputs only.)
+inline void renderBanded(FPDF_PAGE p_page, FPDF_FORMHANDLE p_form, bool p_grey)
+{
+    FPDF_BITMAP bitmap = FPDFBitmap_Create(BandedSide, BandedSide, 1);
+    if (!bitmap)
+        return;
+    FPDF_ZORENDER render =
+        p_grey ? FPDF_ZoPrepareRender(bitmap, p_page, p_form, -BandedSide / 2, -BandedSide / 4, BandedSide * 2,
+                                      BandedSide * 2, 2, FPDF_GRAYSCALE, 0)
+               : FPDF_ZoPrepareRender(bitmap, p_page, p_form, 0, 0, BandedSide, BandedSide, 1,
+                                      FPDF_ANNOT | FPDF_REVERSE_BYTE_ORDER, FPDF_ZORENDER_FILL_WHITE);
+    if (render) {
+        FPDF_ZoDrawPreparedRender(render, 2);
+        FPDF_ZoClosePreparedRender(render);
+    }
+    FPDFBitmap_Destroy(bitmap);
+}
+
+// The text objects behind the characters, the way blackening finds them.
+inline void readPageObjects(FPDF_TEXTPAGE p_text, int p_count)
+{
+    for (int i = 0; i < p_count && i < MaxChars; ++i) {
+        const FPDF_PAGEOBJECT object = FPDFText_GetCharTextObject(p_text, i);
+        FPDFText_GetCharObjectHolder(p_text, i);
+        const int item = FPDFText_GetCharItemIndex(p_text, i);
+        if (!object)
+            continue;
+        check(FPDFPageObj_GetType(object) == FPDF_PAGEOBJ_TEXT, "a character drawn by no text object");
+        const int items = FPDFTextObj_CountItems(object);
+        check(item >= 0 && item < items, "a character's item outside its text object");
+        for (const char *tag : {"Artifact", "Span"})
+            FPDFPageObj_GetMarkByName(object, tag);
+        int first = 0, last = items - 1;
+        FPDFTextObj_RemoveItems(object, &first, &last, 1, 1, 1);
+    }
 }
 
 inline void searchText(FPDF_TEXTPAGE p_text, const std::vector<unsigned short> &p_what, unsigned long p_flags)
@@ -371,6 +426,7 @@ inline void readText(FPDF_PAGE p_page)
     }
     FPDFText_GetUnicode(text, count);
     FPDFText_GetUnicode(text, -1);
+    readPageObjects(text, count);
     if (!word.empty()) {
         word.push_back(0);
         searchText(text, word, 0);

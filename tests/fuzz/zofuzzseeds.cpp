@@ -1,7 +1,8 @@
 // Writes the fuzzers' seed documents into the folder named on the command line: small files
 // made by the tests' PDF builder that reach every part of the engine interface the targets
 // call (text in several fonts and turns, each annotation kind with replies and pop-ups, an
-// outline with every kind of target, named destinations, a form with scripts).
+// outline with every kind of target, named destinations, a form with scripts, text in
+// marked content and form XObjects).
 #include "tests/support/zotestpdfbuilder.h"
 
 #include <QDir>
@@ -161,6 +162,26 @@ QByteArray nestedTree()
     return builder.build();
 }
 
+// Text as blackening meets it: marked content, every text-showing operator, TJ adjustments,
+// and a form XObject drawn twice whose text the page shares.
+QByteArray markedText()
+{
+    B builder;
+    const int helvetica = builder.addObject("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    const QByteArray fonts = "/Font << /F1 " + B::ref(helvetica) + " >>";
+    const int xobject = builder.addStream("/Type /XObject /Subtype /Form /BBox [0 0 200 40] /Resources << " + fonts +
+                                              " >>",
+                                          "BT /F1 10 Tf 2 20 Td (inside the form) Tj ET");
+    builder.addPage("/MediaBox [0 0 300 300] /Resources << " + fonts + " /XObject << /X1 " + B::ref(xobject) +
+                        " >> /Properties << /P1 << /Type /OCG /Name (layer) >> >> >>",
+                    "/Artifact << /Type /Pagination >> BDC BT /F1 8 Tf 10 285 Td (header) Tj ET EMC\n"
+                    "/Span << /ActualText <FEFF0041> >> BDC BT /F1 12 Tf 10 250 Td 14 TL (one) Tj (two) ' "
+                    "2 1 (three) \" [(fo) -120 (ur) 300 ( five)] TJ ET EMC\n"
+                    "/OC /P1 BDC BT /F1 12 Tf 3 Ts 110 Tz 10 180 Td (optional six) Tj ET EMC\n"
+                    "q 1 0 0 1 10 100 cm /X1 Do Q q 0 1 -1 0 250 20 cm /X1 Do Q");
+    return builder.build();
+}
+
 bool write(const QDir &p_dir, const char *p_name, const QByteArray &p_bytes)
 {
     QFile file(p_dir.filePath(QString::fromLatin1(p_name)));
@@ -183,6 +204,7 @@ int main(int p_argc, char **p_argv)
     const bool written = write(dir, "builder-text.pdf", textPages()) &&
                          write(dir, "builder-annotations.pdf", annotations()) &&
                          write(dir, "builder-outline.pdf", outline()) && write(dir, "builder-form.pdf", form()) &&
-                         write(dir, "builder-nested-tree.pdf", nestedTree());
+                         write(dir, "builder-nested-tree.pdf", nestedTree()) &&
+                         write(dir, "builder-marked-text.pdf", markedText());
     return written ? 0 : 1;
 }
