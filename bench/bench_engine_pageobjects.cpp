@@ -94,9 +94,10 @@ int blackenHits(FPDF_PAGE p_page, FPDF_TEXTPAGE p_text, const std::vector<unsign
         if (FPDFTextObj_RemoveItems(object, &first, &last, 1, 1, 1) == 0 || first == 0 || last == items - 1)
             continue;
         FPDF_PAGEOBJECT clone = FPDFTextObj_Clone(object);
+        if (!FPDFPage_InsertObjectAfter(p_page, range.holder, clone, object, 0))
+            continue;
         int end = items - 1;
         FPDFTextObj_RemoveItems(object, &first, &end, 0, 0, 0);
-        FPDFPage_InsertObjectAfter(p_page, range.holder, clone, object, 0);
         FPDFTextObj_ShiftToItem(clone, last + 1);
         int start = 0;
         FPDFTextObj_RemoveItems(clone, &start, &last, 0, 0, 0);

@@ -147,9 +147,15 @@ FPDF_DOCUMENT openDocument(fz_context *p_ctx, fz_stream *p_stream, const char *p
                 // A file that needs repair is repaired before anyone reads or edits it.
                 zo_document_repair_now_if_needed(p_ctx, pdf);
                 // Repair makes a document out of nearly any bytes; without a catalog and
-                // its page tree it is not one.
+                // its page tree it is not one. Nor is a stream or an object stream's or
+                // cross-reference stream's dictionary in the tree's place (a damaged file's
+                // catalog may name one): MuPDF leaves objects of those types out when it
+                // saves, so the file written would not open again.
                 pdf_obj *catalog = zo_catalog(p_ctx, pdf);
-                if (!catalog || !pdf_is_dict(p_ctx, pdf_dict_get(p_ctx, catalog, PDF_NAME(Pages))))
+                pdf_obj *pages = catalog ? pdf_dict_get(p_ctx, catalog, PDF_NAME(Pages)) : nullptr;
+                pdf_obj *pagesType = pdf_dict_get(p_ctx, pages, PDF_NAME(Type));
+                if (!pdf_is_dict(p_ctx, pages) || pdf_is_stream(p_ctx, pages) ||
+                    pdf_name_eq(p_ctx, pagesType, PDF_NAME(ObjStm)) || pdf_name_eq(p_ctx, pagesType, PDF_NAME(XRef)))
                     fz_throw(p_ctx, FZ_ERROR_GENERIC, "document has no page tree");
                 detectDocumentFeatures(p_ctx, catalog, &features);
                 document = zo_document_new(p_ctx, pdf, authentication);

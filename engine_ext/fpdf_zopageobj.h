@@ -55,8 +55,10 @@ void FPDFPage_InsertObject(FPDF_PAGE p_page, FPDF_PAGEOBJECT p_object, int p_new
 // Inserts right behind p_after in the holder (null: the page), or appends when p_after is
 // null. An after object that is not in the holder destroys the object. A text object must
 // follow an object of its own operator (a clone behind its original); a path placed behind a
-// text object is drawn at the end of the holder's content instead.
-void FPDFPage_InsertObjectAfter(FPDF_PAGE p_page, FPDF_PAGEOBJECTHOLDER p_holder, FPDF_PAGEOBJECT p_object,
+// text object is drawn at the end of the holder's content instead. 1 when the object was
+// placed (or already was); 0 when it was destroyed, so that the caller knows its handle is
+// gone.
+FPDF_BOOL FPDFPage_InsertObjectAfter(FPDF_PAGE p_page, FPDF_PAGEOBJECTHOLDER p_holder, FPDF_PAGEOBJECT p_object,
                                 FPDF_PAGEOBJECT p_after, int p_newStream);
 // Takes the object out of the holder without destroying it; the caller owns it afterwards.
 FPDF_BOOL FPDFPage_RemoveObjectFromHolder(FPDF_PAGE p_page, FPDF_PAGEOBJECTHOLDER p_holder,
@@ -68,7 +70,8 @@ FPDF_PAGEOBJECT FPDFTextObj_Clone(FPDF_PAGEOBJECT p_object);
 FPDF_PAGEOBJECTMARK FPDFPageObj_GetMarkByName(FPDF_PAGEOBJECT p_object, const char *p_name);
 // Writes what was changed into the page's content; p_includeForms zero leaves the form
 // XObjects' streams as they are (changes inside them are dropped). 0 when the page handle is
-// not a page or the content cannot be written.
+// not a page or the content cannot be written; the changes are dropped then too, and objects
+// handed out before no longer describe the page, as after a regeneration.
 FPDF_BOOL FPDFPage_GenerateContent(FPDF_PAGE p_page, int p_includeForms);
 
 // The text object that drew the character, its holder, and the character's item index in it;

@@ -412,14 +412,14 @@ void FPDFPageObj_Destroy(FPDF_PAGEOBJECT p_object)
         destroy(p_object);
 }
 
-void FPDFPage_InsertObjectAfter(FPDF_PAGE p_page, FPDF_PAGEOBJECTHOLDER p_holder, FPDF_PAGEOBJECT p_object,
-                                FPDF_PAGEOBJECT p_after, int p_newStream)
+FPDF_BOOL FPDFPage_InsertObjectAfter(FPDF_PAGE p_page, FPDF_PAGEOBJECTHOLDER p_holder, FPDF_PAGEOBJECT p_object,
+                                     FPDF_PAGEOBJECT p_after, int p_newStream)
 {
     if (!p_object)
-        return;
+        return 0;
     // An object already placed stays where it is.
     if (p_object->inHolder)
-        return;
+        return 1;
     const bool placed = call(false, [&](fz_context *ctx) -> bool {
         if (!p_page || !isPage(ctx, p_page))
             return false;
@@ -460,6 +460,7 @@ void FPDFPage_InsertObjectAfter(FPDF_PAGE p_page, FPDF_PAGEOBJECTHOLDER p_holder
     });
     if (!placed)
         destroy(p_object);
+    return placed ? 1 : 0;
 }
 
 void FPDFPage_InsertObject(FPDF_PAGE p_page, FPDF_PAGEOBJECT p_object, int p_newStream)
@@ -513,7 +514,7 @@ FPDF_BOOL FPDFPage_GenerateContent(FPDF_PAGE p_page, int p_includeForms)
 {
     if (!p_page)
         return 0;
-    return call<FPDF_BOOL>(0, [&](fz_context *ctx) -> FPDF_BOOL {
+    const FPDF_BOOL written = call<FPDF_BOOL>(0, [&](fz_context *ctx) -> FPDF_BOOL {
         if (!isPage(ctx, p_page))
             return 0;
         ZoPageObjects *objects = currentObjects(p_page);
@@ -526,6 +527,23 @@ FPDF_BOOL FPDFPage_GenerateContent(FPDF_PAGE p_page, int p_includeForms)
         zo_document_bump_generation(p_page->document);
         return 1;
     });
+    if (!written) {
+        // Changes that could not be written are dropped rather than kept for a later write:
+        // a model that keeps them no longer matches the content that text pages read, so
+        // the item indexes of new text pages would point into edited objects and a later
+        // write would cut other glyphs than the caller chose. From now on the page is read
+        // from its content as it stands (part of it may have been written).
+        call<bool>(false, [&](fz_context *ctx) -> bool {
+            ZoPageObjects *objects = currentObjects(p_page);
+            if (!objects || !objects->edited)
+                return true;
+            ++p_page->contentVersion;
+            zo_page_objects_retire(ctx, objects);
+            zo_document_bump_generation(p_page->document);
+            return true;
+        });
+    }
+    return written;
 }
 
 FPDF_PAGEOBJECT FPDFText_GetCharTextObject(FPDF_TEXTPAGE p_textPage, int p_index)

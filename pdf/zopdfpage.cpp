@@ -291,6 +291,8 @@ bool ZoPDFPage::deleteSelectedText(bool p_skipMarked, QString *p_keptText)
         FPDF_PAGEOBJECTHOLDER holder;
         int first;
         int last;
+        // The selected characters the object draws, for the kept text when it cannot be cut.
+        QString text;
     };
     // Each object once, however many of its characters were selected.
     std::map<FPDF_PAGEOBJECT, ItemRange> objects;
@@ -312,12 +314,11 @@ bool ZoPDFPage::deleteSelectedText(bool p_skipMarked, QString *p_keptText)
                 continue;
             }
             auto found = objects.find(object);
-            if (found == objects.end()) {
-                objects.emplace(object, ItemRange{holder, item, item});
-            } else {
-                found->second.first = std::min(found->second.first, item);
-                found->second.last = std::max(found->second.last, item);
-            }
+            if (found == objects.end())
+                found = objects.emplace(object, ItemRange{holder, item, item, QString()}).first;
+            found->second.first = std::min(found->second.first, item);
+            found->second.last = std::max(found->second.last, item);
+            found->second.text.append(QChar(static_cast<ushort>(FPDFText_GetUnicode(textPage, i))));
         }
     }
 
@@ -341,15 +342,19 @@ bool ZoPDFPage::deleteSelectedText(bool p_skipMarked, QString *p_keptText)
         } else if (last == items - 1) {
             FPDFTextObj_RemoveItems(object, &first, &last, 0, 0, 0);
         } else {
+            // The part after the range goes into a clone placed behind the object. Cutting
+            // the object first would lose that part when the clone cannot be had or placed (a
+            // failed insertion destroys it): then the selection stays, and is said to stay.
             FPDF_PAGEOBJECT clone = FPDFTextObj_Clone(object);
+            if (!clone || !FPDFPage_InsertObjectAfter(page, holder, clone, object, 0)) {
+                kept.append(entry.second.text);
+                continue;
+            }
             int end = items - 1;
             FPDFTextObj_RemoveItems(object, &first, &end, 0, 0, 0);
-            if (clone) {
-                FPDFPage_InsertObjectAfter(page, holder, clone, object, 0);
-                FPDFTextObj_ShiftToItem(clone, last + 1);
-                int start = 0;
-                FPDFTextObj_RemoveItems(clone, &start, &last, 0, 0, 0);
-            }
+            FPDFTextObj_ShiftToItem(clone, last + 1);
+            int start = 0;
+            FPDFTextObj_RemoveItems(clone, &start, &last, 0, 0, 0);
         }
     }
     if (p_keptText)

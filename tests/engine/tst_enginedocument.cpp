@@ -106,6 +106,14 @@ private slots:
         const QByteArray whole = threePages();
         ZoTestPdfBuilder noPageTree;
         noPageTree.setObject(1, "<< /Type /Catalog >>");
+        // As in a damaged file whose catalog names its object stream: saving leaves that
+        // stream out, so a copy would not open.
+        ZoTestPdfBuilder streamAsPageTree;
+        const int objectStream = streamAsPageTree.addStream("/Type /ObjStm /N 0 /First 0", QByteArray());
+        streamAsPageTree.setObject(1, "<< /Type /Catalog /Pages " + ZoTestPdfBuilder::ref(objectStream) + " >>");
+        ZoTestPdfBuilder objectStreamType;
+        objectStreamType.setObject(1, "<< /Type /Catalog /Pages 2 0 R >>");
+        objectStreamType.setObject(2, "<< /Type /ObjStm /N 1 /First 4 >>");
         ZoTestPdfBuilder otherHandler;
         otherHandler.addPage();
         const int encrypt = otherHandler.addObject("<< /Filter /AcmeRights /V 1 /R 2 /O <00> /U <00> /P -4 >>");
@@ -117,6 +125,9 @@ private slots:
         QTest::newRow("header only") << QByteArray("%PDF-1.7\n") << ulong(FPDF_ERR_FORMAT);
         QTest::newRow("cut inside the catalog") << whole.left(whole.indexOf("/Pages")) << ulong(FPDF_ERR_FORMAT);
         QTest::newRow("no page tree") << noPageTree.build() << ulong(FPDF_ERR_FORMAT);
+        QTest::newRow("a stream as the page tree") << streamAsPageTree.build() << ulong(FPDF_ERR_FORMAT);
+        QTest::newRow("an object stream's dictionary as the page tree")
+            << objectStreamType.build() << ulong(FPDF_ERR_FORMAT);
         QTest::newRow("other security handler") << otherHandler.build() << ulong(FPDF_ERR_SECURITY);
     }
 

@@ -142,10 +142,9 @@ void cutText(FPDF_PAGE p_page, FPDF_TEXTPAGE p_textPage, int p_first, int p_last
             FPDFTextObj_RemoveItems(object, &first, &last, 0, 0, 0);
         } else {
             FPDF_PAGEOBJECT clone = FPDFTextObj_Clone(object);
-            int end = items - 1;
-            FPDFTextObj_RemoveItems(object, &first, &end, 0, 0, 0);
-            if (clone) {
-                FPDFPage_InsertObjectAfter(p_page, range.holder, clone, object, 0);
+            if (clone && FPDFPage_InsertObjectAfter(p_page, range.holder, clone, object, 0)) {
+                int end = items - 1;
+                FPDFTextObj_RemoveItems(object, &first, &end, 0, 0, 0);
                 FPDFTextObj_ShiftToItem(clone, last + 1);
                 int start = 0;
                 FPDFTextObj_RemoveItems(clone, &start, &last, 0, 0, 0);
@@ -721,7 +720,7 @@ private slots:
         QVERIFY(object && form);
         QVERIFY(reinterpret_cast<void *>(form) != reinterpret_cast<void *>(page.get()));
         // Behind an object of another holder, and appended as a text of its own.
-        FPDFPage_InsertObjectAfter(page.get(), nullptr, FPDFTextObj_Clone(object), object, 0);
+        QVERIFY(!FPDFPage_InsertObjectAfter(page.get(), nullptr, FPDFTextObj_Clone(object), object, 0));
         FPDFPage_InsertObject(page.get(), FPDFTextObj_Clone(object), 0);
         // Taken out of a holder it is not in.
         QVERIFY(!FPDFPage_RemoveObjectFromHolder(page.get(), nullptr, object));
@@ -736,6 +735,37 @@ private slots:
         QVERIFY(FPDFPage_GenerateContent(page.get(), 0));
         text.reset(FPDFText_LoadPage(page.get()));
         QCOMPARE(pageText(text.get()), QStringLiteral("Shared text"));
+    }
+
+    // A page whose dictionary does not say it is a page (MuPDF shows it all the same): its
+    // content cannot be written and a clone cannot be placed on it, which the answer tells,
+    // since the clone is gone. The changes made are dropped with the failed write, so that a
+    // text page read afterwards meets objects that describe the content as it stands.
+    void failedWriteDropsTheChanges()
+    {
+        ZoTestPdfBuilder builder;
+        const int font = builder.addObject("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+        builder.addPage("/MediaBox [0 0 300 200] /Type /Page#FF /Resources << /Font << /F1 " +
+                            ZoTestPdfBuilder::ref(font) + " >> >>",
+                        "BT /F1 12 Tf 10 100 Td (Kept whole) Tj ET");
+        MemoryDocument document = loadMemory(builder.build());
+        PagePtr page(FPDF_LoadPage(document.get(), 0));
+        QVERIFY(page);
+        TextPagePtr text(FPDFText_LoadPage(page.get()));
+        FPDF_PAGEOBJECT object = FPDFText_GetCharTextObject(text.get(), 2);
+        QVERIFY(object);
+        const int items = FPDFTextObj_CountItems(object);
+        QVERIFY(!FPDFPage_InsertObjectAfter(page.get(), nullptr, FPDFTextObj_Clone(object), object, 0));
+        int first = 0;
+        int last = 3;
+        QCOMPARE(FPDFTextObj_RemoveItems(object, &first, &last, 0, 0, 0), 4);
+        QVERIFY(!FPDFPage_GenerateContent(page.get(), 1));
+
+        text.reset(FPDFText_LoadPage(page.get()));
+        QCOMPARE(pageText(text.get()), QStringLiteral("Kept whole"));
+        object = FPDFText_GetCharTextObject(text.get(), 2);
+        QCOMPARE(FPDFTextObj_CountItems(object), items);
+        QCOMPARE(FPDFText_GetCharItemIndex(text.get(), 2), 2);
     }
 
     // Appended paths land where the page's user space puts them, whatever the content left

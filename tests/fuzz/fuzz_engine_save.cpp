@@ -82,10 +82,10 @@ void blackenText(FPDF_PAGE p_page)
             split = true;
             const int cut = item;
             FPDF_PAGEOBJECT clone = FPDFTextObj_Clone(object);
-            int end = items - 1;
-            FPDFTextObj_RemoveItems(object, &item, &end, 0, 0, 0);
-            if (clone) {
-                FPDFPage_InsertObjectAfter(p_page, holder, clone, object, 0);
+            // A clone that could not be placed is gone.
+            if (clone && FPDFPage_InsertObjectAfter(p_page, holder, clone, object, 0)) {
+                int end = items - 1;
+                FPDFTextObj_RemoveItems(object, &item, &end, 0, 0, 0);
                 FPDFTextObj_ShiftToItem(clone, cut + 1);
                 int start = 0;
                 int through = cut;

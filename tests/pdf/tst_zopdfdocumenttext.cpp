@@ -477,6 +477,24 @@ private slots:
         QCOMPARE(inflated(saved, dir.filePath(QStringLiteral("shared-qdf.pdf"))).count("Qmbrtk"), 1);
     }
 
+    // A page the viewer shows although its dictionary does not say it is a page: its content
+    // cannot be rewritten, so blackening fails, and a word inside a text object neither costs
+    // the text after it nor leaves the engine a clone it already destroyed.
+    void blackenOnPageOfDamagedType()
+    {
+        ZoTestPdfBuilder builder;
+        const int font = builder.addObject("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+        builder.addPage("/MediaBox [0 0 612 792] /Type /Page#FF " + fontResources(font),
+                        textContent(QStringLiteral("Secret Zyxwvu here")));
+        QVERIFY(open(builder.build()));
+        QVERIFY(selectWord(0, QStringLiteral("Zyxwvu")));
+        QCOMPARE(document->blackenSelectedText(), int(ZoPDFDocument::BlackenFailed));
+        QVERIFY(pageHasText(0, QStringLiteral("Secret Zyxwvu here")));
+        QByteArray saved;
+        QVERIFY(document->saveToMemory(&saved));
+        QVERIFY(saved.contains("Secret Zyxwvu here"));
+    }
+
     void blackenMarkedText_data()
     {
         QTest::addColumn<QByteArray>("tag");
