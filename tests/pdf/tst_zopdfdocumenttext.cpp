@@ -490,9 +490,10 @@ private slots:
         QVERIFY(selectWord(0, QStringLiteral("Zyxwvu")));
         QCOMPARE(document->blackenSelectedText(), int(ZoPDFDocument::BlackenFailed));
         QVERIFY(pageHasText(0, QStringLiteral("Secret Zyxwvu here")));
-        QByteArray saved;
-        QVERIFY(document->saveToMemory(&saved));
-        QVERIFY(saved.contains("Secret Zyxwvu here"));
+        // Trying again meets the text as it stands, not the cut left by the first attempt.
+        QVERIFY(selectWord(0, QStringLiteral("here")));
+        QCOMPARE(document->blackenSelectedText(), int(ZoPDFDocument::BlackenFailed));
+        QVERIFY(pageHasText(0, QStringLiteral("Secret Zyxwvu here")));
     }
 
     void blackenMarkedText_data()
