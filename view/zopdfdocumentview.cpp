@@ -573,6 +573,17 @@ void ZoPDFDocumentView::onInteractionManager_SelectionChanged()
         updateCommentFormattingActions();
 }
 
+void ZoPDFDocumentView::changeCommentFormatting(const std::function<void(ZoPDFCommentToolFormatting &)> &p_change)
+{
+    if (auto *formatting = qobject_cast<ZoPDFCommentToolFormatting *>(tools.toolFormatting(0))) {
+        p_change(*formatting);
+        updateCommentFormattingActions();
+    }
+    // With the hand tool the change goes to the selected comments, which show it at once.
+    if (tools.activeToolId() == ZoPDFTool::HandTool)
+        requestRepaint(true, false);
+}
+
 void ZoPDFDocumentView::updateCommentFormattingActions()
 {
     auto *formatting = qobject_cast<ZoPDFCommentToolFormatting *>(tools.toolFormatting(0));

@@ -14,9 +14,11 @@
 #include <QMap>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class QSplitter;
+class ZoPDFCommentToolFormatting;
 class ZoPDFChangeReport;
 class ZoPDFCommentPopupManagerInterface;
 class ZoPDFDocument;
@@ -94,6 +96,9 @@ public:
     // Every pane lays its pages out again, keeping the point at its centre.
     void updateActualPageNrOfAllSingleViews();
     void updateCommentFormattingActions();
+    // Applies the change to the comment tools' formatting (when the comment tools are
+    // there) and updates the formatting commands from it.
+    void changeCommentFormatting(const std::function<void(ZoPDFCommentToolFormatting &)> &p_change);
     void updateFormCommands();
 
     // Shown unless its key is present in the settings and false. Types: 0 information,

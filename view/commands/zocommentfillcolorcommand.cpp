@@ -28,12 +28,8 @@ int ZoCommentFillColorCommand::execute()
         ZoCommandDataValue::readInt(customData(), ZoCommandDataKeys::ColorType, &arguments->colorType);
         ZoCommandDataValue::readColor(customData(), ZoCommandDataKeys::Color, &arguments->color);
     }
-    auto *formatting = qobject_cast<ZoPDFCommentToolFormatting *>(view->toolManager()->toolFormatting(0));
-    if (formatting) {
-        formatting->setFillColor(arguments->colorType, arguments->color, true);
-        view->updateCommentFormattingActions();
-    }
-    if (view->toolManager()->activeToolId() == 0)
-        view->requestRepaint(true, false);
+    view->changeCommentFormatting([&](ZoPDFCommentToolFormatting &p_formatting) {
+        p_formatting.setFillColor(arguments->colorType, arguments->color, true);
+    });
     return ResultDone;
 }

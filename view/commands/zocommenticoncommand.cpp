@@ -26,12 +26,8 @@ int ZoCommentIconCommand::execute()
     if (!ZoCommand::arguments()) {
         ZoCommandDataValue::readInt(customData(), ZoCommandDataKeys::Icon, &arguments->icon);
     }
-    auto *formatting = qobject_cast<ZoPDFCommentToolFormatting *>(view->toolManager()->toolFormatting(0));
-    if (formatting) {
-        formatting->setIcon(arguments->icon);
-        view->updateCommentFormattingActions();
-    }
-    if (view->toolManager()->activeToolId() == 0)
-        view->requestRepaint(true, false);
+    view->changeCommentFormatting([&](ZoPDFCommentToolFormatting &p_formatting) {
+        p_formatting.setIcon(arguments->icon);
+    });
     return ResultDone;
 }

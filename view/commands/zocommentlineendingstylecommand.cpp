@@ -27,15 +27,11 @@ int ZoCommentLineEndingStyleCommand::execute()
     if (!ZoCommand::arguments()) {
         ZoCommandDataValue::readInt(customData(), ZoCommandDataKeys::Style, &arguments->lineEndingStyle);
     }
-    auto *formatting = qobject_cast<ZoPDFCommentToolFormatting *>(view->toolManager()->toolFormatting(0));
-    if (formatting) {
+    view->changeCommentFormatting([&](ZoPDFCommentToolFormatting &p_formatting) {
         if (lineStartValue)
-            formatting->setLineStartStyle(arguments->lineEndingStyle);
+            p_formatting.setLineStartStyle(arguments->lineEndingStyle);
         else
-            formatting->setLineEndStyle(arguments->lineEndingStyle);
-        view->updateCommentFormattingActions();
-    }
-    if (view->toolManager()->activeToolId() == 0)
-        view->requestRepaint(true, false);
+            p_formatting.setLineEndStyle(arguments->lineEndingStyle);
+    });
     return ResultDone;
 }

@@ -26,13 +26,9 @@ int ZoCommentOpacityCommand::execute()
     if (!ZoCommand::arguments()) {
         ZoCommandDataValue::readDouble(customData(), ZoCommandDataKeys::Opacity, &arguments->opacity);
     }
-    auto *formatting = qobject_cast<ZoPDFCommentToolFormatting *>(view->toolManager()->toolFormatting(0));
-    if (formatting) {
-        formatting->setStrokeOpacity(arguments->opacity);
-        formatting->setFillOpacity(arguments->opacity);
-        view->updateCommentFormattingActions();
-    }
-    if (view->toolManager()->activeToolId() == 0)
-        view->requestRepaint(true, false);
+    view->changeCommentFormatting([&](ZoPDFCommentToolFormatting &p_formatting) {
+        p_formatting.setStrokeOpacity(arguments->opacity);
+        p_formatting.setFillOpacity(arguments->opacity);
+    });
     return ResultDone;
 }

@@ -41,12 +41,8 @@ int ZoCommentStrokeDashPatternCommand::execute()
         ZoCommandDataValue::readString(customData(), ZoCommandDataKeys::Pattern, &text);
         arguments->pattern = parsePattern(text);
     }
-    auto *formatting = qobject_cast<ZoPDFCommentToolFormatting *>(view->toolManager()->toolFormatting(0));
-    if (formatting) {
-        formatting->setDashPattern(arguments->pattern);
-        view->updateCommentFormattingActions();
-    }
-    if (view->toolManager()->activeToolId() == 0)
-        view->requestRepaint(true, false);
+    view->changeCommentFormatting([&](ZoPDFCommentToolFormatting &p_formatting) {
+        p_formatting.setDashPattern(arguments->pattern);
+    });
     return ResultDone;
 }

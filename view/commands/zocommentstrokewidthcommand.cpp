@@ -26,15 +26,11 @@ int ZoCommentStrokeWidthCommand::execute()
     if (!ZoCommand::arguments()) {
         ZoCommandDataValue::readDouble(customData(), ZoCommandDataKeys::StrokeWidth, &arguments->strokeWidth);
     }
-    auto *formatting = qobject_cast<ZoPDFCommentToolFormatting *>(view->toolManager()->toolFormatting(0));
-    if (formatting) {
+    view->changeCommentFormatting([&](ZoPDFCommentToolFormatting &p_formatting) {
         if (view->toolManager()->activeToolId() == 22)
-            formatting->setEraserWidth(arguments->strokeWidth);
+            p_formatting.setEraserWidth(arguments->strokeWidth);
         else
-            formatting->setStrokeWidth(arguments->strokeWidth);
-        view->updateCommentFormattingActions();
-    }
-    if (view->toolManager()->activeToolId() == 0)
-        view->requestRepaint(true, false);
+            p_formatting.setStrokeWidth(arguments->strokeWidth);
+    });
     return ResultDone;
 }
