@@ -148,11 +148,10 @@ void ZoMainMenu::onRecentlyMenuAboutToShow()
     headline->setProperty("custom_type", QStringLiteral("headline"));
     recentlyMenu->addSeparator();
 
+    // The application reads the stored list, whichever form it has (a path may hold a "|").
     QStringList paths;
     if (ZoApplication *app = ZoApplication::instance())
-        if (ZoSettings *settings = app->settings())
-            paths = settings->value(QStringLiteral("doc_history/list")).toString().split(QLatin1Char('|'),
-                                                                                        Qt::SkipEmptyParts);
+        paths = app->recentFiles();
     const QFont font = QToolButton().font();
     int number = 0;
     for (const QString &path : qAsConst(paths)) {

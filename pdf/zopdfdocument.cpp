@@ -3,6 +3,7 @@
 
 #include "app/zoapplication.h"
 #include "app/zofilepath.h"
+#include "app/zofilesystem.h"
 #include "app/zoprogressreportinterface.h"
 #include "app/zotextutils.h"
 #include "engine/fpdf_doc.h"
@@ -19,6 +20,7 @@
 #include "pdf/zopdfmemwriter.h"
 #include "pdf/zopdfpage.h"
 #include "pdf/zopdfpagetext.h"
+#include "pdf/zoworkingcopy.h"
 
 #include <QClipboard>
 #include <QDebug>
@@ -40,13 +42,21 @@ QRecursiveMutex *engineLock()
     return ZoPDFLibrary::instance()->engineMutex();
 }
 
-bool canOpenForWriting(const QString &p_path)
+// The load status for a path at which nothing was found.
+int statusForMissingFile(ZoFileProblem p_problem)
 {
-    QFile file(p_path);
-    if (!file.open(ProbeWriteMode))
-        return false;
-    file.close();
-    return true;
+    switch (p_problem) {
+    case ZoFileProblem::NoPermission:
+        return ZoPDFDocument::LoadNoPermission;
+    case ZoFileProblem::UnusableName:
+        return ZoPDFDocument::LoadUnusableName;
+    case ZoFileProblem::LinkLoop:
+        return ZoPDFDocument::LoadNotNormalFile;
+    case ZoFileProblem::Other:
+        return ZoPDFDocument::LoadFileError;
+    default:
+        return ZoPDFDocument::LoadFileNotFound;
+    }
 }
 
 int statusFromEngineError(unsigned long p_error)
@@ -129,8 +139,9 @@ ZoPDFDocument::~ZoPDFDocument()
     if (document)
         FPDF_CloseDocument(document);
     document = nullptr;
-    if (mode == LoadModeWorkingCopy && !pathWorkingCopy.isEmpty()) {
-        QFile::remove(pathWorkingCopy);
+    if (mode == LoadModeWorkingCopy && workingCopy) {
+        workingCopy->remove();
+        workingCopy.reset();
         pathWorkingCopy.clear();
     }
     closeLockFile();
@@ -139,12 +150,14 @@ ZoPDFDocument::~ZoPDFDocument()
 
 void ZoPDFDocument::load(const QString &p_path, const QString &p_password)
 {
-    const QFileInfo info(p_path);
-    if (!info.exists()) {
-        status = LoadFileNotFound;
+    // A link is followed, as everywhere on this system: what counts is the file it leads to.
+    const ZoFileProblem problem = findFileProblem(p_path);
+    if (problem != ZoFileProblem::None) {
+        status = statusForMissingFile(problem);
         return;
     }
-    if (!info.isFile() || info.isSymLink() || info.isShortcut()) {
+    const QFileInfo info(p_path);
+    if (!info.isFile() || info.isShortcut()) {
         status = LoadNotNormalFile;
         return;
     }
@@ -153,7 +166,16 @@ void ZoPDFDocument::load(const QString &p_path, const QString &p_password)
         return;
     }
 
+    // Copies a killed run left behind would otherwise outlive the file, and keep its
+    // content where the user does not expect it.
+    if (!isBackupFileName(p_path))
+        ZoWorkingCopy::removeStale(p_path);
     chooseLoadMode(p_path);
+    // Neither a junk file nor a huge sparse one is worth a copy or a read into memory.
+    if (!ZoWorkingCopy::beginsLikePdf(p_path)) {
+        status = LoadInvalidFormat;
+        return;
+    }
     const QByteArray password = p_password.toUtf8();
     if (mode == LoadModeMemory) {
         QFile file(p_path);
@@ -195,9 +217,11 @@ void ZoPDFDocument::load(const QString &p_path, const QString &p_password)
 
 void ZoPDFDocument::chooseLoadMode(const QString &p_path)
 {
-    if (!canOpenForWriting(p_path)) {
+    const ZoFileProblem writeProblem = writeFileProblem(p_path);
+    if (writeProblem != ZoFileProblem::None) {
         mode = LoadModeInPlace;
         protectReason = ProtectedNotWritable;
+        writeNotPermitted = writeProblem == ZoFileProblem::NoPermission;
     } else if (isBackupFileName(p_path)) {
         mode = LoadModeInPlace;
         protectReason = ProtectedIsWorkingCopy;
@@ -210,17 +234,14 @@ void ZoPDFDocument::chooseLoadMode(const QString &p_path)
 
 bool ZoPDFDocument::loadWorkingCopy(const QString &p_path, const QByteArray &p_password)
 {
-    for (int number = 0; number <= 999; ++number) {
-        const QString candidate =
-            QStringLiteral("%1.%2.bak").arg(p_path).arg(number, 3, 10, QLatin1Char('0'));
-        // A copy never replaces an existing file.
-        if (!QFile::copy(p_path, candidate))
-            continue;
-        pathWorkingCopy = candidate;
-        document = FPDF_LoadDocument(QFile::encodeName(candidate).constData(), p_password.constData());
-        return true;
-    }
-    return false;
+    // Without a copy (no free name, no room, a failed write) the file is read in place.
+    auto copy = std::make_unique<ZoWorkingCopy>();
+    if (copy->make(p_path) != ZoWorkingCopy::Made)
+        return false;
+    workingCopy = std::move(copy);
+    pathWorkingCopy = workingCopy->path();
+    document = FPDF_LoadDocument(QFile::encodeName(pathWorkingCopy).constData(), p_password.constData());
+    return true;
 }
 
 bool ZoPDFDocument::openLockFile(const QString &p_path)
@@ -267,6 +288,10 @@ QString ZoPDFDocument::loadStatusText(int p_status)
         return tr("Unsupported security scheme");
     case LoadUnknownError:
         return tr("Unknown error");
+    case LoadNoPermission:
+        return tr("No permission to open the file");
+    case LoadUnusableName:
+        return tr("The file name is too long or not valid on this system");
     default:
         return QString();
     }
@@ -281,10 +306,9 @@ bool ZoPDFDocument::usesFile(const QString &p_path) const
 {
     if (status != LoadOk || mode == LoadModeNew || pathCurrent.isEmpty() || p_path.isEmpty())
         return false;
-    const QFileInfo given(p_path);
-    if (mode == LoadModeWorkingCopy && !pathWorkingCopy.isEmpty() && given == QFileInfo(pathWorkingCopy))
+    if (mode == LoadModeWorkingCopy && !pathWorkingCopy.isEmpty() && isSameFile(p_path, pathWorkingCopy))
         return true;
-    return given == QFileInfo(pathCurrent);
+    return isSameFile(p_path, pathCurrent);
 }
 
 int ZoPDFDocument::pageCount() const
@@ -551,20 +575,46 @@ int ZoPDFDocument::saveAs(const QString &p_path, int p_flags, ZoProgressReportIn
         return SaveNotLoaded;
     if (p_path.isEmpty())
         return SaveInvalidPath;
-    const QFileInfo target(p_path);
-    const bool targetIsCurrent = !pathCurrent.isEmpty() && target == QFileInfo(pathCurrent);
-    if (targetIsCurrent && mode == LoadModeInPlace && pathOpened == pathCurrent)
-        return protectReason == ProtectedNotWritable ? SaveWriteProtectedInUse : SaveWriteProtected;
+    const bool targetIsCurrent = isSameFile(p_path, pathCurrent);
+    if (targetIsCurrent && mode == LoadModeInPlace && pathOpened == pathCurrent) {
+        if (protectReason != ProtectedNotWritable)
+            return SaveWriteProtected;
+        return writeNotPermitted ? SaveWriteProtectedNoPermission : SaveWriteProtectedInUse;
+    }
     if (isBackupFileName(p_path))
         return SaveWorkingCopyName;
-    if (target.exists() && !canOpenForWriting(p_path))
-        return SaveTargetInUse;
+    if (!QFileInfo::exists(p_path)) {
+        // A name the system cannot take would only fail once the whole document is written.
+        if (findFileProblem(p_path) == ZoFileProblem::UnusableName)
+            return SaveUnusableName;
+    } else {
+        switch (writeFileProblem(p_path)) {
+        case ZoFileProblem::None:
+            break;
+        case ZoFileProblem::NoPermission:
+            return SaveNoPermission;
+        case ZoFileProblem::UnusableName:
+            return SaveUnusableName;
+        default:
+            return SaveTargetInUse;
+        }
+    }
 
     bool saved = false;
     {
         ZoPDFFileWriter writer(p_path);
-        if (!writer.isOpen())
-            return SaveIoError;
+        if (!writer.isOpen()) {
+            // The new file is made beside the file the target's links lead to.
+            const QString written = finalLinkTarget(p_path);
+            switch (createFileProblem(written.isEmpty() ? p_path : written)) {
+            case ZoFileProblem::NoPermission:
+                return SaveNoPermission;
+            case ZoFileProblem::UnusableName:
+                return SaveUnusableName;
+            default:
+                return SaveIoError;
+            }
+        }
         // The target is replaced only after the engine wrote the whole document and the
         // bytes reached the disk; a document read in place keeps its descriptor on the old
         // file, whose data lives on until that is closed.
@@ -652,6 +702,16 @@ QString ZoPDFDocument::saveResultText(int p_result, const QString &p_detail)
     case SaveSecurityAndReduceSizeFailed:
         text = tr("Failed to apply security settings (password protection and permission).") + QLatin1Char('\n') +
                tr("Failed to reduce file size.");
+        break;
+    case SaveNoPermission:
+        text = tr("File cannot be written because you have no permission to write there.");
+        break;
+    case SaveWriteProtectedNoPermission:
+        text = tr("File is write protected because you have no permission to change it. Try saving the file with "
+                  "another filename.");
+        break;
+    case SaveUnusableName:
+        text = tr("The file name is too long or not valid on this system.");
         break;
     default:
         return QString();

@@ -23,12 +23,14 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class QFile;
 class QWidget;
 class ZoPDFDocumentFormFieldInterface;
 class ZoPDFPage;
 class ZoProgressReportInterface;
+class ZoWorkingCopy;
 
 class ZoPDFDocument : public ZoDocument
 {
@@ -66,7 +68,11 @@ public:
         LoadInvalidFormat = 6,
         LoadWrongPassword = 7,
         LoadUnsupportedSecurity = 8,
-        LoadUnknownError = 9
+        LoadUnknownError = 9,
+        // A folder on the way, or the file, may not be read by this user.
+        LoadNoPermission = 20,
+        // The name is too long for the system or not valid in the file-name encoding.
+        LoadUnusableName = 21
     };
 
     enum SaveResult
@@ -82,7 +88,13 @@ public:
         SaveWorkingCopyName = 8,
         SaveSecurityFailed = 9,
         SaveReduceSizeFailed = 10,
-        SaveSecurityAndReduceSizeFailed = 11
+        SaveSecurityAndReduceSizeFailed = 11,
+        // The target, or its folder, may not be written by this user.
+        SaveNoPermission = 20,
+        // The current file of a document write-protected because this user may not write it.
+        SaveWriteProtectedNoPermission = 21,
+        // The target's name is too long for the system or not valid in its encoding.
+        SaveUnusableName = 22
     };
 
     // How blackening went: done, done but some text under the boxes stays in the file, or
@@ -112,7 +124,9 @@ public:
     int writeProtectReason() const { return protectReason; }
     // Loaded in place and still at the path it was opened from.
     bool isWriteProtected() const;
-    // Whether p_path names the file this document lives in or the working copy it reads.
+    // Whether p_path names the file this document lives in or the working copy it reads:
+    // the same file, however it is spelled or linked to, or, for a file that is gone, the
+    // same path.
     bool usesFile(const QString &p_path) const;
 
     QString title() const { return documentTitle; }
@@ -266,6 +280,10 @@ private:
     QString pathOpened;
     QString pathCurrent;
     QString pathWorkingCopy;
+    std::unique_ptr<ZoWorkingCopy> workingCopy;
+    // With write-protect reason 1: the file may not be written by this user (rather than
+    // being held by another program).
+    bool writeNotPermitted = false;
     QByteArray fileBytes;
     QFile *lockFile = nullptr;
     int status = LoadNotLoaded;

@@ -2,6 +2,7 @@
 #include "mainwindow/commands/zosavepdfdocumentcommand.h"
 
 #include "app/commands/zocommandids.h"
+#include "app/zofilesystem.h"
 #include "app/zopdfgeneralprogressreporter.h"
 #include "mainwindow/zomainwidget.h"
 #include "pdf/zopdfdocument.h"
@@ -87,8 +88,10 @@ int ZoSavePDFDocumentCommand::save(ZoMainWidget *p_mainWidget, ZoPDFDocument *p_
             // The dialog is modal on its own; the progress window would sit on top of it.
             if (QWidget *window = progress->progressWindow())
                 window->hide();
+            // The replace question is asked below, where it can name the file a link leads to.
             path = QFileDialog::getSaveFileName(p_mainWidget->window(), QString(), suggestedFileName(p_document),
-                                                tr("PDF Files") + QStringLiteral(" (*.pdf);"));
+                                                tr("PDF Files") + QStringLiteral(" (*.pdf);"), nullptr,
+                                                QFileDialog::DontConfirmOverwrite);
             // The system's dialog answers an empty path only when it was cancelled.
             if (path.isEmpty())
                 return ResultNothingDone;
@@ -101,6 +104,10 @@ int ZoSavePDFDocumentCommand::save(ZoMainWidget *p_mainWidget, ZoPDFDocument *p_
         if (p_mainWidget->isPathOpenInOtherDocument(path, p_document)) {
             progress.reset();
             showError(p_mainWidget, inUse + QStringLiteral("\n\n") + path);
+            return ResultNothingDone;
+        }
+        if (!mayWrite(p_mainWidget, path, how == ThroughDialog)) {
+            progress.reset();
             return ResultNothingDone;
         }
         result = p_document->saveAs(path, 0, progress.get(), false);
@@ -121,6 +128,33 @@ int ZoSavePDFDocumentCommand::save(ZoMainWidget *p_mainWidget, ZoPDFDocument *p_
     }
     showError(p_mainWidget, text);
     return ResultNothingDone;
+}
+
+bool ZoSavePDFDocumentCommand::mayWrite(ZoMainWidget *p_mainWidget, const QString &p_path, bool p_chosen)
+{
+    const QFileInfo info(p_path);
+    QString question;
+    if (info.isSymLink()) {
+        // Saving follows the link and writes the file it leads to, which the user may not
+        // know of, or which may not exist yet: never without asking.
+        const QString target = finalLinkTarget(p_path);
+        if (target.isEmpty())
+            question = tr("%1 is a link that leads back to itself.\nIt cannot be written.").arg(p_path);
+        else if (QFileInfo::exists(target))
+            question = tr("%1 is a link to %2.\nDo you want to replace %2?").arg(p_path, target);
+        else
+            question = tr("%1 is a link to %2, which does not exist.\nDo you want to create %2?").arg(p_path, target);
+        if (target.isEmpty()) {
+            showError(p_mainWidget, question);
+            return false;
+        }
+    } else if (p_chosen && info.exists()) {
+        question = tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName());
+    } else {
+        return true;
+    }
+    return execMessageBox(p_mainWidget->window(), tr("Save as"), question, ZoMessageBoxYes | ZoMessageBoxNo,
+                          ZoMessageBoxQuestion, QSize(0, 0), false, Qt::PlainText) == ZoMessageBoxYes;
 }
 
 void ZoSavePDFDocumentCommand::showError(ZoMainWidget *p_mainWidget, const QString &p_text)

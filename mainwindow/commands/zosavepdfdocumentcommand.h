@@ -1,7 +1,7 @@
 // Saves a PDF document: the active document (200 in place, 201 to the given path, 202
 // through the save dialog) or the document of the view it is given (204, 205, 206 the
 // same ways). A new document without a file always goes through the dialog; a path that
-// another tab shows is never written.
+// another tab shows is never written, nor a link's target without a question.
 #pragma once
 
 #include "app/commands/zocommand.h"
@@ -34,6 +34,10 @@ protected:
 private:
     int save(ZoMainWidget *p_mainWidget, ZoPDFDocument *p_document, const QString &p_givenPath);
     void showError(ZoMainWidget *p_mainWidget, const QString &p_text);
+    // Whether the target may be written: a link, which saving follows, is asked about with
+    // the file it leads to named; an existing file chosen in the dialog is asked about as
+    // the dialog would. Given paths that are no link are written without a question.
+    bool mayWrite(ZoMainWidget *p_mainWidget, const QString &p_path, bool p_chosen);
 
     const int way;
 };

@@ -100,6 +100,8 @@ public:
     QStringList saveSuggestions;
     // Null cancels the save dialog.
     QString saveAnswer;
+    // The button a message box is answered with, when it has it; else OK, else it is closed.
+    int boxAnswer = ZoMessageBoxOk;
     int printDialogs = 0;
     bool printPressed = true;
     bool renderingSuspendedInDialog = false;
@@ -115,9 +117,11 @@ private:
             if (auto *box = qobject_cast<ZoMessageBox *>(widget)) {
                 seen.append(widget);
                 boxes.append({box->windowTitle(), box->textLabel()->text(), QString()});
-                QPushButton *ok = box->button(ZoMessageBoxOk);
-                if (ok)
-                    QTest::mouseClick(ok, Qt::LeftButton);
+                QPushButton *answer = box->button(boxAnswer);
+                if (!answer)
+                    answer = box->button(ZoMessageBoxOk);
+                if (answer)
+                    QTest::mouseClick(answer, Qt::LeftButton);
                 else
                     box->close();
             } else if (auto *input = qobject_cast<ZoMessageInputBox *>(widget)) {
@@ -516,6 +520,111 @@ private slots:
         QCOMPARE(ZoTest::readFile(first), before);
         QVERIFY(secondView->pdfDocument()->isModified());
         QCOMPARE(secondView->pdfDocument()->currentPath(), second);
+    }
+
+    void savingOntoALinkNamesTheFileItLeadsTo_data()
+    {
+        QTest::addColumn<bool>("dangling");
+        QTest::addColumn<bool>("agreed");
+        QTest::newRow("link to a file, replaced") << false << true;
+        QTest::newRow("link to a file, kept") << false << false;
+        QTest::newRow("link to nothing, created") << true << true;
+        QTest::newRow("link to nothing, not created") << true << false;
+    }
+
+    // Saving follows a link; the question names the file that would be written, and
+    // nothing is written without a yes.
+    void savingOntoALinkNamesTheFileItLeadsTo()
+    {
+        QFETCH(bool, dangling);
+        QFETCH(bool, agreed);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+        const QString real = dir.filePath(QStringLiteral("real-%1.pdf").arg(tag));
+        const QString link = dir.filePath(QStringLiteral("link-%1.pdf").arg(tag));
+        if (!dangling)
+            QVERIFY(ZoTest::writeFile(real, pagesPdf(1)));
+        QVERIFY(QFile::link(QFileInfo(real).fileName(), link));
+        QCOMPARE(open({fixture(QStringLiteral("three pages.pdf"), 3)}), int(ZoCommand::ResultDone));
+
+        Driver driver;
+        driver.saveAnswer = link;
+        driver.boxAnswer = agreed ? ZoMessageBoxYes : ZoMessageBoxNo;
+        QCOMPARE(run(SaveAs), int(agreed ? ZoCommand::ResultDone : ZoCommand::ResultNothingDone));
+        QCOMPARE(driver.boxes.size(), 1);
+        QVERIFY2(driver.boxes[0].text.contains(real), qPrintable(driver.boxes[0].text));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFileInfo::exists(real), agreed || !dangling);
+        if (QFileInfo::exists(real))
+            QCOMPARE(ZoPdfTest::pdfinfoPageCount(real), agreed ? 3 : 1);
+        QCOMPARE(activeView()->pdfDocument()->currentPath(), agreed ? link : fixture("three pages.pdf"));
+    }
+
+    // An existing file chosen in the dialog is asked about once, by the program.
+    void savingOverAFileAsksFirst()
+    {
+        const QString target = fixture(QStringLiteral("over.pdf"));
+        QCOMPARE(open({fixture(QStringLiteral("two pages.pdf"), 2)}), int(ZoCommand::ResultDone));
+        Driver driver;
+        driver.saveAnswer = target;
+        driver.boxAnswer = ZoMessageBoxYes;
+        QCOMPARE(run(SaveAs), int(ZoCommand::ResultDone));
+        QCOMPARE(driver.boxes.size(), 1);
+        QCOMPARE(driver.boxes[0].text, QStringLiteral("over.pdf already exists.\nDo you want to replace it?"));
+        QCOMPARE(ZoPdfTest::pdfinfoPageCount(target), 2);
+    }
+
+    // Once one tab's file is deleted, the other tabs still save under new names, and
+    // opening a missing file reports it instead of showing the tab whose file is gone.
+    void anotherTabsFileIsGone()
+    {
+        const QString gone = fixture(QStringLiteral("gone soon.pdf"));
+        const QString kept = fixture(QStringLiteral("kept open.pdf"), 2);
+        QCOMPARE(open({gone, kept}), int(ZoCommand::ResultDone));
+        ZoPDFDocumentView *keptView = activeView();
+        QVERIFY(QFile::remove(gone));
+
+        Driver driver;
+        ZoSavePDFDocumentCommand::Arguments arguments;
+        arguments.filePath = dir.filePath(QStringLiteral("saved elsewhere.pdf"));
+        QCOMPARE(run(SaveToPath, &arguments), int(ZoCommand::ResultDone));
+        QVERIFY(driver.boxes.isEmpty());
+        QCOMPARE(keptView->pdfDocument()->currentPath(), arguments.filePath);
+        QCOMPARE(ZoPdfTest::pdfinfoPageCount(arguments.filePath), 2);
+
+        const QString missing = dir.filePath(QStringLiteral("never there.pdf"));
+        QCOMPARE(open({missing}), int(ZoCommand::ResultNothingDone));
+        QCOMPARE(driver.boxes.size(), 1);
+        QVERIFY(driver.boxes[0].text.contains(ZoPDFDocument::loadStatusText(ZoPDFDocument::LoadFileNotFound)));
+        QCOMPARE(activeView(), keptView);
+        QVERIFY(!ZoApplication::instance()->recentFiles().contains(missing));
+        // The vanished file itself is still what its tab shows.
+        QVERIFY(mainWidget->findPDFDocumentView(gone));
+    }
+
+    // The menu reads the list as the application stores it: a "|" in a path is part of it.
+    void recentMenuKeepsAPathWithABar()
+    {
+        const QString barred = dir.filePath(QStringLiteral("a|b.pdf"));
+        const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
+        ZoApplication::instance()->addRecentFile(plain);
+        ZoApplication::instance()->addRecentFile(barred);
+        ZoMainMenu *menu = mainWidget->mainMenu();
+        QVERIFY(menu);
+        QVERIFY(QMetaObject::invokeMethod(menu, "onRecentlyMenuAboutToShow"));
+        QStringList shown;
+        QStringList texts;
+        for (QMenu *pane : menu->findChildren<QMenu *>()) {
+            for (QAction *action : pane->actions()) {
+                if (!action->data().toString().isEmpty()) {
+                    shown << action->data().toString();
+                    texts << action->text();
+                }
+            }
+        }
+        QCOMPARE(shown, QStringList({barred, plain}));
+        QVERIFY(texts.value(0).startsWith(QStringLiteral("1. ")));
+        QVERIFY(texts.value(0).endsWith(QStringLiteral("a|b.pdf")));
+        QVERIFY(texts.value(1).startsWith(QStringLiteral("2. ")));
     }
 
     void failedSaveKeepsTheFileAndSaysSo()

@@ -14,6 +14,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace ZoPdfTest {
 
 // One page per entry of the page dictionary (media box, rotation, ...), each with a small
@@ -105,6 +108,45 @@ inline bool showsBlueSquare(const QImage &p_letterPageAtScaleOne)
         return false;
     const QColor colour = p_letterPageAtScaleOne.pixelColor(35, 757);
     return colour.blue() > 240 && colour.red() < 16 && colour.green() < 16;
+}
+
+// Makes every write of this process beyond p_bytes into a file fail, until destroyed.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t p_bytes)
+    {
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit limited = previous;
+        limited.rlim_cur = p_bytes;
+        active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool active = false;
+
+private:
+    rlimit previous{};
+    void (*previousHandler)(int) = nullptr;
+};
+
+// The bytes this process has handed to write calls so far (the kernel's count).
+inline qint64 bytesWrittenByProcess()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
 }
 
 // Starts the engine for a suite and stops it at the end.

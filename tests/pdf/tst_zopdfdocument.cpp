@@ -6,20 +6,27 @@
 #include "pdf/zopdfdocumentformfieldinterface.h"
 #include "pdf/zopdflibrary.h"
 #include "pdf/zopdfpage.h"
+#include "pdf/zoworkingcopy.h"
 #include "tests/pdf/pdftesthelpers.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <sys/statvfs.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +46,7 @@ bool engineLockFreeForOthers()
 }
 
 const char *const childOption = "--unprivileged-open";
+const char *const holdOption = "--hold-open";
 constexpr qint64 Threshold = ZoPDFDocument::WorkingCopyThreshold;
 
 // What a load gave, as one comparable line.
@@ -125,11 +133,30 @@ private slots:
                                                       << 3;
         QTest::newRow("missing file") << "missing" << "status 1 mode 0 reason 0 protected 0" << "" << 0;
         QTest::newRow("folder") << "folder" << "status 2 mode 0 reason 0 protected 0" << "" << 0;
-        QTest::newRow("symbolic link") << "symlink" << "status 2 mode 0 reason 0 protected 0" << "" << 0;
+        // Links are followed to the file they lead to, which alone decides.
+        QTest::newRow("symbolic link to a file") << "symlink" << "status 0 mode 3 reason 0 protected 0" << "" << 3;
+        QTest::newRow("large file through a link: its copy beside the link")
+            << "largelink" << "status 0 mode 4 reason 0 protected 0" << "largelink.pdf.000.bak" << 2;
+        QTest::newRow("link to a folder") << "folderlink" << "status 2 mode 0 reason 0 protected 0" << "" << 0;
+        QTest::newRow("link to nothing") << "dangling" << "status 1 mode 0 reason 0 protected 0" << "" << 0;
+        QTest::newRow("links in a circle") << "loop" << "status 2 mode 0 reason 0 protected 0" << "" << 0;
         QTest::newRow("not a PDF") << "text" << "status 6 mode 3 reason 0 protected 0" << "" << 0;
         QTest::newRow("empty file") << "empty" << "status 6 mode 3 reason 0 protected 0" << "" << 0;
+        // The engine finds the version marker within the first kilobyte only; files that
+        // have none there are no PDF files to this program, whatever repair might make of them.
+        QTest::newRow("marker after junk, within the first kilobyte")
+            << "marker1000" << "status 0 mode 3 reason 0 protected 0" << "" << 3;
+        QTest::newRow("marker beyond the first kilobyte")
+            << "marker1100" << "status 6 mode 3 reason 0 protected 0" << "" << 0;
         QTest::newRow("damaged large file keeps its copy until closed")
             << "damagedlarge" << "status 6 mode 4 reason 0 protected 0" << "damagedlarge.pdf.000.bak" << 0;
+        QTest::newRow("large junk file: refused before any copy")
+            << "junklarge" << "status 6 mode 4 reason 0 protected 0" << "" << 0;
+        // Names the system cannot use are said to be such, not missing files.
+        QTest::newRow("name not valid in the file-name encoding")
+            << "badname" << "status 21 mode 0 reason 0 protected 0" << "" << 0;
+        QTest::newRow("file name too long") << "longname" << "status 21 mode 0 reason 0 protected 0" << "" << 0;
+        QTest::newRow("path too long") << "longpath" << "status 21 mode 0 reason 0 protected 0" << "" << 0;
     }
 
     void loadModes()
@@ -165,11 +192,42 @@ private slots:
         } else if (setup == "folder") {
             path = folder.filePath("folder.pdf");
             QVERIFY(QDir().mkpath(path));
-        } else if (setup == "symlink") {
-            const QString target = folder.filePath("target.pdf");
-            QVERIFY(ZoTest::writeFile(target, small));
+        } else if (setup == "symlink" || setup == "largelink") {
+            QVERIFY(QDir().mkpath(folder.filePath("real")));
+            QVERIFY(ZoTest::writeFile(folder.filePath("real/target.pdf"),
+                                      setup == "symlink" ? small : ZoPdfTest::pdfOfExactSize(Threshold + 10, 2)));
+            path = folder.filePath(setup + ".pdf");
+            QVERIFY(QFile::link("real/target.pdf", path));
+        } else if (setup == "folderlink") {
+            QVERIFY(QDir().mkpath(folder.filePath("real.pdf")));
             path = folder.filePath("link.pdf");
-            QVERIFY(QFile::link(target, path));
+            QVERIFY(QFile::link(folder.filePath("real.pdf"), path));
+        } else if (setup == "dangling") {
+            path = folder.filePath("link.pdf");
+            QVERIFY(QFile::link(folder.filePath("gone.pdf"), path));
+        } else if (setup == "loop") {
+            path = folder.filePath("one.pdf");
+            QVERIFY(QFile::link(folder.filePath("two.pdf"), path));
+            QVERIFY(QFile::link(path, folder.filePath("two.pdf")));
+        } else if (setup == "marker1000" || setup == "marker1100") {
+            path = folder.filePath(setup + ".pdf");
+            QVERIFY(ZoTest::writeFile(path, QByteArray(setup == "marker1000" ? 1000 : 1100, 'j') + small));
+        } else if (setup == "junklarge") {
+            // Sparse: nothing is written, but a copy would write it all.
+            path = folder.filePath("junklarge.pdf");
+            QFile junk(path);
+            QVERIFY(junk.open(QIODevice::WriteOnly));
+            QVERIFY(junk.resize(64 * Threshold));
+        } else if (setup == "badname") {
+            // The byte 0xFF is no UTF-8; Qt reads the name with a replacement character.
+            const QByteArray raw = QFile::encodeName(folder.path()) + "/bad\xff.pdf";
+            QVERIFY(ZoTest::writeFile(QFile::decodeName(QFile::encodeName(folder.path()) + "/bad.pdf"), small));
+            QVERIFY(::rename(QFile::encodeName(folder.filePath("bad.pdf")).constData(), raw.constData()) == 0);
+            path = QFile::decodeName(raw);
+        } else if (setup == "longname") {
+            path = folder.filePath(QString(300, QLatin1Char('n')) + ".pdf");
+        } else if (setup == "longpath") {
+            path = folder.filePath(QStringLiteral("d/").repeated(2100) + "long.pdf");
         } else if (setup == "text") {
             path = folder.filePath("text.pdf");
             QVERIFY(ZoTest::writeFile(path, "This is a letter, not a PDF file.\n"));
@@ -178,9 +236,11 @@ private slots:
             QVERIFY(ZoTest::writeFile(path, QByteArray()));
         } else if (setup == "damagedlarge") {
             path = folder.filePath("damagedlarge.pdf");
-            QVERIFY(ZoTest::writeFile(path, QByteArray(static_cast<int>(Threshold), 'z')));
+            QVERIFY(ZoTest::writeFile(path, "%PDF-1.4\n" + QByteArray(static_cast<int>(Threshold), 'z')));
         }
-        const QByteArray before = ZoTest::readFile(path);
+        const QByteArray before = setup == "junklarge" ? QByteArray() : ZoTest::readFile(path);
+        if (setup == "marker1000")
+            QTest::ignoreMessage(QtDebugMsg, "Document has invalid cross reference table.");
 
         {
             ZoPDFDocument document(path, QString(), nullptr);
@@ -209,7 +269,7 @@ private slots:
         QCOMPARE(copiesOf(path), takenNames);
         for (const QString &name : untouched)
             QCOMPARE(ZoTest::readFile(name), QByteArray("someone else's file"));
-        if (QFileInfo(path).isFile())
+        if (QFileInfo(path).isFile() && setup != "junklarge")
             QCOMPARE(ZoTest::readFile(path), before);
     }
 
@@ -223,6 +283,13 @@ private slots:
         // A large read-only file needs no working copy: it is read where it is.
         QTest::newRow("read-only large file: in place without a copy")
             << "readonlylarge" << "status 0 mode 2 reason 1 protected 1 pages 2";
+        // A permission, not a missing file.
+        QTest::newRow("in a folder this user may not enter")
+            << "closedfolder" << "status 20 mode 0 reason 0 protected 0 pages 0";
+        // The copy cannot be made beside it: the search ends at once, and the file is read
+        // where it is.
+        QTest::newRow("large file in a folder this user may not write")
+            << "readonlyfolder" << "status 0 mode 2 reason 3 protected 1 pages 2";
     }
 
     void unprivilegedLoads()
@@ -236,12 +303,23 @@ private slots:
         const auto removeShared = qScopeGuard([&] { ZoTest::removeSharedFolder(shared); });
         const QString program = ZoTest::testProgramForEveryone(shared);
         QVERIFY(!program.isEmpty());
-        const QString path = QDir(shared).filePath("document.pdf");
-        QVERIFY(ZoTest::writeFile(path, kind == "readonlylarge" ? ZoPdfTest::pdfOfExactSize(Threshold + 10, 2)
-                                                                : ZoPdfTest::letterPagesPdf(3)));
-        QVERIFY(QFile::setPermissions(path, kind == "unreadable" ? QFileDevice::WriteOwner
-                                                                 : QFileDevice::ReadOwner | QFileDevice::ReadGroup |
-                                                                       QFileDevice::ReadOther));
+        const QString folder = QDir(shared).filePath("folder");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath("document.pdf");
+        const bool large = kind == "readonlylarge" || kind == "readonlyfolder";
+        QVERIFY(ZoTest::writeFile(path, large ? ZoPdfTest::pdfOfExactSize(Threshold + 10, 2)
+                                              : ZoPdfTest::letterPagesPdf(3)));
+        const QFileDevice::Permissions everybodyReads =
+            QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        const QFileDevice::Permissions everybodyWrites =
+            everybodyReads | QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        QVERIFY(QFile::setPermissions(path, kind == "unreadable"       ? QFileDevice::WriteOwner
+                                            : kind == "readonlyfolder" ? everybodyWrites
+                                                                       : everybodyReads));
+        const QFileDevice::Permissions enter = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(folder, kind == "closedfolder" ? QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                           QFileDevice::ExeOwner
+                                                                     : everybodyReads | enter | QFileDevice::WriteOwner));
         QByteArray output;
         const int code = ZoTest::runUnprivileged(program, {QString::fromLatin1(childOption), path}, &output);
         QVERIFY2(code == 0, output.constData());
@@ -335,6 +413,8 @@ private slots:
         QTest::newRow("8") << 8 << "Unsupported security scheme";
         QTest::newRow("9") << 9 << "Unknown error";
         QTest::newRow("10") << 10 << "";
+        QTest::newRow("20") << 20 << "No permission to open the file";
+        QTest::newRow("21") << 21 << "The file name is too long or not valid on this system";
         QTest::newRow("-3") << -3 << "";
     }
 
@@ -707,12 +787,170 @@ private slots:
     void usesFile()
     {
         const QString path = write("uses.pdf", ZoPdfTest::letterPagesPdf(1));
+        const QString link = dir.filePath("uses-link.pdf");
+        QVERIFY(QFile::link(path, link));
         ZoPDFDocument document(path, QString(), nullptr);
         QVERIFY(document.usesFile(path));
-        // The same file under another spelling.
+        // The same file under another spelling, or through a link.
         QVERIFY(document.usesFile(dir.path() + "/./uses.pdf"));
+        QVERIFY(document.usesFile(link));
         QVERIFY(!document.usesFile(dir.filePath("other.pdf")));
         QVERIFY(!document.usesFile(QString()));
+
+        // Once the file is gone, only its own path still names it: no other missing file.
+        QVERIFY(QFile::remove(path));
+        QVERIFY(document.usesFile(path));
+        QVERIFY(document.usesFile(dir.path() + "/none/../uses.pdf"));
+        QVERIFY(!document.usesFile(dir.filePath("other.pdf")));
+        QVERIFY(!document.usesFile(dir.filePath("other/uses.pdf")));
+    }
+
+    // A copy that cannot be written ends the search for a free name at once: the file is
+    // read in place, nothing is left behind, and no more than one attempt's bytes were
+    // written (a thousand attempts would fill a disk a thousand times).
+    void failedCopyEndsTheSearch()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath("large.pdf");
+        QVERIFY(ZoTest::writeFile(path, ZoPdfTest::pdfOfExactSize(Threshold + 100, 2)));
+        constexpr qint64 limit = 1024 * 1024;
+        const qint64 writtenBefore = ZoPdfTest::bytesWrittenByProcess();
+        QVERIFY(writtenBefore >= 0);
+        {
+            ZoPdfTest::FileSizeLimit limited(limit);
+            QVERIFY(limited.active);
+            ZoPDFDocument document(path, QString(), nullptr);
+            QCOMPARE(describe(document), QStringLiteral("status 0 mode 2 reason 3 protected 1"));
+            QCOMPARE(document.pageCount(), 2);
+            QVERIFY(document.workingCopyPath().isEmpty());
+        }
+        QVERIFY(ZoPdfTest::bytesWrittenByProcess() - writtenBefore < 3 * limit);
+        QCOMPARE(copiesOf(path), QStringList());
+    }
+
+    void copyNeedsRoom_data()
+    {
+        QTest::addColumn<qint64>("spare");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no room at all") << qint64(-Threshold) << "status 0 mode 2 reason 3 protected 1";
+        QTest::newRow("room for the copy, not for the margin")
+            << qint64(ZoWorkingCopy::ReservedSpace - 1) << "status 0 mode 2 reason 3 protected 1";
+        QTest::newRow("room for the copy and the margin")
+            << qint64(ZoWorkingCopy::ReservedSpace) << "status 0 mode 4 reason 0 protected 0";
+    }
+
+    // The free space the system reports decides, before anything is written.
+    void copyNeedsRoom()
+    {
+        QFETCH(qint64, spare);
+        QFETCH(QString, expected);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath("large.pdf");
+        QVERIFY(ZoTest::writeFile(path, ZoPdfTest::pdfOfExactSize(Threshold + 100, 2)));
+        static qint64 reported = 0;
+        reported = QFileInfo(path).size() + spare;
+        ZoWorkingCopy::setFreeSpaceProbe([](const QString &) { return reported; });
+        const auto restore = qScopeGuard([] { ZoWorkingCopy::setFreeSpaceProbe(nullptr); });
+        const qint64 writtenBefore = ZoPdfTest::bytesWrittenByProcess();
+        ZoPDFDocument document(path, QString(), nullptr);
+        QCOMPARE(describe(document), expected);
+        QCOMPARE(document.pageCount(), 2);
+        QCOMPARE(copiesOf(path).size(), document.loadMode() == 4 ? 1 : 0);
+        if (document.loadMode() == 2)
+            QVERIFY(ZoPdfTest::bytesWrittenByProcess() - writtenBefore < Threshold / 4);
+    }
+
+    // A 25 MB document on a 40 MB file system: no copy fits with room to spare, so it is
+    // read in place, and the file system never runs full on the way.
+    void smallFileSystemOpensLargeFileInPlace()
+    {
+        QTemporaryDir mountPoint;
+        QVERIFY(mountPoint.isValid());
+        if (ZoTest::runProgram(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                                          QStringLiteral("-o"), QStringLiteral("size=40m"),
+                                                          QStringLiteral("tmpfs"), mountPoint.path()}) != 0)
+            QSKIP("A small file system cannot be mounted here (that needs root's rights)");
+        const auto unmount =
+            qScopeGuard([&] { ZoTest::runProgram(QStringLiteral("umount"), {mountPoint.path()}); });
+        const QString path = mountPoint.filePath("book.pdf");
+        QVERIFY(ZoTest::writeFile(path, ZoPdfTest::pdfOfExactSize(25 * 1024 * 1024, 2)));
+        const auto freeBytes = [&] {
+            struct statvfs info;
+            if (::statvfs(QFile::encodeName(mountPoint.path()).constData(), &info) != 0)
+                return qint64(-1);
+            return qint64(info.f_bavail) * qint64(info.f_frsize);
+        };
+        std::atomic<bool> opened{false};
+        std::atomic<qint64> least{freeBytes()};
+        std::thread watcher([&] {
+            while (!opened) {
+                least = std::min<qint64>(least, freeBytes());
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+        {
+            ZoPDFDocument document(path, QString(), nullptr);
+            opened = true;
+            watcher.join();
+            QCOMPARE(describe(document), QStringLiteral("status 0 mode 2 reason 3 protected 1"));
+            QCOMPARE(document.pageCount(), 2);
+            QVERIFY(!document.getPage(1, true).isNull());
+        }
+        QVERIFY2(least > 0, qPrintable(QStringLiteral("free space fell to %1 bytes").arg(least.load())));
+        QCOMPARE(copiesOf(path), QStringList());
+    }
+
+    // Copies that runs killed while the file was open left behind go at the next open of
+    // the file; a copy a running program still holds, and a file of someone else's with a
+    // copy's name, stay.
+    void staleCopiesGoAtTheNextOpen()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath("kept.pdf");
+        QVERIFY(ZoTest::writeFile(path, ZoPdfTest::pdfOfExactSize(Threshold + 100, 2)));
+        const QString foreign = path + ".005.bak";
+        QVERIFY(ZoTest::writeFile(foreign, "someone else's file"));
+        const auto hold = [&](QProcess &p_process) {
+            p_process.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(holdOption), path});
+            while (!p_process.canReadLine()) {
+                if (!p_process.waitForReadyRead(60000))
+                    return QString();
+            }
+            return QString::fromUtf8(p_process.readLine()).trimmed();
+        };
+        const QString first = "kept.pdf.000.bak";
+        const QString second = "kept.pdf.001.bak";
+        const QString other = "kept.pdf.005.bak";
+
+        QProcess killedFirst;
+        QProcess killedSecond;
+        QCOMPARE(hold(killedFirst), first);
+        QCOMPARE(hold(killedSecond), second);
+        killedFirst.kill();
+        killedSecond.kill();
+        QVERIFY(killedFirst.waitForFinished(60000));
+        QVERIFY(killedSecond.waitForFinished(60000));
+        QCOMPARE(copiesOf(path), QStringList({first, second, other}));
+
+        // The next open removes both and takes the first name again.
+        QProcess running;
+        QCOMPARE(hold(running), first);
+        QCOMPARE(copiesOf(path), QStringList({first, other}));
+        {
+            ZoPDFDocument document(path, QString(), nullptr);
+            QCOMPARE(document.loadStatus(), 0);
+            QCOMPARE(QFileInfo(document.workingCopyPath()).fileName(), second);
+            QCOMPARE(copiesOf(path), QStringList({first, second, other}));
+        }
+        QCOMPARE(copiesOf(path), QStringList({first, other}));
+        running.closeWriteChannel();
+        QVERIFY(running.waitForFinished(60000));
+        QCOMPARE(running.exitCode(), 0);
+        QCOMPARE(copiesOf(path), QStringList({other}));
+        QCOMPARE(ZoTest::readFile(foreign), QByteArray("someone else's file"));
     }
 
     void formLayerBinding()
@@ -787,10 +1025,30 @@ static int runUnprivilegedOpen(const char *p_path)
     return 0;
 }
 
+// The other run of staleCopiesGoAtTheNextOpen: opens the file, prints the name of its
+// working copy and keeps the document open until its input ends or it is killed.
+static int holdOpen(const char *p_path)
+{
+    if (!ZoPDFLibrary::instance()->initialize())
+        return 3;
+    {
+        ZoPDFDocument document(QString::fromLocal8Bit(p_path), QString(), nullptr);
+        std::printf("%s\n", QFileInfo(document.workingCopyPath()).fileName().toUtf8().constData());
+        std::fflush(stdout);
+        char byte = 0;
+        while (::read(STDIN_FILENO, &byte, 1) > 0) {
+        }
+    }
+    ZoPDFLibrary::instance()->shutdown();
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
     if (argc == 3 && std::strcmp(argv[1], childOption) == 0)
         return runUnprivilegedOpen(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], holdOption) == 0)
+        return holdOpen(argv[2]);
     QCoreApplication app(argc, argv);
     TstZoPDFDocument test;
     return QTest::qExec(&test, argc, argv);

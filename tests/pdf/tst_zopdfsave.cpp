@@ -20,11 +20,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
@@ -53,30 +51,6 @@ bool qpdfAccepts(const QString &p_path)
 {
     return ZoTest::runProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), p_path}) == 0;
 }
-
-// Makes every write of this process beyond p_bytes into a file fail, until destroyed.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t p_bytes)
-    {
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit limited = previous;
-        limited.rlim_cur = p_bytes;
-        active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    bool active = false;
-
-private:
-    rlimit previous{};
-    void (*previousHandler)(int) = nullptr;
-};
 
 } // namespace
 
@@ -194,6 +168,8 @@ private slots:
         QTest::newRow("working-copy name in upper case") << "out.pdf.123.BAK" << 8;
         QTest::newRow("a folder in a file's place") << "blocker.pdf/out.pdf" << 2;
         QTest::newRow("a folder as target") << "folder" << 7;
+        QTest::newRow("a file name too long for the system") << QString(300, 'n') + ".pdf" << 22;
+        QTest::newRow("a path too long for the system") << QStringLiteral("d/").repeated(2100) + "out.pdf" << 22;
     }
 
     void refusals()
@@ -229,7 +205,7 @@ private slots:
         int inPlace = -1, overOther = -1;
         {
             // The new file cannot grow beyond a few bytes: the write fails half way.
-            FileSizeLimit limit(64);
+            ZoPdfTest::FileSizeLimit limit(64);
             QVERIFY(limit.active);
             inPlace = document.save(0, nullptr);
             overOther = document.saveAs(target, 0, &progress, false);
@@ -354,6 +330,65 @@ private slots:
         QCOMPARE(document.save(0, nullptr), 3);
     }
 
+    void savingThroughALinkKeepsTheLink_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("read into memory") << qint64(0);
+        QTest::newRow("read through a working copy") << Threshold + 100;
+    }
+
+    // A document opened through a link is saved in place into the file the link leads to;
+    // the link stays a link.
+    void savingThroughALinkKeepsTheLink()
+    {
+        QFETCH(qint64, size);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(QDir().mkpath(folder.filePath("real")));
+        const QString real = folder.filePath("real/book.pdf");
+        QVERIFY(ZoTest::writeFile(real, size > 0 ? ZoPdfTest::pdfOfExactSize(size, 2) : ZoPdfTest::letterPagesPdf(2)));
+        const QString link = folder.filePath("book.pdf");
+        QVERIFY(QFile::link(QStringLiteral("real/book.pdf"), link));
+        {
+            ZoPDFDocument document(link, QString(), nullptr);
+            QCOMPARE(document.loadStatus(), 0);
+            QCOMPARE(document.loadMode(), size > 0 ? 4 : 3);
+            QVERIFY(document.usesFile(real));
+            QVERIFY(document.insertNewPage(2, 144, 144));
+            document.setModified(true);
+            QCOMPARE(document.save(0, nullptr), 0);
+            QVERIFY(!document.isModified());
+            QCOMPARE(document.currentPath(), link);
+            // Held open is the new file.
+            QCOMPARE(openDescriptorsOn(real), 1);
+        }
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFileInfo(link).symLinkTarget(), real);
+        QCOMPARE(ZoPdfTest::pdfinfoPageCount(real), 3);
+        QVERIFY(qpdfAccepts(real));
+        // Nothing was left beside the link or the file.
+        QCOMPARE(filesIn(folder.path()), QStringList({"book.pdf"}));
+        QCOMPARE(filesIn(folder.filePath("real")), QStringList({"book.pdf"}));
+    }
+
+    // A write-protected document whose file was deleted is rescued under a new name: a
+    // missing file is the same as another only at the same path.
+    void documentWhoseFileIsGoneIsSavedElsewhere()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath("a.pdf.003.bak");
+        QVERIFY(ZoTest::writeFile(path, ZoPdfTest::letterPagesPdf(2)));
+        ZoPDFDocument document(path, QString(), nullptr);
+        QVERIFY(document.isWriteProtected());
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(document.save(0, nullptr), 3);
+        const QString rescue = folder.filePath("rescued.pdf");
+        QCOMPARE(document.saveAs(rescue, 0, nullptr, false), 0);
+        QCOMPARE(document.currentPath(), rescue);
+        QCOMPARE(ZoPdfTest::pdfinfoPageCount(rescue), 2);
+    }
+
     void keepsTheTargetsPermissionsAndLinks()
     {
         const QString path = write(ZoPdfTest::letterPagesPdf(1));
@@ -375,12 +410,13 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("expected");
+        // A file this user may not write is a matter of permission, not of another program.
         QTest::newRow("read-only document to its own path, then elsewhere")
-            << "readonlydoc" << QStringList{"own 4", "elsewhere 0", "protected 0", "back 7"};
-        QTest::newRow("over a read-only file") << "readonlytarget" << QStringList{"result 7"};
-        QTest::newRow("new file in a read-only folder") << "readonlyfolder" << QStringList{"result 2"};
+            << "readonlydoc" << QStringList{"own 21", "elsewhere 0", "protected 0", "back 20"};
+        QTest::newRow("over a read-only file") << "readonlytarget" << QStringList{"result 20"};
+        QTest::newRow("new file in a read-only folder") << "readonlyfolder" << QStringList{"result 20"};
         QTest::newRow("writable file in a read-only folder")
-            << "writablefileinreadonlyfolder" << QStringList{"result 2"};
+            << "writablefileinreadonlyfolder" << QStringList{"result 20"};
     }
 
     void unprivilegedSaves()
@@ -502,6 +538,11 @@ private slots:
         QTest::newRow("10") << 10 << size + "\n\n/d/f.pdf";
         QTest::newRow("11") << 11 << security + "\n" + size + "\n\n/d/f.pdf";
         QTest::newRow("12") << 12 << "";
+        QTest::newRow("20") << 20 << "File cannot be written because you have no permission to write there.\n\n/d/f.pdf";
+        QTest::newRow("21") << 21
+                            << "File is write protected because you have no permission to change it. Try saving the "
+                               "file with another filename.\n\n/d/f.pdf";
+        QTest::newRow("22") << 22 << "The file name is too long or not valid on this system.\n\n/d/f.pdf";
         QTest::newRow("-1") << -1 << "";
     }
 
