@@ -1,6 +1,11 @@
 // The print dialog's content.
 #include "print/zopdfprintsettingswidget.h"
 
+#include "pdf/zopdfdocument.h"
+#include "print/zocustompagerangevalidator.h"
+#include "view/zopdfdocumentview.h"
+#include "widgets/messagebox/zomessageboxes.h"
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -24,10 +29,19 @@ ZoPDFPrintSettingsWidget::ZoPDFPrintSettingsWidget(QWidget *p_parent, ZoPDFDocum
         printerBox->addItem(tr("Default printer"));
     form->addRow(tr("Printer:"), printerBox);
     copiesBox = new QSpinBox(this);
-    copiesBox->setRange(1, 999);
+    copiesBox->setRange(1, 1000000);
     form->addRow(tr("Copies:"), copiesBox);
     rangeEdit = new QLineEdit(this);
+    rangeEdit->setObjectName(QStringLiteral("pageRangePagesLineEdit"));
     rangeEdit->setPlaceholderText(tr("All pages"));
+    ZoPDFDocument *document = view ? view->pdfDocument() : nullptr;
+    const int pageCount = document ? document->pageCount() : -1;
+    rangeEdit->setValidator(new ZoCustomPageRangeValidator(this, pageCount));
+    connect(rangeEdit, &QLineEdit::editingFinished, this, [this]() {
+        QString text = rangeEdit->text();
+        rangeEdit->validator()->fixup(text);
+        rangeEdit->setText(text);
+    });
     form->addRow(tr("Pages:"), rangeEdit);
     layout->addLayout(form);
 
@@ -43,7 +57,9 @@ ZoPDFPrintSettingsWidget::ZoPDFPrintSettingsWidget(QWidget *p_parent, ZoPDFDocum
     layout->addLayout(buttons);
     connect(printBtn, &QPushButton::clicked, this, &ZoPDFPrintSettingsWidget::onPrintClicked);
     connect(cancelBtn, &QPushButton::clicked, this, &ZoPDFPrintSettingsWidget::onCancelClicked);
-    setPrintSettings(ZoPDFPrintSettings());
+    ZoPDFPrintSettings stored;
+    stored.load(pageCount);
+    setPrintSettings(stored);
 }
 
 ZoPDFPrintSettingsWidget::~ZoPDFPrintSettingsWidget() = default;
@@ -51,19 +67,24 @@ ZoPDFPrintSettingsWidget::~ZoPDFPrintSettingsWidget() = default;
 void ZoPDFPrintSettingsWidget::setPrintSettings(const ZoPDFPrintSettings &p_settings)
 {
     settings = p_settings;
-    const int index = printerBox->findText(p_settings.printerName);
-    if (index >= 0)
-        printerBox->setCurrentIndex(index);
-    copiesBox->setValue(p_settings.copies);
-    rangeEdit->setText(p_settings.pageRange);
+    copiesBox->setValue(p_settings.copies());
+    rangeEdit->setText(p_settings.pageRangeType() == ZoPDFPrintSettings::PageRangeCustom
+                           ? p_settings.customPageRangesText()
+                           : QString());
 }
 
 ZoPDFPrintSettings ZoPDFPrintSettingsWidget::printSettings() const
 {
     ZoPDFPrintSettings current = settings;
-    current.printerName = printerInfo().printerName();
-    current.copies = copiesBox->value();
-    current.pageRange = rangeEdit->text().trimmed();
+    current.setCopies(copiesBox->value());
+    QString text = rangeEdit->text();
+    rangeEdit->validator()->fixup(text);
+    if (!text.isEmpty()) {
+        current.setPageRangeType(ZoPDFPrintSettings::PageRangeCustom);
+        current.setCustomPageRangesText(text);
+    } else if (current.pageRangeType() == ZoPDFPrintSettings::PageRangeCustom) {
+        current.setPageRangeType(ZoPDFPrintSettings::PageRangeAll);
+    }
     return current;
 }
 
@@ -76,10 +97,9 @@ QPrinterInfo ZoPDFPrintSettingsWidget::printerInfo() const
 QSharedPointer<QPrinter> ZoPDFPrintSettingsWidget::printer() const
 {
     const QPrinterInfo info = printerInfo();
-    auto printer = info.isNull() ? QSharedPointer<QPrinter>::create(QPrinter::HighResolution)
-                                 : QSharedPointer<QPrinter>::create(info, QPrinter::HighResolution);
-    printer->setCopyCount(copiesBox->value());
-    return printer;
+    // Copies are the record's: the print run repeats the page list itself.
+    return info.isNull() ? QSharedPointer<QPrinter>::create(QPrinter::HighResolution)
+                         : QSharedPointer<QPrinter>::create(info, QPrinter::HighResolution);
 }
 
 void ZoPDFPrintSettingsWidget::showEvent(QShowEvent *p_event)
@@ -91,6 +111,14 @@ void ZoPDFPrintSettingsWidget::showEvent(QShowEvent *p_event)
 
 void ZoPDFPrintSettingsWidget::onPrintClicked()
 {
+    const ZoPDFPrintSettings chosen = printSettings();
+    // Nothing to print is refused here, not found out by the print run.
+    if (view && chosen.pageList(view).isEmpty()) {
+        execMessageBox(this, tr("Error"), tr("No pages to print selected. Verify the page range is set up correctly."),
+                       ZoMessageBoxOk, ZoMessageBoxError);
+        return;
+    }
+    chosen.save();
     cancelled = false;
     window()->close();
 }

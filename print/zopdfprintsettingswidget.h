@@ -4,6 +4,7 @@
 
 #include "print/zopdfprintsettings.h"
 
+#include <QPointer>
 #include <QPrinterInfo>
 #include <QSharedPointer>
 #include <QWidget>
@@ -45,7 +46,8 @@ private slots:
     void onCancelClicked();
 
 private:
-    ZoPDFDocumentView *view;
+    // The view may close while the dialog waits.
+    QPointer<ZoPDFDocumentView> view;
     QComboBox *printerBox = nullptr;
     QSpinBox *copiesBox = nullptr;
     QLineEdit *rangeEdit = nullptr;
