@@ -21,6 +21,72 @@ struct ZoScriptEvent
     const char *value;
     // Keyboard modifiers of the user's action, for URI actions.
     int modifiers;
+    // Keystroke events: `event.change`, the selection it replaces (`event.selStart`,
+    // `event.selEnd`, in characters) and `event.willCommit`.
+    bool keystroke = false;
+    const char *change = nullptr;
+    int selStart = 0;
+    int selEnd = 0;
+    bool willCommit = false;
+};
+
+// A field the user works in: its page and its place in the page's `Annots`, which survive
+// MuPDF replacing the widget's dictionary by a copy when a page reloads.
+struct ZoFormWidgetRef
+{
+    FPDF_PAGE page = nullptr;
+    int index = -1;
+    bool operator==(const ZoFormWidgetRef &p_other) const
+    {
+        return page == p_other.page && index == p_other.index;
+    }
+    bool valid() const { return page && index >= 0; }
+};
+
+// Where the shown text of the focused field lies on the page: one rectangle per character
+// boundary, so that the caret, the selection and clicks find their place in characters.
+struct ZoFormCaretStop
+{
+    float x;
+    // The right edge of the character that starts here (x itself at the end of a line).
+    float right;
+    // The line: its baseline and font size.
+    float baseline;
+    float size;
+    int line;
+};
+
+// The interactive filling of one environment: the field in focus with its edit state, the
+// button pressed, the field under the mouse, and the highlighting.
+struct ZoFormFiller
+{
+    ZoFormWidgetRef focus;
+    // MuPDF's field type (PDF_WIDGET_TYPE_*) of the focused field.
+    int focusKind = 0;
+    // Text fields and editable combo boxes: the text being edited, in Unicode scalar values,
+    // with the caret and the selection's other end in characters.
+    std::u32string text;
+    int caret = 0;
+    int anchor = 0;
+    bool edited = false;
+    // The first character shown of a single-line field whose text is wider than the field.
+    int scroll = 0;
+    // The high half of a surrogate pair typed in two calls.
+    unsigned short pendingHigh = 0;
+    // Caret stops of the shown text (characters scroll .. end), recorded when the appearance was
+    // made.
+    std::vector<ZoFormCaretStop> stops;
+    // The combo box's list is open; the item the keyboard or mouse points at.
+    bool listOpen = false;
+    int listItem = -1;
+    // A button pressed and not yet released; a text selection being dragged.
+    ZoFormWidgetRef pressed;
+    bool selecting = false;
+    ZoFormWidgetRef hover;
+    // Per engine field type (0 for all types): 0xRRGGBB.
+    unsigned long highlightColor[8] = {0xFFE4DD, 0xFFE4DD, 0xFFE4DD, 0xFFE4DD,
+                                       0xFFE4DD, 0xFFE4DD, 0xFFE4DD, 0xFFE4DD};
+    unsigned char highlightAlpha = 0;
 };
 
 struct ZoFormState
@@ -47,6 +113,7 @@ struct ZoFormState
     bool exitPending = false;
     // The watchdog's hold on this interpreter (engine_scripttrap.h); null when unavailable.
     struct ZoScriptTrapTarget *trap = nullptr;
+    ZoFormFiller filler;
 };
 
 // Milliseconds one script run may take before it ends with a script error.
@@ -63,8 +130,9 @@ bool zo_form_js_allowed(FPDF_FORMHANDLE p_form);
 // Runs one script (UTF-8) that the host already allowed. On a field event, *p_rc and
 // *p_value receive `event.rc` and `event.value` afterwards when the pointers are given.
 // False when nothing ran (no interpreter) or the script failed.
+// For keystroke events *p_change receives `event.change` afterwards.
 bool zo_form_run_script(FPDF_FORMHANDLE p_form, const std::string &p_code, const ZoScriptEvent &p_event,
-                        bool *p_rc = nullptr, std::string *p_value = nullptr);
+                        bool *p_rc = nullptr, std::string *p_value = nullptr, std::string *p_change = nullptr);
 
 // The script of a JavaScript action (string or stream) as UTF-8; empty when there is none.
 std::string zo_form_action_script(FPDF_FORMHANDLE p_form, pdf_obj *p_action);
@@ -124,6 +192,12 @@ std::vector<pdf_obj *> zo_form_action_fields(fz_context *p_ctx, pdf_document *p_
 // The terminal field a widget belongs to (the widget itself for a merged field, its parent
 // for a kid widget), found by the widget's full field name; null when none. May throw.
 pdf_obj *zo_form_field_of_widget(fz_context *p_ctx, pdf_document *p_pdf, pdf_obj *p_widget);
+
+// Draws what the environment of the page's document puts over its fields on screen: the
+// highlighting, the selection and caret of the focused text field, the selected items of list
+// boxes and the open list of a combo box. Called while the form-field layer is recorded, in
+// MuPDF's page space. Throws.
+void zo_form_draw_layer(fz_context *p_ctx, ZoEnginePage *p_owner, pdf_page *p_page, fz_device *p_device);
 
 // Reset of the listed fields, all but them, or all; then a calculation pass and one change
 // notification. False when the form has no fields.

@@ -38,6 +38,15 @@ struct ZoEngineDocument
     // dictionary sits at an index or what a page's annotation list holds; pages compare it
     // before they use their MuPDF page.
     unsigned long generation;
+    // Raised after a form field's value or state changed: loaded pages reload (so that MuPDF
+    // draws the changed widgets anew) but keep their contents' and comments' display lists.
+    unsigned long fieldGeneration;
+    // Raised whenever what the form-field layer draws changed (values, focus, caret,
+    // selection, highlighting): pages then record that layer's lists again, and only those.
+    unsigned long formLayerVersion;
+    // The form-fill environment that draws its focus and highlighting over this document's
+    // fields; null when there is none.
+    struct ZoEngineFormHandle *form;
     // What pdf_authenticate_password granted (bit 2: the owner password).
     int authentication;
     // Whether MuPDF had repaired the file by the end of opening it (see engine_repair.h).
@@ -76,6 +85,10 @@ struct ZoPageLists
     // either moving on drops them.
     unsigned long generation;
     fz_matrix transform;
+    // The document's formLayerVersion the form-field lists were recorded under, and the part
+    // of `bytes` those lists hold.
+    unsigned long formLayerVersion;
+    long long formBytes;
     // Pages with lists, most recently used first.
     ZoEnginePage *newer;
     ZoEnginePage *older;
@@ -93,6 +106,7 @@ struct ZoEnginePage
     // zo_page_current.
     pdf_page *page;
     unsigned long generation;
+    unsigned long fieldGeneration;
     // Raised whenever the page's content streams are regenerated, so that text pages read
     // before know they no longer describe the content.
     unsigned long contentVersion;
@@ -262,9 +276,20 @@ pdf_page *zo_page_load_private(fz_context *p_ctx, pdf_document *p_pdf, int p_ind
 typedef void (*ZoPageLoadHook)(fz_context *p_ctx, pdf_document *p_pdf, pdf_obj *p_pageObject);
 void zo_engine_set_page_load_hook(ZoPageLoadHook p_hook);
 
-// The page's MuPDF page, reloaded first when the document's generation moved on. A page
-// whose dictionary left the page tree keeps its last MuPDF page. Throws on failure.
+// The page's MuPDF page, reloaded first when the document's generation or field generation
+// moved on. A page whose dictionary left the page tree keeps its last MuPDF page. Throws on
+// failure.
 pdf_page *zo_page_current(fz_context *p_ctx, ZoEnginePage *p_page);
+
+// Call after a form field's value or state changed: loaded pages reload before they are next
+// used, and only their form-field lists are recorded again.
+void zo_document_bump_field_generation(ZoEngineDocument *p_document);
+// Call when only what the form layer draws over the fields changed.
+void zo_document_bump_form_layer(ZoEngineDocument *p_document);
+
+// A page about to close: the form-fill environment of its document drops the focus it holds
+// there and forgets the page. Never throws.
+void zo_form_forget_page(ZoEnginePage *p_page);
 
 // The page dictionary's current index in the page tree, -1 when it is not in the tree.
 int zo_page_index_of(fz_context *p_ctx, pdf_document *p_pdf, pdf_obj *p_pageObject);

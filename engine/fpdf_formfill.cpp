@@ -145,6 +145,7 @@ FPDF_FORMHANDLE FPDFDOC_InitFormFillEnvironment(FPDF_DOCUMENT p_document, FPDF_F
     handle->info = p_formInfo;
     handle->state = new ZoFormState;
     zo_form_state_attach(handle);
+    p_document->form = handle;
     // The environment is released by its own call, perhaps after the document's handle.
     zo_document_keep(p_document);
     return handle;
@@ -160,6 +161,11 @@ void FPDFDOC_ExitFormFillEnvironment(FPDF_FORMHANDLE p_handle)
     }
     zo_form_state_release(p_handle);
     ZoEngineDocument *document = p_handle->document;
+    if (document->form == p_handle) {
+        document->form = nullptr;
+        // The focus and the highlighting go with the environment.
+        zo_document_bump_form_layer(document);
+    }
     FPDF_FORMFILLINFO *info = p_handle->info;
     std::free(p_handle);
     zo_document_release(document);
@@ -240,6 +246,18 @@ void FORM_OnBeforeClosePage(FPDF_PAGE p_page, FPDF_FORMHANDLE p_handle)
 {
     if (!usable(p_handle))
         return;
+    // The field in focus on a closing page commits its value and loses the focus.
+    if (p_page && p_handle->state->filler.focus.page == p_page) {
+        bool exiting = false;
+        {
+            ZoFormBusy busy(p_handle);
+            FORM_ForceToKillFocus(p_handle);
+            exiting = p_handle->state->exitPending;
+        }
+        // The host ended the environment from a callback: it is gone now.
+        if (exiting)
+            return;
+    }
     std::vector<FPDF_PAGE> &pages = p_handle->state->pages;
     pages.erase(std::remove(pages.begin(), pages.end(), p_page), pages.end());
 }

@@ -2,6 +2,7 @@
 // callback record, and the drawing of form fields over a rendered page.
 #pragma once
 
+#include "engine/fpdf_fwlevent.h"
 #include "engine/fpdf_view.h"
 
 #ifdef __cplusplus
@@ -200,6 +201,57 @@ int FORM_ZoRunPendingScriptTask(void);
 // and FPDF_GRAYSCALE do. Nothing for a page of another document.
 void FPDF_FFLDraw(FPDF_FORMHANDLE p_handle, FPDF_BITMAP p_bitmap, FPDF_PAGE p_page, int p_startX, int p_startY,
                   int p_sizeX, int p_sizeY, int p_rotate, int p_flags);
+
+// Filling in fields. Coordinates are the page's user space; p_modifier holds FWL_EVENTFLAG_*
+// bits. Each call answers whether a field took the input (the host then does nothing else
+// with it). Values change as the user commits them (Tab, Enter in a single-line field, a
+// click elsewhere, FORM_ForceToKillFocus); keystroke scripts run as the user types, validate,
+// calculate and format scripts on commit, each behind the JavaScript question. Every change
+// of a field's look reaches FFI_Invalidate with the field's rectangle; every committed value
+// FFI_OnChange. The page must belong to the environment's document.
+FPDF_BOOL FORM_OnMouseMove(FPDF_FORMHANDLE p_handle, FPDF_PAGE p_page, int p_modifier, double p_pageX,
+                           double p_pageY);
+FPDF_BOOL FORM_OnMouseWheel(FPDF_FORMHANDLE p_handle, FPDF_PAGE p_page, int p_modifier, const FS_POINTF *p_pageCoord,
+                            int p_deltaX, int p_deltaY);
+FPDF_BOOL FORM_OnLButtonDown(FPDF_FORMHANDLE p_handle, FPDF_PAGE p_page, int p_modifier, double p_pageX,
+                             double p_pageY);
+FPDF_BOOL FORM_OnLButtonUp(FPDF_FORMHANDLE p_handle, FPDF_PAGE p_page, int p_modifier, double p_pageX,
+                           double p_pageY);
+FPDF_BOOL FORM_OnLButtonDoubleClick(FPDF_FORMHANDLE p_handle, FPDF_PAGE p_page, int p_modifier, double p_pageX,
+                                    double p_pageY);
+FPDF_BOOL FORM_OnRButtonDown(FPDF_FORMHANDLE p_handle, FPDF_PAGE p_page, int p_modifier, double p_pageX,
+                             double p_pageY);
+FPDF_BOOL FORM_OnRButtonUp(FPDF_FORMHANDLE p_handle, FPDF_PAGE p_page, int p_modifier, double p_pageX,
+                           double p_pageY);
+// p_keyCode is an FWL_VKEY_* code. Text arrives through FORM_OnChar; the host sends a key's
+// text there after its key-down, so keys that also make text (Backspace, Enter, Tab) act
+// only once: Tab and Shift+Tab move the focus here, Backspace and Enter act as characters.
+FPDF_BOOL FORM_OnKeyDown(FPDF_FORMHANDLE p_handle, FPDF_PAGE p_page, int p_keyCode, int p_modifier);
+FPDF_BOOL FORM_OnKeyUp(FPDF_FORMHANDLE p_handle, FPDF_PAGE p_page, int p_keyCode, int p_modifier);
+// One UTF-16 code unit (pairs arrive in two calls). Control characters the clipboard keys make
+// are the host's to handle: the engine never reads or writes the clipboard.
+FPDF_BOOL FORM_OnChar(FPDF_FORMHANDLE p_handle, FPDF_PAGE p_page, int p_character, int p_modifier);
+// Commits the focused field's value and removes the focus. 1 when a field had it.
+FPDF_BOOL FORM_ForceToKillFocus(FPDF_FORMHANDLE p_handle);
+// The focused field's page index and widget, *p_annotation to be released with
+// FPDFPage_CloseAnnot; -1 and null when no field has the focus. 0 only for null arguments.
+FPDF_BOOL FORM_GetFocusedAnnot(FPDF_FORMHANDLE p_handle, int *p_pageIndex, FPDF_ANNOTATION *p_annotation);
+// The selected text of the focused text field on the page as UTF-16LE with terminator; bytes
+// needed, copied when the buffer is large enough. A password field has nothing to give.
+unsigned long FORM_GetSelectedText(FPDF_FORMHANDLE p_handle, FPDF_PAGE p_page, void *p_buffer,
+                                   unsigned long p_length);
+// Replaces the selection of the focused text field on the page (the caret, without one) by
+// the text (UTF-16LE with terminator), as typing it would.
+void FORM_ReplaceSelection(FPDF_FORMHANDLE p_handle, FPDF_PAGE p_page, FPDF_WIDESTRING p_text);
+
+// Releases an annotation handle of FORM_GetFocusedAnnot (or of FFI_OnFocusChange, which the
+// engine releases itself).
+void FPDFPage_CloseAnnot(FPDF_ANNOTATION p_annotation);
+
+// Tints fields on screen: p_fieldType 0 sets the colour (0xRRGGBB) of every type, 1 push
+// button .. 7 signature of one. Alpha 0 (the start) draws no tint.
+void FPDF_SetFormFieldHighlightColor(FPDF_FORMHANDLE p_handle, int p_fieldType, unsigned long p_color);
+void FPDF_SetFormFieldHighlightAlpha(FPDF_FORMHANDLE p_handle, unsigned char p_alpha);
 
 #ifdef __cplusplus
 }

@@ -473,6 +473,16 @@ void setUpEvent(js_State *p_j, pdf_js *p_js, const ZoScriptEvent &p_event)
         js_pop(p_j, 1);
     }
     js_getglobal(p_j, "event");
+    if (p_event.keystroke) {
+        js_pushstring(p_j, p_event.change ? p_event.change : "");
+        js_setproperty(p_j, -2, "change");
+        js_pushnumber(p_j, p_event.selStart);
+        js_setproperty(p_j, -2, "selStart");
+        js_pushnumber(p_j, p_event.selEnd);
+        js_setproperty(p_j, -2, "selEnd");
+        js_pushboolean(p_j, p_event.willCommit ? 1 : 0);
+        js_setproperty(p_j, -2, "willCommit");
+    }
     js_pushstring(p_j, p_event.type ? p_event.type : "");
     js_setproperty(p_j, -2, "type");
     js_pushstring(p_j, p_event.name ? p_event.name : "");
@@ -584,7 +594,7 @@ std::string zo_form_action_script(FPDF_FORMHANDLE p_form, pdf_obj *p_action)
 }
 
 bool zo_form_run_script(FPDF_FORMHANDLE p_form, const std::string &p_code, const ZoScriptEvent &p_event, bool *p_rc,
-                        std::string *p_value)
+                        std::string *p_value, std::string *p_change)
 {
     if (!p_form || !p_form->state || !ensureInterpreter(p_form))
         return false;
@@ -634,7 +644,7 @@ bool zo_form_run_script(FPDF_FORMHANDLE p_form, const std::string &p_code, const
             js_pop(j, 1);
         }
     }
-    if (ok && (p_rc || p_value)) {
+    if (ok && (p_rc || p_value || p_change)) {
         if (ZO_JS_TRY(j)) {
             js_pop(j, 1);
             ok = false;
@@ -647,6 +657,10 @@ bool zo_form_run_script(FPDF_FORMHANDLE p_form, const std::string &p_code, const
             js_getproperty(j, -1, "value");
             if (p_value)
                 *p_value = js_isdefined(j, -1) ? js_tostring(j, -1) : "";
+            js_pop(j, 1);
+            js_getproperty(j, -1, "change");
+            if (p_change)
+                *p_change = js_isdefined(j, -1) ? js_tostring(j, -1) : "";
             js_pop(j, 2);
             js_endtry(j);
         }

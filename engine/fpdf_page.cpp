@@ -123,7 +123,7 @@ int zo_page_index_of(fz_context *p_ctx, pdf_document *p_pdf, pdf_obj *p_pageObje
 pdf_page *zo_page_current(fz_context *p_ctx, ZoEnginePage *p_page)
 {
     ZoEngineDocument *document = p_page->document;
-    if (p_page->generation == document->generation)
+    if (p_page->generation == document->generation && p_page->fieldGeneration == document->fieldGeneration)
         return p_page->page;
     const int index = zo_page_index_of(p_ctx, document->pdf, p_page->object);
     if (index >= 0) {
@@ -137,6 +137,7 @@ pdf_page *zo_page_current(fz_context *p_ctx, ZoEnginePage *p_page)
         }
     }
     p_page->generation = document->generation;
+    p_page->fieldGeneration = document->fieldGeneration;
     return p_page->page;
 }
 
@@ -173,6 +174,7 @@ FPDF_PAGE FPDF_LoadPage(FPDF_DOCUMENT p_document, int p_pageIndex)
         result->document = p_document;
         result->page = loaded;
         result->generation = p_document->generation;
+        result->fieldGeneration = p_document->fieldGeneration;
         zo_document_keep(p_document);
         zo_engine_set_last_error(FPDF_ERR_SUCCESS);
         return result;
@@ -188,6 +190,7 @@ void FPDF_ClosePage(FPDF_PAGE p_page)
         return;
     if (p_page->dropObjects)
         p_page->dropObjects(p_page->objects);
+    zo_form_forget_page(p_page);
     fz_context *ctx = zo_engine_release_context();
     fz_try(ctx)
     {

@@ -2,7 +2,10 @@
 // under the engine lock; rasterising threads hold their own references to lists.
 #include "engine/page_lists.h"
 
+#include "engine/engine_formfill.h"
 #include "engine/engine_render.h"
+
+#include <cstring>
 
 namespace {
 
@@ -80,6 +83,7 @@ void dropAll(fz_context *p_ctx, ZoEnginePage *p_page, std::vector<fz_display_lis
     }
     g_totalBytes -= lists.bytes;
     lists.bytes = 0;
+    lists.formBytes = 0;
     unlink(p_page);
 }
 
@@ -96,7 +100,10 @@ void trim(fz_context *p_ctx, ZoEnginePage *p_keep, std::vector<fz_display_list *
     }
 }
 
-void runLayer(fz_context *p_ctx, pdf_page *p_page, fz_device *p_device, int p_layer, const char *p_usage)
+constexpr int WidgetLayer = 2;
+
+void runLayer(fz_context *p_ctx, ZoEnginePage *p_owner, pdf_page *p_page, fz_device *p_device, int p_layer,
+              const char *p_usage)
 {
     switch (p_layer) {
     case 0:
@@ -107,13 +114,17 @@ void runLayer(fz_context *p_ctx, pdf_page *p_page, fz_device *p_device, int p_la
         break;
     default:
         pdf_run_page_widgets_with_usage(p_ctx, p_page, p_device, fz_identity, p_usage, nullptr);
+        // Highlighting, the focus and the caret belong to the screen, not to paper.
+        if (std::strcmp(p_usage, "View") == 0)
+            zo_form_draw_layer(p_ctx, p_owner, p_page, p_device);
         break;
     }
 }
 
 // Records one layer. A content error part-way keeps what was recorded before it, as a direct
 // render would have drawn it; running out of memory keeps nothing. Throws.
-fz_display_list *record(fz_context *p_ctx, pdf_page *p_page, int p_layer, const char *p_usage)
+fz_display_list *record(fz_context *p_ctx, ZoEnginePage *p_owner, pdf_page *p_page, int p_layer,
+                        const char *p_usage)
 {
     fz_display_list *list = fz_new_display_list(p_ctx, fz_infinite_rect);
     fz_device *device = nullptr;
@@ -123,7 +134,7 @@ fz_display_list *record(fz_context *p_ctx, pdf_page *p_page, int p_layer, const 
         device = fz_new_list_device(p_ctx, list);
         fz_try(p_ctx)
         {
-            runLayer(p_ctx, p_page, device, p_layer, p_usage);
+            runLayer(p_ctx, p_owner, p_page, device, p_layer, p_usage);
         }
         fz_catch(p_ctx)
         {
@@ -164,7 +175,20 @@ int zo_page_lists(fz_context *p_ctx, ZoEnginePage *p_page, int p_layers, int p_p
     // changed (the lists are recorded in MuPDF's page space).
     if (lists.generation != p_page->document->generation || !sameMatrix(lists.transform, transform))
         dropAll(p_ctx, p_page, p_retired);
+    // A field's value, the focus or the highlighting changed: only the form-field layer draws
+    // anything else, and the page's contents keep their lists. The bytes of the dropped
+    // lists leave the budget with them.
+    if (lists.formLayerVersion != p_page->document->formLayerVersion) {
+        for (int usage = 0; usage < 2; ++usage) {
+            retire(p_ctx, lists.list[WidgetLayer][usage], p_retired);
+            lists.list[WidgetLayer][usage] = nullptr;
+        }
+        lists.bytes -= lists.formBytes;
+        g_totalBytes -= lists.formBytes;
+        lists.formBytes = 0;
+    }
     lists.generation = p_page->document->generation;
+    lists.formLayerVersion = p_page->document->formLayerVersion;
     lists.transform = transform;
 
     const int usage = p_print ? 1 : 0;
@@ -175,11 +199,13 @@ int zo_page_lists(fz_context *p_ctx, ZoEnginePage *p_page, int p_layers, int p_p
         if (!(p_layers & layerBits[layer]) || slot)
             continue;
         const long long before = zo_engine_thread_heap_bytes();
-        slot = record(p_ctx, page, layer, usageName);
+        slot = record(p_ctx, p_page, page, layer, usageName);
         const long long cost = zo_engine_thread_heap_bytes() - before;
         const long long counted = cost > MinimumListBytes ? cost : MinimumListBytes;
         lists.bytes += counted;
         g_totalBytes += counted;
+        if (layer == WidgetLayer)
+            lists.formBytes += counted;
     }
     // Nothing below throws: the caller gets all lists or none.
     int count = 0;

@@ -79,6 +79,11 @@ QByteArray heavyContent(int p_page, int p_segments)
 
 QByteArray heavyDocument(int p_pageCount, int p_segments)
 {
+    return heavyDocumentWithField(p_pageCount, p_segments, false);
+}
+
+QByteArray heavyDocumentWithField(int p_pageCount, int p_segments, bool p_textField)
+{
     ZoTestPdfBuilder builder;
     const int font = builder.addObject("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     QByteArray pixels;
@@ -105,9 +110,17 @@ QByteArray heavyDocument(int p_pageCount, int p_segments)
                                  ZoTestPdfBuilder::ref(group) + " >> /Shading << /Sh1 " +
                                  ZoTestPdfBuilder::ref(shading) + " >> /ExtGState << /GS1 " +
                                  ZoTestPdfBuilder::ref(state) + " >> >>";
+    QByteArray annots;
+    if (p_textField) {
+        const int field = builder.addObject("<< /Type /Annot /Subtype /Widget /FT /Tx /T (typed) /F 4 /Rect [72 700 "
+                                            "372 724] /DA (/Helv 12 Tf 0 g) /MK << /BG [1 1 1] /BC [0 0 0] >> >>");
+        builder.setCatalogEntries("/AcroForm << /Fields [" + ZoTestPdfBuilder::ref(field) +
+                                  "] /DA (/Helv 12 Tf 0 g) >>");
+        annots = "/Annots [" + ZoTestPdfBuilder::ref(field) + "] ";
+    }
     for (int page = 0; page < p_pageCount; ++page)
         builder.addPage("/MediaBox [0 0 612 792] " + QByteArray(page % 3 == 1 ? "/Rotate 90 /CropBox [20 30 590 770] " : "") +
-                            resources,
+                            (page == 0 ? annots : QByteArray()) + resources,
                         heavyContent(page, p_segments));
     return builder.build();
 }
