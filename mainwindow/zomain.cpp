@@ -105,12 +105,13 @@ int ZoMain::run(int p_argc, char *p_argv[])
     argv.push_back(nullptr);
     int argc = int(arguments.size());
 
-    // Page sizes are computed from the physical screen resolution; Qt's own scaling and
-    // font resolution would scale them a second time.
+    // Page sizes are computed from the physical screen resolution and drawn in device
+    // pixels; Qt's own scaling would scale them a second time. Text keeps the screen's
+    // logical resolution: no window system here enlarges a program's window on a dense
+    // screen, so the program does it itself, its text through the resolution and the
+    // widget kit's fixed sizes with it (uiScale).
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, false);
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling, true);
-    QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
-    qputenv("QT_FONT_DPI", "96");
     // Everything is drawn with QPainter. Qt's OpenGL integration on X11 would load Mesa and
     // its shader compiler at start for nothing: tens of megabytes and much of the start time.
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))

@@ -38,6 +38,7 @@
 #include "app/zoiconloader.h"
 #include "app/zotooltip.h"
 #include "widgets/misc/zomenu.h"
+#include "widgets/misc/zouiscale.h"
 #include "widgets/ribbon/zopagenrcustomribbonitem.h"
 #include "widgets/ribbon/zoribboncategorycontent.h"
 #include "widgets/ribbon/zoribboncommandactions.h"
@@ -617,8 +618,8 @@ void ZoMainWidget::addTitlebarQuickButtons()
         button->setDefaultAction(action);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setAutoRaise(true);
-        button->setIconSize(QSize(20, 20));
-        button->setFixedSize(24, 24);
+        button->setIconSize(uiScaled(QSize(20, 20), this));
+        button->setFixedSize(uiScaled(QSize(24, 24), this));
         window->titleBar()->addCustomToolbarWidget(button);
     }
     rootManager.refreshCommandActions(false);

@@ -43,6 +43,9 @@ case "$mode" in
     done
     export DISPLAY=":$(head -n 1 "$root/display")"
     export QT_QPA_PLATFORM=xcb
+    # As the program itself runs: without Qt's OpenGL integration, which would load Mesa's
+    # libraries into every window test (and their leaks into a sanitizer build's report).
+    export QT_XCB_GL_INTEGRATION="${QT_XCB_GL_INTEGRATION:-none}"
     ;;
 *)
     export QT_QPA_PLATFORM=offscreen

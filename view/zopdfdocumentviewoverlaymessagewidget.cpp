@@ -4,6 +4,7 @@
 #include "app/zoapplication.h"
 #include "app/zosettings.h"
 #include "app/zostylesheetloader.h"
+#include "widgets/misc/zouiscale.h"
 
 #include <QCheckBox>
 #include <QGraphicsDropShadowEffect>
@@ -74,12 +75,13 @@ ZoPDFDocumentViewOverlayMessageWidget::~ZoPDFDocumentViewOverlayMessageWidget() 
 void ZoPDFDocumentViewOverlayMessageWidget::setupUi()
 {
     box = new QVBoxLayout(this);
-    box->setContentsMargins(9, 9, 9, 9);
-    box->setSpacing(9);
+    const int margin = uiScaled(9, this);
+    box->setContentsMargins(margin, margin, margin, margin);
+    box->setSpacing(margin);
 
     auto *header = new QHBoxLayout();
     header->setContentsMargins(0, 0, 0, 0);
-    header->setSpacing(9);
+    header->setSpacing(margin);
     title = new QLabel(this);
     QFont titleFont = title->font();
     titleFont.setBold(true);
@@ -87,7 +89,7 @@ void ZoPDFDocumentViewOverlayMessageWidget::setupUi()
     title->setFont(titleFont);
     closeButtonWidget = new QPushButton(this);
     closeButtonWidget->setIcon(QIcon(QStringLiteral(":img/titlebar/close.svg")));
-    closeButtonWidget->setIconSize(QSize(16, 16));
+    closeButtonWidget->setIconSize(uiScaled(QSize(16, 16), this));
     closeButtonWidget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(closeButtonWidget, &QPushButton::clicked, this, &ZoPDFDocumentViewOverlayMessageWidget::onCloseButtonClicked);
     header->addWidget(title);

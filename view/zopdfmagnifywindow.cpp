@@ -5,6 +5,7 @@
 #include "view/zopdfdocumentmagnifyview.h"
 #include "widgets/misc/zolineedit.h"
 #include "widgets/misc/zoslider.h"
+#include "widgets/misc/zouiscale.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -57,7 +58,7 @@ ZoPDFMagnifyWindow::ZoPDFMagnifyWindow(QWidget *p_parent) : ZoCustomTitlebarWind
 
     minusButton = new QPushButton(content);
     minusButton->setIcon(QIcon(QStringLiteral(":img/misc/minus.svg")));
-    minusButton->setIconSize(QSize(16, 16));
+    minusButton->setIconSize(uiScaled(QSize(16, 16), this));
     connect(minusButton, &QPushButton::clicked, this, &ZoPDFMagnifyWindow::onZoomMinusButtonClicked);
     controls->addWidget(minusButton);
 
@@ -72,14 +73,14 @@ ZoPDFMagnifyWindow::ZoPDFMagnifyWindow(QWidget *p_parent) : ZoCustomTitlebarWind
 
     plusButton = new QPushButton(content);
     plusButton->setIcon(QIcon(QStringLiteral(":img/misc/plus.svg")));
-    plusButton->setIconSize(QSize(16, 16));
+    plusButton->setIconSize(uiScaled(QSize(16, 16), this));
     connect(plusButton, &QPushButton::clicked, this, &ZoPDFMagnifyWindow::onZoomPlusButtonClicked);
     controls->addWidget(plusButton);
 
     zoomCombo = new QComboBox(content);
     zoomCombo->setInsertPolicy(QComboBox::NoInsert);
     zoomCombo->setEditable(true);
-    zoomCombo->setFixedWidth(80);
+    zoomCombo->setFixedWidth(uiScaled(80, this));
     zoomEdit = new ZoLineEdit(zoomCombo);
     zoomCombo->setLineEdit(zoomEdit);
     zoomEdit->setMaxLength(zoomTextMaxLength);

@@ -3,6 +3,7 @@
 
 #include "app/commands/zocommandids.h"
 #include "view/zopdfdocumentview.h"
+#include "widgets/misc/zouiscale.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -15,14 +16,14 @@ ZoPDFSnapshotDocumentViewOverlayMessageWidget::ZoPDFSnapshotDocumentViewOverlayM
 {
     auto *row = new QHBoxLayout();
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(5);
+    row->setSpacing(uiScaled(5, this));
     row->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Preferred));
     toClipboard = new QPushButton(QIcon(QStringLiteral(":img/menu/save_actual_snapshot_to_clipboard.svg")),
                                   tr("Save to clipboard"), this);
-    toClipboard->setIconSize(QSize(24, 24));
+    toClipboard->setIconSize(uiScaled(QSize(24, 24), this));
     toFile = new QPushButton(QIcon(QStringLiteral(":img/menu/save_actual_snapshot_to_file.svg")), tr("Save to file"),
                              this);
-    toFile->setIconSize(QSize(24, 24));
+    toFile->setIconSize(uiScaled(QSize(24, 24), this));
     row->addWidget(toClipboard);
     row->addWidget(toFile);
     mainLayout()->addLayout(row);

@@ -9,6 +9,7 @@
 #include "app/zosettingvalue.h"
 #include "view/zopdfdocsingleviewtransformgraph.h"
 #include "view/zopdfdocumentsingleview.h"
+#include "widgets/misc/zouiscale.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -50,7 +51,7 @@ void ZoPDFTextSelectToolbar::build(ZoPDFDocumentSingleView *p_view, ZoCommandMan
 {
     bar = new QToolBar(p_view);
     bar->setStyleSheet(QStringLiteral(".QToolBar {background: white; border: 1px solid gray; }"));
-    bar->setIconSize(QSize(24, 24));
+    bar->setIconSize(uiScaled(QSize(24, 24), p_view));
     bar->hide();
     const int selected = zoSettingValue(QStringLiteral("view/text_select_toolbar/buttons")).toInt();
     for (const Button &button : Buttons) {

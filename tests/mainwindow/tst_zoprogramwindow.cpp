@@ -7,6 +7,7 @@
 #include "tests/support/zotestpdfbuilder.h"
 #include "tests/support/zotestscreen.h"
 #include "tests/support/zotestsupport.h"
+#include "widgets/misc/zouiscale.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWidget>
 #include <QtTest>
 
 #include <csignal>
@@ -209,6 +211,51 @@ private slots:
         QVERIFY2(!windowInfo(QStringLiteral("second.pdf - Paperlynx Viewer")).isEmpty(),
                  "the handed-over file is not the window's current tab");
         QCOMPARE(program.state(), QProcess::Running);
+
+        program.terminate();
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+    // The program's widget kit follows the screen's density as its text does: on a
+    // 192-dpi screen the ribbon's tab row, the orange application-menu button first in it,
+    // is twice as high as at 96 dpi.
+    void ribbonAtTheScreensScale()
+    {
+        QTemporaryDir dir;
+        QVERIFY(seedSettings(dir));
+        QProcess program;
+        startProgram(program, dir, QStringList());
+        QVERIFY(program.waitForStarted(30000));
+        const QMap<QString, QString> info = waitUntilViewable(QStringLiteral("Paperlynx Viewer"));
+        QCOMPARE(info.value(QStringLiteral("Map State")), QStringLiteral("IsViewable"));
+        const QRect reported(info.value(QStringLiteral("Absolute upper-left X")).toInt(),
+                             info.value(QStringLiteral("Absolute upper-left Y")).toInt(),
+                             info.value(QStringLiteral("Width")).toInt(), info.value(QStringLiteral("Height")).toInt());
+
+        QWidget probe;
+        // The tab row, under the frame and the title bar (whose icons hold orange too).
+        const QRect top(reported.left(), reported.top() + uiScaled(28, &probe), reported.width(),
+                        uiScaled(40, &probe));
+        const QColor orange(0xff, 0x7a, 0x16);
+        QRect button;
+        QElapsedTimer timer;
+        timer.start();
+        while (button.height() < uiScaled(18, &probe) && timer.elapsed() < 20000) {
+            QThread::msleep(100);
+            const QImage shot = ZoTest::grabScreen();
+            button = ZoTest::pixelBounds(
+                shot,
+                [orange](QRgb p_pixel) {
+                    return qAbs(qRed(p_pixel) - orange.red()) < 8 && qAbs(qGreen(p_pixel) - orange.green()) < 8
+                           && qAbs(qBlue(p_pixel) - orange.blue()) < 8;
+                },
+                top);
+            ZoTest::saveShot(shot, QStringLiteral("program_%1dpi.png").arg(probe.logicalDpiY()));
+        }
+        QVERIFY2(button.height() >= uiScaled(18, &probe) && button.height() <= uiScaled(24, &probe),
+                 qPrintable(QStringLiteral("%1 pixels high").arg(button.height())));
+        QVERIFY(button.width() > button.height());
 
         program.terminate();
         QVERIFY(program.waitForFinished(30000));

@@ -10,6 +10,7 @@
 #include "mainwindow/zomainmenu.h"
 #include "mainwindow/zomainwidget.h"
 #include "tests/pdf/pdftesthelpers.h"
+#include "tests/support/zotestimage.h"
 #include "tests/support/zotestpdfbuilder.h"
 #include "tests/support/zotestscreen.h"
 #include "tests/support/zotestsupport.h"
@@ -17,6 +18,7 @@
 #include "view/zopdfdocumentsingleview.h"
 #include "view/zopdfdocumentview.h"
 #include "widgets/misc/zomenu.h"
+#include "widgets/misc/zouiscale.h"
 #include "widgets/ribbon/zopagenrcustomribbonitem.h"
 #include "widgets/ribbon/zoribboncategory.h"
 #include "widgets/ribbon/zoribboncategorycontent.h"
@@ -31,8 +33,10 @@
 #include "widgets/window/zocustomtitlebarwindow.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -95,7 +99,9 @@ private slots:
         window = std::make_unique<ZoCustomTitlebarWindow>(nullptr);
         mainWidget = new ZoMainWidget(nullptr);
         window->setContentWidget(mainWidget);
-        window->resize(1500, 760);
+        // The whole window on the screen, so that every part of the ribbon can be looked at.
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        window->resize(qMin(1500, area.width()), qMin(760, area.height()));
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         ZoOpenPDFDocumentsArguments arguments;
@@ -160,6 +166,19 @@ private slots:
                     QVERIFY(!button->icon().isNull());
                     if (button->toolButtonStyle() != Qt::ToolButtonIconOnly)
                         QVERIFY(!button->text().isEmpty());
+                }
+                // A large button's caption is whole: all its words, drawn inside the button.
+                auto *large = qobject_cast<ZoRibbonToolButton *>(widget);
+                if (large && large->ZoRibbonItem::size() == ZoRibbonItem::Large) {
+                    QCOMPARE(large->captionLines().join(QLatin1Char(' ')), large->text().simplified());
+                    const QRect rect = globalRect(large);
+                    const QRect below(rect.left(), rect.top() + large->iconSize().height(), rect.width(),
+                                      rect.height() - large->iconSize().height());
+                    const QRect ink = ZoTest::pixelBounds(
+                        screen, [](QRgb p_pixel) { return qGray(p_pixel) < 225; }, below);
+                    QVERIFY2(!ink.isEmpty(), qPrintable(large->text()));
+                    QVERIFY2(ink.left() > rect.left() && ink.right() < rect.right(), qPrintable(large->text()));
+                    QCOMPARE(large->height(), uiScaled(78, large));
                 }
             }
         }

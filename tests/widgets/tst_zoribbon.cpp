@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -134,7 +135,8 @@ private slots:
         QTest::addColumn<int>("height");
         QTest::newRow("small") << 1 << int(Qt::ToolButtonIconOnly) << 24 << 28 << 28 << 28;
         QTest::newRow("medium") << 2 << int(Qt::ToolButtonTextBesideIcon) << 24 << 0 << QWIDGETSIZE_MAX << 28;
-        QTest::newRow("large") << 4 << int(Qt::ToolButtonTextUnderIcon) << 48 << 78 << 78 << 78;
+        // The large button's width follows its caption (largeButtonWidths).
+        QTest::newRow("large") << 4 << int(Qt::ToolButtonTextUnderIcon) << 48 << 0 << QWIDGETSIZE_MAX << 78;
     }
 
     void toolButtonSizes()
@@ -156,6 +158,53 @@ private slots:
         QCOMPARE(button.minimumHeight(), height);
         QCOMPARE(button.maximumHeight(), height);
         QCOMPARE(button.widget(), &button);
+    }
+
+    void largeButtonWidths_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("fontPixels");
+        QTest::addColumn<bool>("splitButton");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("short") << "Print" << 10 << false << QStringList{"Print"};
+        QTest::newRow("two words") << "Highlight fields" << 10 << false << QStringList{"Highlight", "fields"};
+        QTest::newRow("menu arrow beside") << "Rotate view" << 12 << true << QStringList{"Rotate", "view"};
+        QTest::newRow("one long word") << "Supercalifragilistic" << 10 << false << QStringList{"Supercalifragilistic"};
+        // Two lines of a large font do not fit under the icon: one wide line instead.
+        QTest::newRow("no room for two lines") << "Highlight fields" << 20 << false << QStringList{"Highlight fields"};
+    }
+
+    // A large button is as wide as its caption needs, at least its base width, and breaks a
+    // caption wider than that over two lines where they fit under the icon.
+    void largeButtonWidths()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, fontPixels);
+        QFETCH(bool, splitButton);
+        QFETCH(QStringList, lines);
+        ZoRibbonToolButton button(nullptr, ZoRibbonItem::Large);
+        QFont font = button.font();
+        font.setPixelSize(fontPixels);
+        button.setFont(font);
+        button.setText(caption);
+        QMenu menu;
+        if (splitButton) {
+            menu.addAction(QStringLiteral("more"));
+            button.setMenu(&menu);
+            button.setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        QCOMPARE(button.captionLines(), lines);
+        int widest = 0;
+        for (const QString &line : lines)
+            widest = qMax(widest, button.fontMetrics().horizontalAdvance(line));
+        const QSize hint = button.sizeHint();
+        QCOMPARE(hint.height(), 78);
+        QVERIFY(hint.width() >= 78);
+        const int arrow = splitButton ? button.style()->pixelMetric(QStyle::PM_MenuButtonIndicator) : 0;
+        QVERIFY2(hint.width() >= widest + arrow, qPrintable(QString::number(hint.width())));
+        // No wider than the caption and a small margin need.
+        QVERIFY2(hint.width() <= qMax(78, widest + arrow + 8), qPrintable(QString::number(hint.width())));
+        QCOMPARE(button.minimumSizeHint(), hint);
     }
 
     void arrangement_data()

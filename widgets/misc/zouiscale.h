@@ -3,9 +3,16 @@
 // so sizes that hold text must grow with it, or text is clipped on dense screens.
 #pragma once
 
+#include <QSize>
+
+class QString;
 class QWidget;
 
 // The widget's logical DPI over 96 in quarter steps, never below 1; 1 without a widget.
 double uiScale(const QWidget *p_widget);
 // p_pixels at the widget's scale, rounded.
 int uiScaled(int p_pixels, const QWidget *p_widget);
+QSize uiScaled(const QSize &p_size, const QWidget *p_widget);
+// p_sheet with every length given in pixels ("4px") at the widget's scale, so that paddings,
+// margins and lines keep their proportion to the text.
+QString uiScaledStyleSheet(const QString &p_sheet, const QWidget *p_widget);

@@ -19,6 +19,12 @@ constexpr ZoCommandId jumpPreviousId = 100201;
 constexpr ZoCommandId jumpToPageId = 100202;
 constexpr ZoCommandId jumpNextId = 100203;
 constexpr ZoCommandId jumpLastId = 100204;
+// Fewest digits the page fields make room for.
+constexpr int minimumDigits = 3;
+// QLineEdit's fixed space between its edge and its text, on each side.
+constexpr int lineEditTextMargin = 2;
+// Air beside the digits at 96 dpi, shared by both sides.
+constexpr int numberPadding = 6;
 
 } // namespace
 
@@ -58,7 +64,6 @@ ZoPageNrCustomRibbonItem::ZoPageNrCustomRibbonItem(QWidget *p_parent, ZoCommandM
     pageNrLineEdit->setFrame(false);
     pageNrLineEdit->setValidator(new QIntValidator(0, 2147483647, pageNrLineEdit));
     pageNrLineEdit->setMaxLength(7);
-    pageNrLineEdit->setFixedWidth(uiScaled(30, this));
     pageNrLineEdit->setAlignment(Qt::AlignCenter);
     pageNrLineEdit->setToolTip(tr("Page number"));
     ZoCommandAction *jump = p_manager->createCommandAction(jumpToPageId, QIcon(), QString(), false, 0);
@@ -71,7 +76,6 @@ ZoPageNrCustomRibbonItem::ZoPageNrCustomRibbonItem(QWidget *p_parent, ZoCommandM
     auto *slash = new QLabel(QStringLiteral("/"), this);
     pageCountLabel = new QLabel(this);
     pageCountLabel->setAlignment(Qt::AlignCenter);
-    pageCountLabel->setFixedWidth(uiScaled(30, this));
     pageCountLabel->setToolTip(tr("Page count"));
 
     layout->addWidget(first);
@@ -81,6 +85,7 @@ ZoPageNrCustomRibbonItem::ZoPageNrCustomRibbonItem(QWidget *p_parent, ZoCommandM
     layout->addWidget(pageCountLabel);
     layout->addWidget(next);
     layout->addWidget(last);
+    fitNumberWidths(0);
 }
 
 ZoPageNrCustomRibbonItem::~ZoPageNrCustomRibbonItem() = default;
@@ -91,8 +96,28 @@ void ZoPageNrCustomRibbonItem::onJumpToPageXCommandActionCustomDataApplied(QVari
     if (page.isValid() && page.userType() == QMetaType::Int)
         pageNrLineEdit->setText(QString::number(page.toInt() + 1));
     const QVariant count = p_data.value(QStringLiteral("page_count"));
-    if (count.isValid() && count.userType() == QMetaType::Int)
+    if (count.isValid() && count.userType() == QMetaType::Int) {
         pageCountLabel->setText(QString::number(count.toInt()));
+        fitNumberWidths(count.toInt());
+    }
+}
+
+void ZoPageNrCustomRibbonItem::fitNumberWidths(int p_pageCount)
+{
+    // Both hold every page number of the document, so both take the width of the page
+    // count's digits; three at least, so that the item keeps its width for most documents.
+    const int digits = qMax(minimumDigits, int(QString::number(qMax(p_pageCount, 0)).size()));
+    const QFontMetrics metrics = pageNrLineEdit->fontMetrics();
+    int digitWidth = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        digitWidth = qMax(digitWidth, metrics.horizontalAdvance(QLatin1Char(digit)));
+    const int textWidth = digits * digitWidth;
+    // The field keeps a margin on either side of its text and room for the cursor; text
+    // that does not fit inside them scrolls and loses its first digits.
+    const QMargins fieldMargins = pageNrLineEdit->textMargins();
+    pageNrLineEdit->setFixedWidth(textWidth + fieldMargins.left() + fieldMargins.right()
+                                  + 2 * lineEditTextMargin + uiScaled(numberPadding, this));
+    pageCountLabel->setFixedWidth(textWidth + uiScaled(numberPadding, this));
 }
 
 void ZoPageNrCustomRibbonItem::onPageNrLineEditEditingFinished()

@@ -33,6 +33,9 @@ public slots:
     void onPageNrLineEditEditingFinished();
 
 private:
+    // Widens the number field and the count to hold every page number up to p_pageCount.
+    void fitNumberWidths(int p_pageCount);
+
     QLineEdit *pageNrLineEdit = nullptr;
     QLabel *pageCountLabel = nullptr;
 };

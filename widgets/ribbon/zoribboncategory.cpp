@@ -4,6 +4,7 @@
 #include "widgets/misc/zomenu.h"
 #include "widgets/ribbon/zoribboncategorycontent.h"
 #include "widgets/ribbon/zoribbonstyle.h"
+#include "widgets/misc/zouiscale.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -17,7 +18,7 @@ ZoRibbonCategory::ZoRibbonCategory(QWidget *p_parent, const QString &p_name, con
 {
     setObjectName(p_name);
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    setFixedHeight(100);
+    setFixedHeight(uiScaled(100, this));
     grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
@@ -28,15 +29,15 @@ ZoRibbonCategory::ZoRibbonCategory(QWidget *p_parent, const QString &p_name, con
 
     label = new QLabel(p_label, this);
     label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    label->setFixedHeight(16);
+    label->setFixedHeight(uiScaled(16, this));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(loadRibbonStyleSheet(QStringLiteral(":style/ribbon/categorylabel.qss")));
+    label->setStyleSheet(loadRibbonStyleSheet(QStringLiteral(":style/ribbon/categorylabel.qss"), this));
     grid->addWidget(label, 1, 0);
 
     auto *separator = new QLabel(this);
-    separator->setFixedSize(5, 100);
+    separator->setFixedSize(uiScaled(QSize(5, 100), this));
     separator->setAlignment(Qt::AlignCenter);
-    separator->setStyleSheet(loadRibbonStyleSheet(QStringLiteral(":style/ribbon/separator.qss")));
+    separator->setStyleSheet(loadRibbonStyleSheet(QStringLiteral(":style/ribbon/separator.qss"), this));
     grid->addWidget(separator, 0, 1, 2, 1);
 
     // Created without parent: it joins the group only while the group is collapsed.
@@ -44,9 +45,9 @@ ZoRibbonCategory::ZoRibbonCategory(QWidget *p_parent, const QString &p_name, con
     dropDownButton->hide();
     dropDownButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     dropDownButton->setPopupMode(QToolButton::InstantPopup);
-    dropDownButton->setIconSize(QSize(48, 48));
+    dropDownButton->setIconSize(uiScaled(QSize(48, 48), this));
     dropDownButton->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    dropDownButton->setFixedHeight(78);
+    dropDownButton->setFixedHeight(uiScaled(78, this));
     dropDownButton->setText(p_label);
     dropDownButton->setIcon(icon);
     auto *menu = new ZoMenu(dropDownButton);

@@ -2,6 +2,7 @@
 #include "widgets/ribbon/zoribboncategorycontent.h"
 
 #include "widgets/ribbon/zoribbonitem.h"
+#include "widgets/misc/zouiscale.h"
 
 #include <QGridLayout>
 
@@ -9,9 +10,9 @@ ZoRibbonCategoryContent::ZoRibbonCategoryContent(QWidget *p_parent)
     : QWidget(p_parent), contentSize(ZoRibbonItem::Large)
 {
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    setFixedHeight(84);
+    setFixedHeight(uiScaled(84, this));
     grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 3, 0, 3);
+    grid->setContentsMargins(0, uiScaled(3, this), 0, uiScaled(3, this));
     grid->setHorizontalSpacing(0);
     grid->setVerticalSpacing(0);
     for (int row = 0; row < 3; ++row)

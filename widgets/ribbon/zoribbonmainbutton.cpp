@@ -11,7 +11,7 @@
 ZoRibbonMainButton::ZoRibbonMainButton(QWidget *p_parent, const QString &p_text) : QPushButton(p_parent)
 {
     setObjectName(QStringLiteral("main"));
-    setStyleSheet(loadRibbonStyleSheet(QStringLiteral(":style/ribbon/mainbutton.qss")));
+    setStyleSheet(loadRibbonStyleSheet(QStringLiteral(":style/ribbon/mainbutton.qss"), this));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setText(p_text);
     popupMenu = new ZoMenu(this);

@@ -4,6 +4,7 @@
 #include "widgets/ribbon/zoribbonmainmenubutton.h"
 #include "widgets/ribbon/zoribbonmainmenuheadline.h"
 #include "widgets/ribbon/zoribbonmainmenuseparator.h"
+#include "widgets/misc/zouiscale.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -39,8 +40,8 @@ ZoRibbonMainMenu::ZoRibbonMainMenu(QWidget *p_parent) : QWidget(p_parent)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(5);
-    setFixedWidth(menuWidth);
+    layout->setSpacing(uiScaled(5, this));
+    setFixedWidth(uiScaled(menuWidth, this));
 
     leftPane = new QWidget(this);
     leftPane->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -61,7 +62,8 @@ ZoRibbonMainMenu::ZoRibbonMainMenu(QWidget *p_parent) : QWidget(p_parent)
     rightPane = new QWidget;
     rightPane->setStyleSheet(QStringLiteral(".QWidget{background-color: white;}"));
     auto *rightLayout = new QVBoxLayout(rightPane);
-    rightLayout->setContentsMargins(5, 5, 5, 5);
+    const int margin = uiScaled(5, this);
+    rightLayout->setContentsMargins(margin, margin, margin, margin);
     rightLayout->setSpacing(0);
     rightLayout->addSpacerItem(new QSpacerItem(1, 1, QSizePolicy::Preferred, QSizePolicy::MinimumExpanding));
     scroll->setWidget(rightPane);
@@ -85,7 +87,7 @@ void ZoRibbonMainMenu::addMenuAction(QAction *p_action)
         return;
     }
     auto *button = new ZoRibbonMainMenuButton(leftPane);
-    button->setFixedWidth(entryWidth);
+    button->setFixedWidth(uiScaled(entryWidth, this));
     p_action->setParent(button);
     button->setDefaultAction(p_action);
     button->setPopupMode(QToolButton::InstantPopup);

@@ -1,5 +1,6 @@
 // Entries of the application menu.
 #include "widgets/ribbon/zoribbonmainmenubutton.h"
+#include "widgets/misc/zouiscale.h"
 
 #include <QAction>
 #include <QActionEvent>
@@ -12,7 +13,7 @@ constexpr int hoverDelayMs = 250;
 ZoRibbonMainMenuButton::ZoRibbonMainMenuButton(QWidget *p_parent) : QToolButton(p_parent)
 {
     setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
-    setIconSize(QSize(48, 48));
+    setIconSize(uiScaled(QSize(48, 48), this));
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setPopupMode(QToolButton::InstantPopup);
     setAutoRaise(true);
@@ -72,8 +73,8 @@ void ZoRibbonMainMenuButton::actionEvent(QActionEvent *p_event)
         return;
     const QVariant iconSize = action->property("custom_icon_size");
     if (iconSize.isValid() && iconSize.canConvert<QSize>())
-        setIconSize(iconSize.toSize());
+        setIconSize(uiScaled(iconSize.toSize(), this));
     const QVariant height = action->property("use_fixed_height");
     if (height.isValid() && height.canConvert<int>())
-        setFixedHeight(height.toInt());
+        setFixedHeight(uiScaled(height.toInt(), this));
 }

@@ -7,6 +7,7 @@
 #include "widgets/ribbon/zoribbonstyle.h"
 #include "widgets/ribbon/zoribbontab.h"
 #include "widgets/ribbon/zoribbontabbutton.h"
+#include "widgets/misc/zouiscale.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -23,28 +24,28 @@ ZoRibbonMenu::ZoRibbonMenu(QWidget *p_parent) : QWidget(p_parent)
     layout->addLayout(topRow);
 
     tabButtonBar = new QWidget;
-    tabButtonBar->setStyleSheet(loadRibbonStyleSheet(QStringLiteral(":style/ribbon/tabbuttonbar.qss")));
+    tabButtonBar->setStyleSheet(loadRibbonStyleSheet(QStringLiteral(":style/ribbon/tabbuttonbar.qss"), this));
     auto *barLayout = new QHBoxLayout(tabButtonBar);
     barLayout->setContentsMargins(0, 0, 0, 0);
     barLayout->setSpacing(0);
     barLayout->addSpacerItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Preferred));
     tabButtonScroll = new ZoToolbarScrollWidget(this, Qt::Horizontal, tabButtonBar, true, QStringLiteral("_gray"));
     tabButtonScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    tabButtonScroll->setFixedHeight(22);
+    tabButtonScroll->setFixedHeight(uiScaled(22, this));
     topRow->addWidget(tabButtonScroll);
 
     closeDocumentButton = new QToolButton(this);
-    closeDocumentButton->setStyleSheet(loadRibbonStyleSheet(QStringLiteral(":style/ribbon/closedocbutton.qss")));
+    closeDocumentButton->setStyleSheet(loadRibbonStyleSheet(QStringLiteral(":style/ribbon/closedocbutton.qss"), this));
     closeDocumentButton->setAutoRaise(true);
     closeDocumentButton->setIcon(loadIcon(QStringLiteral(":img/titlebar/dark/close.svg")));
-    closeDocumentButton->setIconSize(QSize(18, 18));
+    closeDocumentButton->setIconSize(uiScaled(QSize(18, 18), this));
     connect(closeDocumentButton, &QToolButton::clicked, this, &ZoRibbonMenu::sCloseDocumentButtonClicked);
     topRow->addWidget(closeDocumentButton);
 
     pageContainer = new QWidget;
     pageContainer->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    pageContainer->setFixedHeight(100);
-    pageContainer->setStyleSheet(loadRibbonStyleSheet(QStringLiteral(":style/ribbon/tabbar.qss")));
+    pageContainer->setFixedHeight(uiScaled(100, this));
+    pageContainer->setStyleSheet(loadRibbonStyleSheet(QStringLiteral(":style/ribbon/tabbar.qss"), this));
     auto *pageLayout = new QHBoxLayout(pageContainer);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->setSpacing(0);
@@ -52,7 +53,7 @@ ZoRibbonMenu::ZoRibbonMenu(QWidget *p_parent) : QWidget(p_parent)
     pageScroll = new ZoToolbarScrollWidget(this, Qt::Horizontal, pageContainer, false, QString());
     pageScroll->hide();
     pageScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    pageScroll->setFixedHeight(100);
+    pageScroll->setFixedHeight(uiScaled(100, this));
     connect(pageScroll, &ZoToolbarScrollWidget::sSizeChanged, this, &ZoRibbonMenu::onPageScrollSizeChanged);
     layout->addWidget(pageScroll);
 }

@@ -3,10 +3,11 @@
 
 #include "app/zoapplication.h"
 #include "app/zostylesheetloader.h"
+#include "widgets/misc/zouiscale.h"
 
-QString loadRibbonStyleSheet(const QString &p_path)
+QString loadRibbonStyleSheet(const QString &p_path, const QWidget *p_widget)
 {
     if (const ZoApplication *app = ZoApplication::instance())
-        return app->styleSheetLoader()->loadStyleSheet(p_path);
+        return uiScaledStyleSheet(app->styleSheetLoader()->loadStyleSheet(p_path), p_widget);
     return QString();
 }

@@ -4,4 +4,7 @@
 
 #include <QString>
 
-QString loadRibbonStyleSheet(const QString &p_path);
+class QWidget;
+
+// The sheet at p_path with its pixel lengths at p_widget's screen scale.
+QString loadRibbonStyleSheet(const QString &p_path, const QWidget *p_widget);

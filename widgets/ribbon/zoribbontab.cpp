@@ -3,6 +3,7 @@
 // time, so that a resize never makes the layout oscillate.
 #include "widgets/ribbon/zoribbontab.h"
 
+#include "widgets/misc/zouiscale.h"
 #include "widgets/ribbon/zoribboncategory.h"
 #include "widgets/ribbon/zoribboncategorycontent.h"
 
@@ -67,7 +68,7 @@ void ZoRibbonTab::adaptToWidth(int p_newWidth, int p_oldWidth)
 {
     if (p_newWidth < 0 || p_oldWidth < 0)
         return;
-    const int limit = qMax(0, p_newWidth - widthReserve);
+    const int limit = qMax(0, p_newWidth - uiScaled(widthReserve, this));
     if (width() > limit && p_newWidth < p_oldWidth)
         shrinkTo(limit);
     else if (width() < limit && p_newWidth > p_oldWidth)

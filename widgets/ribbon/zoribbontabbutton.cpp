@@ -7,7 +7,7 @@ ZoRibbonTabButton::ZoRibbonTabButton(QWidget *p_parent, const QString &p_name, c
     : QPushButton(p_parent)
 {
     setObjectName(p_name);
-    setStyleSheet(loadRibbonStyleSheet(QStringLiteral(":style/ribbon/tabbutton.qss")));
+    setStyleSheet(loadRibbonStyleSheet(QStringLiteral(":style/ribbon/tabbutton.qss"), this));
     setCheckable(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setText(p_text);

@@ -36,15 +36,17 @@ ZoSideMenu::ZoSideMenu(QWidget *p_parent, bool p_mirrored) : QWidget(p_parent), 
     auto *buttons = new QWidget(this);
     buttons->setObjectName(QStringLiteral("buttonColumn"));
     buttonColumn = new QVBoxLayout(buttons);
-    buttonColumn->setContentsMargins(2, 2, 2, 2);
-    buttonColumn->setSpacing(2);
+    const int gap = uiScaled(2, this);
+    buttonColumn->setContentsMargins(gap, gap, gap, gap);
+    buttonColumn->setSpacing(gap);
     buttonColumn->addStretch(1);
 
     contentArea = new ContentArea(this, uiScaled(ContentWidth, this));
     contentArea->setObjectName(QStringLiteral("contentArea"));
     auto *column = new QVBoxLayout(contentArea);
-    column->setContentsMargins(4, 4, 4, 4);
-    column->setSpacing(4);
+    const int margin = uiScaled(4, this);
+    column->setContentsMargins(margin, margin, margin, margin);
+    column->setSpacing(margin);
     titleLabel = new QLabel(contentArea);
     QFont bold = titleLabel->font();
     bold.setBold(true);
