@@ -197,6 +197,14 @@ pdf_obj *zo_dict_put_new_indirect_dict(fz_context *p_ctx, pdf_document *p_docume
     return dict;
 }
 
+int zo_is_page_tree_node(fz_context *p_ctx, pdf_obj *p_kid)
+{
+    pdf_obj *type = pdf_dict_get(p_ctx, p_kid, PDF_NAME(Type));
+    if (type)
+        return pdf_name_eq(p_ctx, type, PDF_NAME(Pages));
+    return pdf_dict_get(p_ctx, p_kid, PDF_NAME(Kids)) && !pdf_dict_get(p_ctx, p_kid, PDF_NAME(MediaBox));
+}
+
 pdf_obj *zo_catalog(fz_context *p_ctx, pdf_document *p_document)
 {
     pdf_obj *root = pdf_dict_get(p_ctx, pdf_trailer(p_ctx, p_document), PDF_NAME(Root));

@@ -20,6 +20,13 @@ int zo_object_set_insert(fz_context *p_ctx, ZoObjectSet *p_set, pdf_obj *p_obj);
 int zo_object_set_contains(fz_context *p_ctx, const ZoObjectSet *p_set, pdf_obj *p_obj);
 void zo_object_set_free(fz_context *p_ctx, ZoObjectSet *p_set);
 
+// Page trees deeper than this are damaged; their lower levels hold no pages here.
+constexpr int ZoPageTreeMaxDepth = 64;
+
+// Whether a dictionary listed in a page-tree node's `Kids` is a node rather than a page, told
+// apart as MuPDF's page lookup tells them (which decides what is shown at each index).
+int zo_is_page_tree_node(fz_context *p_ctx, pdf_obj *p_kid);
+
 // p_key of p_dict, else of its `Parent`, and so on upwards; a dictionary met twice ends the
 // walk. Null when no dictionary on the way has the key.
 pdf_obj *zo_dict_get_inherited(fz_context *p_ctx, pdf_obj *p_dict, pdf_obj *p_key);

@@ -22,9 +22,6 @@ bool hasKey(fz_context *p_ctx, pdf_obj *p_dict, pdf_obj *p_key)
     return value && !pdf_is_null(p_ctx, value);
 }
 
-// Page trees deeper than this are damaged; their lower levels hold no pages here.
-constexpr int PageTreeMaxDepth = 64;
-
 // The pages below a node of the page tree, told apart from nodes as MuPDF's page lookup
 // tells them; each node once, and no more than p_limit.
 void countPageLeaves(fz_context *p_ctx, pdf_obj *p_node, int p_depth, ZoObjectSet *p_visited, int p_limit,
@@ -36,12 +33,9 @@ void countPageLeaves(fz_context *p_ctx, pdf_obj *p_node, int p_depth, ZoObjectSe
         pdf_obj *kid = pdf_resolve_indirect_chain(p_ctx, pdf_array_get(p_ctx, kids, i));
         if (!pdf_is_dict(p_ctx, kid) || !zo_object_set_insert(p_ctx, p_visited, kid))
             continue;
-        pdf_obj *type = pdf_dict_get(p_ctx, kid, PDF_NAME(Type));
-        const bool node = type ? pdf_name_eq(p_ctx, type, PDF_NAME(Pages))
-                               : pdf_dict_get(p_ctx, kid, PDF_NAME(Kids)) && !pdf_dict_get(p_ctx, kid, PDF_NAME(MediaBox));
-        if (!node)
+        if (!zo_is_page_tree_node(p_ctx, kid))
             ++*p_count;
-        else if (p_depth < PageTreeMaxDepth)
+        else if (p_depth < ZoPageTreeMaxDepth)
             countPageLeaves(p_ctx, kid, p_depth + 1, p_visited, p_limit, p_count);
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/engine_internal.h"
 #include "engine/engine_repair.h"
 #include "engine/fpdf_save.h"
+#include "engine/save_mending.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ bool holdsEmptyName(fz_context *p_ctx, pdf_obj *p_obj)
 }
 
 // Whether any object or the trailer holds an empty name; objects that cannot be loaded are
-// skipped here (the writer meets them itself).
+// skipped here.
 bool documentHoldsEmptyName(fz_context *p_ctx, pdf_document *p_pdf)
 {
     if (holdsEmptyName(p_ctx, pdf_trailer(p_ctx, p_pdf)))
@@ -136,8 +137,10 @@ FPDF_BOOL FPDF_SaveAsCopy(FPDF_DOCUMENT p_document, FPDF_FILEWRITE *p_writer, FP
         pdf_obj *trailer = pdf_trailer(ctx, p_document->pdf);
         pdf_obj *encrypt = pdf_keep_obj(ctx, pdf_dict_get(ctx, trailer, PDF_NAME(Encrypt)));
         fz_output *out = nullptr;
+        ZoSaveMending mending = {};
         bool written = false;
         fz_var(out);
+        fz_var(mending);
         fz_var(written);
         fz_try(ctx)
         {
@@ -145,8 +148,11 @@ FPDF_BOOL FPDF_SaveAsCopy(FPDF_DOCUMENT p_document, FPDF_FILEWRITE *p_writer, FP
             // gone, and a file without them must not pass for the saved document.
             if (zo_document_repaired_since_open(ctx, p_document))
                 fz_throw(ctx, FZ_ERROR_GENERIC, "the document was repaired after it was opened; its edits are lost");
+            // What cannot be read is saved as what it reads as: nothing.
+            zo_save_delete_unreadable_objects(ctx, p_document->pdf);
             // The spaced writer keeps an empty name apart from what follows it.
             options.do_pretty = documentHoldsEmptyName(ctx, p_document->pdf) ? 1 : 0;
+            zo_save_mend_structures(ctx, p_document->pdf, &mending);
             out = fz_new_output(ctx, WriteBufferSize, &state, writeBlock, nullptr, nullptr);
             out->tell = tellWritten;
             pdf_write_document(ctx, p_document->pdf, out, &options);
@@ -168,6 +174,7 @@ FPDF_BOOL FPDF_SaveAsCopy(FPDF_DOCUMENT p_document, FPDF_FILEWRITE *p_writer, FP
         {
             if (encrypt && !pdf_dict_get(ctx, trailer, PDF_NAME(Encrypt)))
                 pdf_dict_put(ctx, trailer, PDF_NAME(Encrypt), encrypt);
+            zo_save_undo_mending(ctx, p_document->pdf, &mending);
         }
         fz_always(ctx)
         {

@@ -2,6 +2,7 @@
 // so that a document's layout is known before any page is drawn.
 #include "engine/engine_geometry.h"
 #include "engine/engine_internal.h"
+#include "engine/engine_objects.h"
 #include "engine_ext/fpdf_zopages.h"
 #include "engine_ext/page_tree.h"
 
@@ -47,15 +48,13 @@ struct TreeWalk
     bool damaged;
 };
 
-constexpr int MaxTreeDepth = 64;
-
 // The pages below p_node, classified as MuPDF's page lookup does, so that a tree whose
 // counts all agree with it gives the pages in the order the lookup finds them. Marks the
 // walk damaged (and stops) where a count disagrees, the tree is too deep or it holds more
 // than the document's objects, which only a loop can do. May throw MuPDF errors.
 int walkPageTree(fz_context *p_ctx, pdf_obj *p_node, int p_depth, TreeWalk *p_walk)
 {
-    if (p_depth > MaxTreeDepth || --p_walk->budget < 0) {
+    if (p_depth > ZoPageTreeMaxDepth || --p_walk->budget < 0) {
         p_walk->damaged = true;
         return 0;
     }
@@ -64,10 +63,7 @@ int walkPageTree(fz_context *p_ctx, pdf_obj *p_node, int p_depth, TreeWalk *p_wa
     int pages = 0;
     for (int i = 0; i < length && !p_walk->damaged; ++i) {
         pdf_obj *kid = pdf_array_get(p_ctx, kids, i);
-        pdf_obj *type = pdf_dict_get(p_ctx, kid, PDF_NAME(Type));
-        const bool isNode = type ? pdf_name_eq(p_ctx, type, PDF_NAME(Pages))
-                                 : pdf_dict_get(p_ctx, kid, PDF_NAME(Kids)) && !pdf_dict_get(p_ctx, kid, PDF_NAME(MediaBox));
-        if (isNode) {
+        if (zo_is_page_tree_node(p_ctx, kid)) {
             const int below = walkPageTree(p_ctx, kid, p_depth + 1, p_walk);
             if (below != pdf_dict_get_int(p_ctx, kid, PDF_NAME(Count)))
                 p_walk->damaged = true;

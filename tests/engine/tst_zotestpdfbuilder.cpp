@@ -79,6 +79,37 @@ private slots:
         }
         QCOMPARE(metaText(document.get(), "Title"), QString::fromUtf8("Prüfung"));
     }
+
+    // Objects packed into an object stream, the catalog and the page tree among them, are
+    // found through the cross-reference stream without repair; a damaged object stream
+    // hides them all.
+    void objectStreams()
+    {
+        ZoTestPdfBuilder builder;
+        const int node = builder.addPageTreeNode();
+        const int first = builder.addPage("/MediaBox [0 0 100 200]", QByteArray(), node);
+        const int second = builder.addPage("/MediaBox [0 0 300 200]");
+        const int stream = builder.addObjectStream({1, 2, node, first, second});
+        const QByteArray file = builder.build();
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("packed.pdf"));
+        QVERIFY(ZoTest::writeFile(path, file));
+        QByteArray output;
+        QCOMPARE(ZoTest::runProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}, &output), 0);
+        QVERIFY2(output.contains("No syntax or stream encoding errors"), output.constData());
+        QCOMPARE(ZoTest::runProgram(QStringLiteral("pdfinfo"), {path}, &output), 0);
+        QCOMPARE(infoField(output, "Pages"), QStringLiteral("2"));
+
+        MemoryDocument document = loadMemory(file);
+        QVERIFY(document.get());
+        QCOMPARE(FPDF_DocumentHasValidCrossReferenceTable(document.get()), 1);
+        QCOMPARE(loadedPageWidths(document.get()), (QList<double>{100, 300}));
+
+        const QByteArray damaged = ZoTestPdfBuilder::withObjectStreamDamaged(file, stream);
+        QCOMPARE(damaged.size(), file.size());
+        QVERIFY(!loadMemory(damaged).get());
+    }
 };
 
 QTEST_GUILESS_MAIN(TstZoTestPdfBuilder)

@@ -1,6 +1,6 @@
 // Builds small PDF files from PDF text for test fixtures: objects, streams, a page tree (flat
-// or nested) and the information dictionary, with a correct cross-reference table and
-// trailer. Knows nothing of the engine, so every suite can use it.
+// or nested), object streams and the information dictionary, with a correct cross-reference
+// table (or stream) and trailer. Knows nothing of the engine, so every suite can use it.
 #pragma once
 
 #include <QByteArray>
@@ -31,6 +31,19 @@ public:
     // media box) and, when p_content is not empty, a content stream. Returns its number.
     int addPage(const QByteArray &p_entries = QByteArray("/MediaBox [0 0 612 792]"),
                 const QByteArray &p_content = QByteArray(), int p_parent = 0);
+    // Lists p_number in the `Kids` of p_parent (0: the root), in order with the pages added,
+    // counted as one page, without writing an object for it: a reference to an object set
+    // elsewhere, or to none at all, as damaged files have them.
+    void addKidReference(int p_number, int p_parent = 0);
+
+    // Writes the objects with these numbers (the catalog, page-tree nodes and pages may be
+    // among them; streams may not) into one uncompressed object stream, whose number is
+    // returned. A file with object streams gets a cross-reference stream instead of a table.
+    int addObjectStream(const QVector<int> &p_numbers);
+    // The built file with the number table at the start of object stream p_number's data
+    // overwritten, so that no object in it can be found; an empty array when the file has no
+    // such object stream.
+    static QByteArray withObjectStreamDamaged(const QByteArray &p_file, int p_number);
 
     // Extra entries of the catalog, the page tree's root and the trailer.
     void setCatalogEntries(const QByteArray &p_entries);
@@ -58,18 +71,30 @@ public:
     static QByteArray textString(const QString &p_text);
 
 private:
+    enum class NodeKind
+    {
+        Node,
+        Page,
+        Reference
+    };
     struct TreeNode
     {
         int number;
         int parent;
-        bool isPage;
+        NodeKind kind;
         QByteArray entries;
     };
 
     int pageCountUnder(int p_number) const;
+    static QByteArray crossReferenceTable(const QVector<qint64> &p_offsets);
+    QByteArray crossReferenceStream(const QVector<qint64> &p_offsets, const QMap<int, QPair<int, int>> &p_packed,
+                                    int p_number, qint64 p_offset) const;
+    QByteArray trailerEntriesOf(int p_size) const;
 
     QMap<int, QByteArray> objects;
     QVector<TreeNode> treeNodes;
+    // Each object stream's number with the numbers it holds.
+    QMap<int, QVector<int>> objectStreams;
     QByteArray catalogEntries;
     QByteArray pageTreeRootEntries;
     QByteArray trailerEntries;
