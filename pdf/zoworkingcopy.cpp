@@ -152,11 +152,14 @@ int ZoWorkingCopy::removeStale(const QString &p_source)
     int removed = 0;
     for (int number = 0; number < NameCount; ++number) {
         const QByteArray name = QFile::encodeName(candidateName(p_source, number));
+        // Only regular files are opened: opening a device or a pipe can have effects of its own.
+        struct stat named;
+        if (::lstat(name.constData(), &named) != 0 || !S_ISREG(named.st_mode))
+            continue;
         const int copy = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
         if (copy < 0)
             continue;
         struct stat opened;
-        struct stat named;
         // A copy its maker still holds is locked; the name must still be the file checked.
         if (::fstat(copy, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(copy, LOCK_EX | LOCK_NB) == 0 &&
             isMarked(copy) && ::lstat(name.constData(), &named) == 0 && named.st_dev == opened.st_dev &&
