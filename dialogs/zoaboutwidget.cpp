@@ -1,5 +1,6 @@
 // The about window's content.
 #include "dialogs/zoaboutwidget.h"
+#include "widgets/misc/zouiscale.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -26,7 +27,7 @@ ZoAboutWidget::ZoAboutWidget(QWidget *p_parent) : QWidget(p_parent)
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, [this]() { window()->close(); });
     layout->addWidget(buttons);
-    setMinimumWidth(300);
+    setMinimumWidth(uiScaled(300, this));
 }
 
 ZoAboutWidget::~ZoAboutWidget() = default;

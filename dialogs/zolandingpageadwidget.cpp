@@ -1,9 +1,10 @@
 // The start page's advert.
 #include "dialogs/zolandingpageadwidget.h"
+#include "widgets/misc/zouiscale.h"
 
 ZoLandingPageAdWidget::ZoLandingPageAdWidget(QWidget *p_parent) : QWidget(p_parent)
 {
-    setFixedSize(160, 60);
+    setFixedSize(uiScaled(QSize(160, 60), this));
 }
 
 ZoLandingPageAdWidget::~ZoLandingPageAdWidget() = default;

@@ -4,6 +4,7 @@
 #include "pdf/zopdfrendersuspender.h"
 #include "pdf/zopdfscriptpumpsuspender.h"
 #include "widgets/window/zocustomtitlebarwindow.h"
+#include "widgets/misc/zouiscale.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -50,7 +51,7 @@ ZoNewDocumentPagesDialog::ZoNewDocumentPagesDialog(QWidget *p_parent, int, const
         window()->close();
     });
     connect(buttons, &QDialogButtonBox::rejected, this, [this]() { window()->close(); });
-    setMinimumWidth(320);
+    setMinimumWidth(uiScaled(320, this));
 }
 
 ZoNewDocumentPagesDialog::~ZoNewDocumentPagesDialog() = default;

@@ -1,5 +1,6 @@
 // The settings dialog's content.
 #include "dialogs/zosettingswidget.h"
+#include "widgets/misc/zouiscale.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -20,7 +21,7 @@ ZoSettingsWidget::ZoSettingsWidget(QWidget *p_parent) : QWidget(p_parent)
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, [this]() { window()->close(); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this]() { window()->close(); });
-    setMinimumWidth(360);
+    setMinimumWidth(uiScaled(360, this));
 }
 
 ZoSettingsWidget::~ZoSettingsWidget() = default;

@@ -1,5 +1,6 @@
 // The advert window for the larger edition.
 #include "dialogs/zosplashadwindow.h"
+#include "widgets/misc/zouiscale.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -25,7 +26,7 @@ ZoSplashAdWindow::ZoSplashAdWindow() : ZoCustomTitlebarWindow(nullptr)
     label->setWordWrap(true);
     layout->addWidget(label);
     setContentWidget(content);
-    resize(480, 270);
+    resize(uiScaled(QSize(480, 270), this));
     centerOnScreen(this);
 }
 

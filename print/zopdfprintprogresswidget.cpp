@@ -2,6 +2,7 @@
 #include "print/zopdfprintprogresswidget.h"
 
 #include "print/zopdfprintjob.h"
+#include "widgets/misc/zouiscale.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -15,7 +16,7 @@ ZoPDFPrintProgressWidget::ZoPDFPrintProgressWidget(QWidget *p_parent, ZoPDFPrint
     bar->setRange(0, 0);
     layout->addWidget(label);
     layout->addWidget(bar);
-    setMinimumWidth(250);
+    setMinimumWidth(uiScaled(250, this));
     if (p_job) {
         connect(p_job, &ZoPDFPrintJob::sProgress, this, &ZoPDFPrintProgressWidget::onJobProgress);
         connect(p_job, &ZoPDFPrintJob::sFinished, this, &ZoPDFPrintProgressWidget::onJobFinished);
