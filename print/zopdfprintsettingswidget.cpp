@@ -3,12 +3,14 @@
 
 #include "pdf/zopdfdocument.h"
 #include "print/zocustompagerangevalidator.h"
+#include "print/zopdfprintmarginseditwidget.h"
 #include "view/zopdfdocumentview.h"
 #include "widgets/messagebox/zomessageboxes.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -43,6 +45,14 @@ ZoPDFPrintSettingsWidget::ZoPDFPrintSettingsWidget(QWidget *p_parent, ZoPDFDocum
         rangeEdit->setText(text);
     });
     form->addRow(tr("Pages:"), rangeEdit);
+    auto *configureLabel = new QLabel(this);
+    configureLabel->setObjectName(QStringLiteral("configPageMarginsHyperlinkLabel"));
+    configureLabel->setTextFormat(Qt::RichText);
+    configureLabel->setText(QStringLiteral("<a href=\"margin.dlg\"><span style=\"text-decoration: underline; "
+                                           "color:#007af4;\">%1</span></a>")
+                                .arg(tr("[ Configure ]")));
+    connect(configureLabel, &QLabel::linkActivated, this, &ZoPDFPrintSettingsWidget::onConfigureMargins);
+    form->addRow(tr("Page margins:"), configureLabel);
     layout->addLayout(form);
 
     auto *buttons = new QHBoxLayout;
@@ -121,6 +131,18 @@ void ZoPDFPrintSettingsWidget::onPrintClicked()
     chosen.save();
     cancelled = false;
     window()->close();
+}
+
+void ZoPDFPrintSettingsWidget::onConfigureMargins()
+{
+    const QSharedPointer<QPrinter> chosen = printer();
+    // The sheet is shown as the first page to print will lie on it.
+    ZoPDFDocument *document = view ? view->pdfDocument() : nullptr;
+    const QList<int> pages = document ? printSettings().pageList(view) : QList<int>();
+    const QPageLayout::Orientation orientation = pages.isEmpty()
+                                                     ? settings.bestPaperOrientation(nullptr)
+                                                     : settings.bestPaperOrientation(document, pages.first());
+    ZoPDFPrintMarginsEditWidget::edit(this, chosen.data(), orientation == QPageLayout::Landscape, &settings);
 }
 
 void ZoPDFPrintSettingsWidget::onCancelClicked()

@@ -44,6 +44,7 @@ protected:
 private slots:
     void onPrintClicked();
     void onCancelClicked();
+    void onConfigureMargins();
 
 private:
     // The view may close while the dialog waits.

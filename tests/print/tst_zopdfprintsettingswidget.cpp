@@ -4,12 +4,17 @@
 #include "app/zoapplication.h"
 #include "app/zosettings.h"
 #include "pdf/zopdfdocument.h"
+#include "pdf/zopdflibrary.h"
+#include "print/zopdfprintmarginseditwidget.h"
 #include "print/zopdfprintsettings.h"
 #include "print/zopdfprintsettingswidget.h"
 #include "tests/pdf/pdftesthelpers.h"
 #include "view/zopdfdocumentview.h"
 #include "widgets/messagebox/zomessagebox.h"
 
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -80,6 +85,52 @@ private slots:
         QCOMPARE(store()->value(QStringLiteral("print/count_copies")).toInt(), 3);
         QCOMPARE(store()->value(QStringLiteral("print/page_range_type")).toInt(),
                  int(ZoPDFPrintSettings::PageRangeCustom));
+    }
+
+    void marginsEditorHandsAreaAndMargins_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("apply") << "applyButton" << true;
+        QTest::newRow("cancel") << "cancelButton" << false;
+    }
+
+    void marginsEditorHandsAreaAndMargins()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, taken);
+        store()->setValue(QStringLiteral("measure/unit"), int(ZoLengthUnitPoint));
+        ZoPDFPrintSettingsWidget dialog(nullptr, view.get());
+        dialog.show();
+        auto *link = dialog.findChild<QLabel *>(QStringLiteral("configPageMarginsHyperlinkLabel"));
+        QVERIFY(link);
+
+        bool suspended = false;
+        bool seen = false;
+        QTimer answerer;
+        connect(&answerer, &QTimer::timeout, this, [&]() {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *editor = widget->findChild<ZoPDFPrintMarginsEditWidget *>();
+                if (!editor || !widget->isVisible() || seen)
+                    continue;
+                seen = true;
+                suspended = ZoPDFLibrary::instance()->isRenderingSuspended()
+                            && ZoPDFLibrary::instance()->isScriptPumpSuspended();
+                editor->findChild<QComboBox *>(QStringLiteral("areaComboBox"))
+                    ->setCurrentIndex(ZoPDFPrintSettings::AreaCustomMargins);
+                editor->findChild<QDoubleSpinBox *>(QStringLiteral("topMarginDoubleSpinBox"))->setValue(36);
+                QTest::mouseClick(editor->findChild<QPushButton *>(button), Qt::LeftButton);
+            }
+        });
+        answerer.start(20);
+        emit link->linkActivated(QStringLiteral("margin.dlg"));
+        QVERIFY(seen);
+        QVERIFY(suspended);
+        QVERIFY(!ZoPDFLibrary::instance()->isRenderingSuspended());
+        const ZoPDFPrintSettings after = dialog.printSettings();
+        QCOMPARE(after.area(), int(taken ? ZoPDFPrintSettings::AreaCustomMargins
+                                         : ZoPDFPrintSettings::AreaPrinterMargins));
+        QCOMPARE(after.customMargins(), taken ? QMarginsF(0, 36, 0, 0) : QMarginsF());
     }
 
     void refusesAnEmptyPageList()
