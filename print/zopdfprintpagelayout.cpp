@@ -100,6 +100,19 @@ ZoPDFPrintPageLayout computePrintPageLayout(const QPrinter *p_printer, const ZoP
     return layout;
 }
 
+QImage renderPrintPageLayout(const ZoPDFPage &p_page, const ZoPDFPrintPageLayout &p_layout,
+                             const ZoPDFPrintSettings &p_settings, bool p_grayscale, FPDF_FORMHANDLE p_formHandle)
+{
+    const QRectF clip = p_layout.clippingScaledRotatedCutoutPx;
+    if (!p_layout.valid || clip.isEmpty())
+        return QImage();
+    // A quarter turn counter-clockwise is three clockwise.
+    const int rotation = p_layout.pageIsAutoRotated ? 3 : 0;
+    const bool annotations = p_settings.contents() & ZoPDFPrintSettings::ContentAnnotations;
+    return p_page.render(p_layout.zoom * p_layout.factorPt2Px, rotation, &clip, annotations, true, p_grayscale,
+                         p_formHandle, true);
+}
+
 double pageLayoutUnitToLength(double p_value, QPageLayout::Unit p_unit, ZoLengthUnit p_to)
 {
     switch (p_unit) {

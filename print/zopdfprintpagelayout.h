@@ -10,7 +10,9 @@
 #pragma once
 
 #include "app/zolengthunit.h"
+#include "engine/fpdf_view.h"
 
+#include <QImage>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPointF>
@@ -61,6 +63,14 @@ struct ZoPDFPrintPageLayout
 // printer or a page the layout is the default, invalid one.
 ZoPDFPrintPageLayout computePrintPageLayout(const QPrinter *p_printer, const ZoPDFPrintSettings &p_settings,
                                             const ZoPDFPage *p_page, double p_extraScale);
+
+// The part of the page the layout puts on the paper, rendered at the layout's scale and
+// turned as it says, to be drawn unscaled at clippingDstPx. Annotations as the options
+// say; the render suspension is ignored, since printing and its preview run inside it.
+// A null image when nothing of the page lies in the print area: an empty clip would
+// otherwise render the whole page.
+QImage renderPrintPageLayout(const ZoPDFPage &p_page, const ZoPDFPrintPageLayout &p_layout,
+                             const ZoPDFPrintSettings &p_settings, bool p_grayscale, FPDF_FORMHANDLE p_formHandle);
 
 // A length in one of the page layout's units as a length in p_to; an unknown unit
 // returns the value unchanged.
