@@ -199,6 +199,9 @@ pdf_obj *zo_form_field_of_widget(fz_context *p_ctx, pdf_document *p_pdf, pdf_obj
 // MuPDF's page space. Throws.
 void zo_form_draw_layer(fz_context *p_ctx, ZoEnginePage *p_owner, pdf_page *p_page, fz_device *p_device);
 
+// Gives the page's password fields that have a value but no appearance a masked one.
+void zo_form_mask_passwords(FPDF_FORMHANDLE p_form, FPDF_PAGE p_page);
+
 // Reset of the listed fields, all but them, or all; then a calculation pass and one change
 // notification. False when the form has no fields.
 bool zo_form_reset(FPDF_FORMHANDLE p_form, bool p_useList, bool p_exclude, const std::vector<pdf_obj *> &p_fields);

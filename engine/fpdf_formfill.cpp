@@ -240,6 +240,7 @@ void FORM_OnAfterLoadPage(FPDF_PAGE p_page, FPDF_FORMHANDLE p_handle)
     std::vector<FPDF_PAGE> &pages = p_handle->state->pages;
     if (std::find(pages.begin(), pages.end(), p_page) == pages.end())
         pages.push_back(p_page);
+    zo_form_mask_passwords(p_handle, p_page);
 }
 
 void FORM_OnBeforeClosePage(FPDF_PAGE p_page, FPDF_FORMHANDLE p_handle)

@@ -158,17 +158,35 @@ pdf_obj *fieldOf(fz_context *p_ctx, pdf_obj *p_widget)
     return p_widget;
 }
 
-// Marks every widget of the field so that the next page load draws it anew.
-void dirtyWidgets(fz_context *p_ctx, pdf_obj *p_node, int p_depth)
+// Marks every widget of the field so that the next page load draws it anew. Each node once:
+// a damaged tree may list a kid twice or loop.
+void markWidgets(fz_context *p_ctx, pdf_obj *p_node, int p_depth, ZoObjectSet *p_visited)
 {
     pdf_obj *node = pdf_resolve_indirect_chain(p_ctx, p_node);
-    if (!pdf_is_dict(p_ctx, node) || p_depth > FieldTreeMaxDepth)
+    if (!pdf_is_dict(p_ctx, node) || p_depth > FieldTreeMaxDepth || !zo_object_set_insert(p_ctx, p_visited, node))
         return;
     pdf_dirty_obj(p_ctx, node);
     pdf_obj *kids = pdf_dict_get(p_ctx, node, PDF_NAME(Kids));
     const int count = pdf_array_len(p_ctx, kids);
     for (int i = 0; i < count; ++i)
-        dirtyWidgets(p_ctx, pdf_array_get(p_ctx, kids, i), p_depth + 1);
+        markWidgets(p_ctx, pdf_array_get(p_ctx, kids, i), p_depth + 1, p_visited);
+}
+
+void dirtyWidgets(fz_context *p_ctx, pdf_obj *p_field)
+{
+    ZoObjectSet visited = {};
+    fz_try(p_ctx)
+    {
+        markWidgets(p_ctx, p_field, 0, &visited);
+    }
+    fz_always(p_ctx)
+    {
+        zo_object_set_free(p_ctx, &visited);
+    }
+    fz_catch(p_ctx)
+    {
+        fz_rethrow(p_ctx);
+    }
 }
 
 std::u32string decode(const char *p_utf8)
@@ -533,7 +551,7 @@ void showText(FPDF_FORMHANDLE p_form, const ZoFormWidgetRef &p_ref, const std::s
         fz_try(ctx)
         {
             pdf_dict_put_text_string(ctx, field, PDF_NAME(V), p_shown.c_str());
-            dirtyWidgets(ctx, field, 0);
+            dirtyWidgets(ctx, field);
             zo_document_bump_field_generation(document);
             reloadChangedPages(ctx, p_form, p_ref.page);
             if (p_stops)
@@ -561,7 +579,7 @@ void showText(FPDF_FORMHANDLE p_form, const ZoFormWidgetRef &p_ref, const std::s
 // A committed value (or state) of the field is drawn anew when its pages next load.
 void redrawField(FPDF_FORMHANDLE p_form, pdf_obj *p_field)
 {
-    zo_engine_run(FPDF_ERR_UNKNOWN, [&](fz_context *ctx) { dirtyWidgets(ctx, p_field, 0); });
+    zo_engine_run(FPDF_ERR_UNKNOWN, [&](fz_context *ctx) { dirtyWidgets(ctx, p_field); });
     zo_document_bump_field_generation(p_form->document);
 }
 
@@ -867,7 +885,7 @@ bool commitText(FPDF_FORMHANDLE p_form)
     }
     zo_engine_run(FPDF_ERR_UNKNOWN, [&](fz_context *ctx) {
         pdf_dict_put_text_string(ctx, field, PDF_NAME(V), value.c_str());
-        dirtyWidgets(ctx, field, 0);
+        dirtyWidgets(ctx, field);
     });
     zo_document_bump_field_generation(p_form->document);
     if (sameWidget(filler.focus, ref))
@@ -1108,7 +1126,7 @@ void chooseOption(FPDF_FORMHANDLE p_form, int p_item)
             else if (p_item >= geometry.first + visible)
                 pdf_dict_put_int(ctx, widget, PDF_NAME(TI), p_item - visible + 1);
         }
-        dirtyWidgets(ctx, field, 0);
+        dirtyWidgets(ctx, field);
         changed = true;
     });
     filler.listItem = p_item;
@@ -1424,6 +1442,26 @@ void zo_form_draw_layer(fz_context *p_ctx, ZoEnginePage *p_owner, pdf_page *p_pa
         drawOpenList(p_ctx, p_device, ctm, p_page, widget, filler.listItem);
 }
 
+void zo_form_mask_passwords(FPDF_FORMHANDLE p_form, FPDF_PAGE p_page)
+{
+    if (!ours(p_form, p_page))
+        return;
+    // Password fields without an appearance of their own would be drawn by MuPDF from their
+    // value, in the clear.
+    std::vector<int> unmasked;
+    zo_engine_run(FPDF_ERR_UNKNOWN, [&](fz_context *ctx) {
+        const int count = pdf_array_len(ctx, annotsOf(ctx, p_page));
+        for (int i = 0; i < count; ++i) {
+            pdf_obj *widget = widgetAt(ctx, p_page, i);
+            if (widget && fieldType(ctx, widget) == TextField && (fieldFlags(ctx, widget) & PasswordFlag) &&
+                !pdf_is_stream(ctx, pdf_dict_getp(ctx, widget, "AP/N")) && pdf_field_value(ctx, widget)[0])
+                unmasked.push_back(i);
+        }
+    });
+    for (int index : unmasked)
+        showCommittedValue(p_form, refOn(p_page, index));
+}
+
 void zo_form_forget_page(ZoEnginePage *p_page)
 {
     FPDF_FORMHANDLE form = p_page->document->form;
@@ -1439,7 +1477,7 @@ void zo_form_forget_page(ZoEnginePage *p_page)
                 if (pdf_obj *widget = widgetOf(ctx, ref)) {
                     pdf_obj *field = fieldOf(ctx, widget);
                     pdf_dict_put_text_string(ctx, field, PDF_NAME(V), value.c_str());
-                    dirtyWidgets(ctx, field, 0);
+                    dirtyWidgets(ctx, field);
                 }
             });
             zo_document_bump_field_generation(form->document);

@@ -247,6 +247,8 @@ private slots:
     void repaintsCoverTheField();
     void otherFieldsStayDrawnWhileTyping();
     void focusGoesWithItsPage();
+    void passwordsAreNeverDrawnInTheClear();
+    void damagedFieldTreesEnd();
 };
 
 void TestFormFilling::typedTextIsCommittedByTab()
@@ -530,6 +532,37 @@ void TestFormFilling::focusGoesWithItsPage()
     FPDF_PAGE again = FPDF_LoadPage(other.document.get(), 0);
     QVERIFY(!FORM_OnChar(other.handle(), again, 'y', 0));
     FPDF_ClosePage(again);
+}
+
+void TestFormFilling::passwordsAreNeverDrawnInTheClear()
+{
+    // A stored password without an appearance, as another program may leave it (the widget is
+    // object 4 of the fixture).
+    Form form(formPage({textField("pw", 0, "/Ff 8192 /V(hunter2)")}));
+    const auto shownText = [&form]() {
+        MemoryWriter writer;
+        FPDF_SaveAsCopy(form.document.get(), &writer, 0);
+        const QString path = form.dir.filePath(QStringLiteral("shown.pdf"));
+        ZoTest::writeFile(path, writer.bytes);
+        return ZoAnnotTest::mutoolShow(path, QStringLiteral("4/AP/N"));
+    };
+    QByteArray stream = shownText();
+    QVERIFY2(stream.contains("*******") && !stream.contains("hunter2"), stream.constData());
+    form.click(rowCentre(0));
+    form.type(QStringLiteral("x"));
+    stream = shownText();
+    QVERIFY2(stream.contains("********") && !stream.contains("hunter2x"), stream.constData());
+    QCOMPARE(form.savedValues().value("pw"), QStringLiteral("hunter2x"));
+}
+
+void TestFormFilling::damagedFieldTreesEnd()
+{
+    // The widget (object 4) lists itself as its kid, four times over.
+    Form form(formPage({textField("f", 0, "/Kids [4 0 R 4 0 R 4 0 R 4 0 R]")}));
+    form.click(rowCentre(0));
+    form.type(QStringLiteral("ab"));
+    QVERIFY(FORM_ForceToKillFocus(form.handle()));
+    QCOMPARE(form.fieldValue(0), QByteArray("(ab)"));
 }
 
 QTEST_GUILESS_MAIN(TestFormFilling)
