@@ -66,6 +66,9 @@ struct ZoEngineDocument
     int *relocationRecords;
     int relocationIndexCapacity;
     int relocationIndexCount;
+    // What the glyphs of the document's Type 3 fonts draw, measured on first use for text
+    // boxes (type3_bounds.h); null until then.
+    struct ZoType3Bounds *type3Bounds;
     // The list of open documents, through which functions given only a dictionary find the
     // document it belongs to (zo_document_of_object).
     ZoEngineDocument *previousLive;

@@ -4,6 +4,7 @@
 #include "engine/engine_internal.h"
 #include "engine/engine_render.h"
 #include "engine/fpdf_ext.h"
+#include "engine/type3_bounds.h"
 
 #include <malloc.h>
 
@@ -235,6 +236,8 @@ void zo_document_release(ZoEngineDocument *p_document)
         pdf_drop_obj(ctx, kept.slots[i]);
     zo_object_set_free(ctx, &kept);
     zo_handles_free_relocations(ctx, p_document);
+    // Before the document: it holds the fonts' procedures and resources.
+    zo_type3_bounds_free(ctx, p_document);
     fz_try(ctx)
     {
         pdf_drop_document(ctx, p_document->pdf);

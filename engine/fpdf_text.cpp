@@ -18,6 +18,10 @@
 //   another line after it, is type 3.
 // - A generated space covers the gap it stands for; CR and LF sit at the end of the line they
 //   end, zero wide. Generated characters take their line's angle.
+// - A character's box runs along its line over the glyph's advance, and across it over the
+//   font's ascent and descent; for a Type 3 glyph, whose font box is often a placeholder many
+//   times its size, over what the glyph draws instead (one font size, from 0.2 below the
+//   baseline, where it draws nothing or cannot be measured).
 // - Positions are in user space (y up). A character's angle is that of its line's baseline,
 //   measured clockwise in [0, 2π), exact at quarter turns: rotating a character's points by
 //   its angle (the usual y-up rotation) lays its baseline along +x, which is how the page
@@ -25,12 +29,14 @@
 #include "engine/engine_geometry.h"
 #include "engine/engine_internal.h"
 #include "engine/engine_text.h"
+#include "engine/type3_bounds.h"
 
 #include <mupdf/ucdn.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -45,9 +51,43 @@ constexpr double AngleSnap = 1e-4;
 
 constexpr double Pi = 3.14159265358979323846;
 
+// The band of a glyph whose drawing gives no bounds, in units of the font size: MuPDF's own
+// ascent and descent for a font it knows nothing of.
+constexpr float UnknownAscent = 0.8f;
+constexpr float UnknownDescent = -0.2f;
+
+// A Type 3 glyph the content drew: its font, the point where MuPDF's text device puts the
+// character's origin, its glyph and the text space's unit upward in the shown page.
+struct Type3Glyph
+{
+    fz_font *font;
+    float x;
+    float y;
+    int gid;
+    fz_point up;
+};
+
+// Passes the page's text on to MuPDF's text device and notes on the way which Type 3 glyph
+// drew each character, which the text device does not keep.
+struct GlyphRecorder
+{
+    fz_device super;
+    fz_device *target;
+    Type3Glyph *glyphs;
+    int count;
+    int capacity;
+};
+
 struct Builder
 {
     ZoEngineTextPage *page;
+    // The Type 3 glyphs drawn, in the order drawn until a character is not found where that
+    // order expects it, sorted (lessGlyph) from then on; and where their bounds are kept.
+    Type3Glyph *glyphs;
+    int glyphCount;
+    int nextGlyph;
+    bool glyphsSorted;
+    ZoEngineDocument *document;
     fz_matrix toUser;
     // The visible box in the shown page's space.
     fz_rect visible;
@@ -123,6 +163,199 @@ fz_point transformed(fz_point p_point, const fz_matrix &p_matrix)
 {
     return fz_make_point(p_point.x * p_matrix.a + p_point.y * p_matrix.c + p_matrix.e,
                          p_point.x * p_matrix.b + p_point.y * p_matrix.d + p_matrix.f);
+}
+
+// How far ahead of the expected glyph a character's glyph is looked for before the glyphs
+// are sorted: MuPDF's text device passes a few over (overprinted copies of a character).
+constexpr int GlyphLookAhead = 8;
+
+bool lessGlyph(const Type3Glyph &p_a, const Type3Glyph &p_b)
+{
+    const auto a = reinterpret_cast<std::uintptr_t>(p_a.font);
+    const auto b = reinterpret_cast<std::uintptr_t>(p_b.font);
+    if (a != b)
+        return a < b;
+    if (p_a.x != p_b.x)
+        return p_a.x < p_b.x;
+    return p_a.y < p_b.y;
+}
+
+void recordType3Glyphs(fz_context *p_ctx, GlyphRecorder *p_recorder, const fz_text *p_text, fz_matrix p_ctm)
+{
+    for (const fz_text_span *span = p_text->head; span; span = span->next) {
+        if (!span->font || !span->font->t3procs || span->wmode != 0)
+            continue;
+        fz_matrix tm = span->trm;
+        for (int i = 0; i < span->len; ++i) {
+            const fz_text_item &item = span->items[i];
+            // A glyph without a character of its own (ucs -1) adds nothing to the text.
+            if (item.gid < 0 || item.ucs == -1)
+                continue;
+            // The same sums as in MuPDF's text device, so that the origins compare equal.
+            tm.e = item.x;
+            tm.f = item.y;
+            const fz_matrix trm = fz_concat(tm, p_ctm);
+            if (!std::isfinite(trm.e) || !std::isfinite(trm.f))
+                continue;
+            if (p_recorder->count == p_recorder->capacity) {
+                if (p_recorder->capacity > INT_MAX / 2)
+                    fz_throw(p_ctx, FZ_ERROR_GENERIC, "too many glyphs on one page");
+                const int capacity = p_recorder->capacity ? p_recorder->capacity * 2 : 256;
+                p_recorder->glyphs = fz_realloc_array(p_ctx, p_recorder->glyphs, capacity, Type3Glyph);
+                p_recorder->capacity = capacity;
+            }
+            p_recorder->glyphs[p_recorder->count++] = {span->font, trm.e, trm.f, item.gid,
+                                                       fz_make_point(trm.c, trm.d)};
+        }
+    }
+}
+
+GlyphRecorder *recorderOf(fz_device *p_device)
+{
+    return reinterpret_cast<GlyphRecorder *>(p_device);
+}
+
+void recordFillText(fz_context *p_ctx, fz_device *p_device, const fz_text *p_text, fz_matrix p_ctm,
+                    fz_colorspace *p_colorspace, const float *p_color, float p_alpha, fz_color_params p_params)
+{
+    recordType3Glyphs(p_ctx, recorderOf(p_device), p_text, p_ctm);
+    fz_fill_text(p_ctx, recorderOf(p_device)->target, p_text, p_ctm, p_colorspace, p_color, p_alpha, p_params);
+}
+
+void recordStrokeText(fz_context *p_ctx, fz_device *p_device, const fz_text *p_text, const fz_stroke_state *p_stroke,
+                      fz_matrix p_ctm, fz_colorspace *p_colorspace, const float *p_color, float p_alpha,
+                      fz_color_params p_params)
+{
+    recordType3Glyphs(p_ctx, recorderOf(p_device), p_text, p_ctm);
+    fz_stroke_text(p_ctx, recorderOf(p_device)->target, p_text, p_stroke, p_ctm, p_colorspace, p_color, p_alpha,
+                   p_params);
+}
+
+void recordClipText(fz_context *p_ctx, fz_device *p_device, const fz_text *p_text, fz_matrix p_ctm, fz_rect p_scissor)
+{
+    recordType3Glyphs(p_ctx, recorderOf(p_device), p_text, p_ctm);
+    fz_clip_text(p_ctx, recorderOf(p_device)->target, p_text, p_ctm, p_scissor);
+}
+
+void recordClipStrokeText(fz_context *p_ctx, fz_device *p_device, const fz_text *p_text,
+                          const fz_stroke_state *p_stroke, fz_matrix p_ctm, fz_rect p_scissor)
+{
+    recordType3Glyphs(p_ctx, recorderOf(p_device), p_text, p_ctm);
+    fz_clip_stroke_text(p_ctx, recorderOf(p_device)->target, p_text, p_stroke, p_ctm, p_scissor);
+}
+
+void recordIgnoreText(fz_context *p_ctx, fz_device *p_device, const fz_text *p_text, fz_matrix p_ctm)
+{
+    recordType3Glyphs(p_ctx, recorderOf(p_device), p_text, p_ctm);
+    fz_ignore_text(p_ctx, recorderOf(p_device)->target, p_text, p_ctm);
+}
+
+void dropRecorder(fz_context *p_ctx, fz_device *p_device)
+{
+    fz_free(p_ctx, recorderOf(p_device)->glyphs);
+}
+
+// MuPDF's text device only listens to text (without images asked for), so the recorder
+// forwards text alone. Throws.
+GlyphRecorder *newRecorder(fz_context *p_ctx, fz_device *p_target)
+{
+    auto *recorder = recorderOf(fz_new_device_of_size(p_ctx, sizeof(GlyphRecorder)));
+    recorder->super.drop_device = dropRecorder;
+    recorder->super.fill_text = recordFillText;
+    recorder->super.stroke_text = recordStrokeText;
+    recorder->super.clip_text = recordClipText;
+    recorder->super.clip_stroke_text = recordClipStrokeText;
+    recorder->super.ignore_text = recordIgnoreText;
+    recorder->target = p_target;
+    return recorder;
+}
+
+bool sameGlyphPlace(const Type3Glyph &p_a, const Type3Glyph &p_b)
+{
+    return p_a.font == p_b.font && p_a.x == p_b.x && p_a.y == p_b.y;
+}
+
+// The glyphs that drew the character p_key stands for: [*p_first, *p_end), empty when none.
+// The text device keeps the order of drawing, so the next glyph nearly always is the one.
+void findGlyphs(Builder *p_builder, const Type3Glyph &p_key, Type3Glyph **p_first, Type3Glyph **p_end)
+{
+    Type3Glyph *const all = p_builder->glyphs;
+    const int count = p_builder->glyphCount;
+    *p_first = *p_end = all;
+    if (!std::isfinite(p_key.x) || !std::isfinite(p_key.y))
+        return;
+    if (!p_builder->glyphsSorted) {
+        const int until = std::min(count, p_builder->nextGlyph + GlyphLookAhead);
+        for (int i = p_builder->nextGlyph; i < until; ++i) {
+            if (!sameGlyphPlace(all[i], p_key))
+                continue;
+            int end = i + 1;
+            while (end < count && sameGlyphPlace(all[end], p_key))
+                ++end;
+            p_builder->nextGlyph = end;
+            *p_first = all + i;
+            *p_end = all + end;
+            return;
+        }
+        std::sort(all, all + count, lessGlyph);
+        p_builder->glyphsSorted = true;
+    }
+    Type3Glyph *first = std::lower_bound(all, all + count, p_key, lessGlyph);
+    Type3Glyph *end = first;
+    while (end != all + count && sameGlyphPlace(*end, p_key))
+        ++end;
+    *p_first = first;
+    *p_end = end;
+}
+
+// The box of a character drawn by a Type 3 glyph: along the line the glyph's advance, as for
+// every font; across it what the glyph draws, or one font size where that is unknown. Out of
+// line, so that its locals do not join the text page's fz_try frame (setjmp).
+[[gnu::noinline]] fz_quad type3Quad(fz_context *p_ctx, Builder *p_builder, const fz_stext_char *p_char)
+{
+    const fz_point advance = subtract(p_char->quad.lr, p_char->quad.ll);
+    float bottom = UnknownDescent;
+    float top = UnknownAscent;
+    fz_point up;
+    const Type3Glyph key = {p_char->font, p_char->origin.x, p_char->origin.y, 0, {}};
+    Type3Glyph *glyph = nullptr;
+    Type3Glyph *end = nullptr;
+    findGlyphs(p_builder, key, &glyph, &end);
+    if (glyph != end) {
+        up = glyph->up;
+        // Glyphs drawn at one place by one font (overprinted) share the character's box.
+        bool any = false;
+        fz_rect drawn;
+        for (; glyph != end; ++glyph) {
+            fz_rect bounds;
+            if (!zo_type3_glyph_bounds(p_ctx, p_builder->document, glyph->font, glyph->gid, &bounds))
+                continue;
+            drawn = any ? fz_union_rect(drawn, bounds) : bounds;
+            any = true;
+        }
+        if (any) {
+            bottom = drawn.y0;
+            top = drawn.y1;
+        }
+    } else {
+        // Not seen drawn (MuPDF's device placed it on its own): upward as MuPDF's box has it.
+        const float ascent = fz_font_ascender(p_ctx, p_char->font);
+        const float descent = fz_font_descender(p_ctx, p_char->font);
+        const fz_point side = subtract(p_char->quad.ul, p_char->quad.ll);
+        const float along = length(advance);
+        if (std::fabs(ascent - descent) > 1e-6f && length(side) > 1e-6f)
+            up = scale(side, 1.0f / (ascent - descent));
+        else if (along > 1e-6f)
+            up = scale(fz_make_point(advance.y, -advance.x), p_char->size / along);
+        else
+            up = fz_make_point(0, -p_char->size);
+    }
+    fz_quad quad;
+    quad.ll = add(p_char->origin, scale(up, bottom));
+    quad.ul = add(p_char->origin, scale(up, top));
+    quad.lr = add(quad.ll, advance);
+    quad.ur = add(quad.ul, advance);
+    return quad;
 }
 
 void emit(fz_context *p_ctx, Builder *p_builder, unsigned short p_unicode, ZoTextCharType p_type,
@@ -231,16 +464,18 @@ fz_point along(fz_point p_from, fz_point p_to, float p_fraction)
     return add(p_from, scale(subtract(p_to, p_from), p_fraction));
 }
 
-// The part p_index of p_parts of a glyph's quad and origin, cut along the text direction.
-void slice(const fz_stext_char *p_char, int p_index, int p_parts, fz_point *p_origin, fz_quad *p_quad)
+// The part p_index of p_parts of a glyph's quad p_glyph and origin, cut along the text
+// direction.
+void slice(const fz_stext_char *p_char, const fz_quad &p_glyph, int p_index, int p_parts, fz_point *p_origin,
+           fz_quad *p_quad)
 {
-    // Nearly every glyph is one character: it keeps MuPDF's own geometry as it is.
+    // Nearly every glyph is one character: it keeps its geometry as it is.
     if (p_parts == 1) {
         *p_origin = p_char->origin;
-        *p_quad = p_char->quad;
+        *p_quad = p_glyph;
         return;
     }
-    const fz_quad &quad = p_char->quad;
+    const fz_quad &quad = p_glyph;
     const float from = static_cast<float>(p_index) / p_parts;
     const float to = static_cast<float>(p_index + 1) / p_parts;
     const fz_point advance = subtract(quad.lr, quad.ll);
@@ -295,7 +530,10 @@ void addLine(fz_context *p_ctx, Builder *p_builder, const fz_stext_line *p_line)
                 next = next->next;
             }
         }
-        if (isVisible(p_builder, character->quad)) {
+        const fz_quad glyph = character->font && character->font->t3procs
+                                  ? type3Quad(p_ctx, p_builder, character)
+                                  : character->quad;
+        if (isVisible(p_builder, glyph)) {
             if (!placed) {
                 placeLine(p_ctx, p_builder, p_line, direction, character);
                 placed = true;
@@ -304,7 +542,7 @@ void addLine(fz_context *p_ctx, Builder *p_builder, const fz_stext_line *p_line)
             for (int part = 0; part < parts; ++part, member = member->next) {
                 fz_point origin;
                 fz_quad quad;
-                slice(character, part, parts, &origin, &quad);
+                slice(character, glyph, part, parts, &origin, &quad);
                 addDrawn(p_ctx, p_builder, member->c, character->size, origin, quad);
             }
         }
@@ -313,7 +551,7 @@ void addLine(fz_context *p_ctx, Builder *p_builder, const fz_stext_line *p_line)
 }
 
 void buildChars(fz_context *p_ctx, const fz_stext_page *p_stext, fz_matrix p_toUser, fz_rect p_visible,
-                ZoEngineTextPage *p_page)
+                GlyphRecorder *p_recorder, ZoEngineTextPage *p_page)
 {
     // Sized for the usual page at once: one entry per MuPDF character and a line break per
     // line; surrogate pairs and generated spaces grow it. Growing by doubling from a small
@@ -335,6 +573,9 @@ void buildChars(fz_context *p_ctx, const fz_stext_page *p_stext, fz_matrix p_toU
 
     Builder builder = {};
     builder.page = p_page;
+    builder.glyphs = p_recorder->glyphs;
+    builder.glyphCount = p_recorder->count;
+    builder.document = p_page->page->document;
     builder.toUser = p_toUser;
     builder.visible = p_visible;
     for (const fz_stext_block *block = p_stext->first_block; block; block = block->next) {
@@ -378,16 +619,22 @@ void loadText(fz_context *p_ctx, FPDF_PAGE p_page, ZoEngineTextPage *p_textPage)
     const fz_rect visible = fz_make_rect(0, 0, static_cast<float>(geometry.width), static_cast<float>(geometry.height));
     fz_stext_page *stext = fz_new_stext_page(p_ctx, visible);
     fz_device *device = nullptr;
+    GlyphRecorder *recorder = nullptr;
     fz_var(device);
+    fz_var(recorder);
     fz_try(p_ctx)
     {
         device = fz_new_stext_device(p_ctx, stext, &options);
-        pdf_run_page_contents(p_ctx, page, device, run, nullptr);
+        recorder = newRecorder(p_ctx, device);
+        pdf_run_page_contents(p_ctx, page, &recorder->super, run, nullptr);
+        fz_close_device(p_ctx, &recorder->super);
         fz_close_device(p_ctx, device);
-        buildChars(p_ctx, stext, fz_invert_matrix(userToShown), visible, p_textPage);
+        buildChars(p_ctx, stext, fz_invert_matrix(userToShown), visible, recorder, p_textPage);
     }
     fz_always(p_ctx)
     {
+        if (recorder)
+            fz_drop_device(p_ctx, &recorder->super);
         fz_drop_device(p_ctx, device);
         fz_drop_stext_page(p_ctx, stext);
     }

@@ -6,6 +6,7 @@
 #include "engine_ext/fpdf_zotext.h"
 #include "tests/engine/enginetexthelpers.h"
 #include "tests/support/zotestsupport.h"
+#include "tests/support/zotesttype3font.h"
 
 #include <QtTest>
 
@@ -314,6 +315,95 @@ private slots:
             QVERIFY(distance(quad.p[0], quadOf(lines.get(), hyphen).p[1]) < 0.001);
             QVERIFY(distance(quad.p[3], quadOf(lines.get(), hyphen).p[2]) < 0.001);
             QCOMPARE(FPDFText_GetCharAngle(lines.get(), lineBreak), 0.0f);
+        }
+    }
+
+    void type3Boxes_data()
+    {
+        QTest::addColumn<char>("code");
+        QTest::addColumn<QByteArray>("textMatrix");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<double>("angle");
+
+        const QByteArray upright("1 0 0 1 300 200");
+        QTest::newRow("x-height glyph") << 'a' << upright << 1.0 << 0.0;
+        QTest::newRow("ascender") << 'b' << upright << 1.0 << 0.0;
+        QTest::newRow("descender") << 'p' << upright << 1.0 << 0.0;
+        QTest::newRow("glyph box declared far taller than the drawing") << 'q' << upright << 1.0 << 0.0;
+        QTest::newRow("glyph that draws nothing") << ' ' << upright << 1.0 << 0.0;
+        QTest::newRow("text turned a quarter") << 'p' << QByteArray("0 1 -1 0 300 200") << 1.0 << 3 * Pi / 2;
+        QTest::newRow("text turned half") << 'b' << QByteArray("-1 0 0 -1 300 200") << 1.0 << Pi;
+        QTest::newRow("text enlarged by its matrix") << 'p' << QByteArray("2.5 0 0 2.5 300 200") << 2.5 << 0.0;
+    }
+
+    // A Type 3 font whose FontBBox is a placeholder twelve times the font size: each
+    // character's box runs over its glyph's advance and, across the line, over what the glyph
+    // draws (a glyph that draws nothing gets one font size), not over the font's box.
+    void type3Boxes()
+    {
+        QFETCH(char, code);
+        QFETCH(QByteArray, textMatrix);
+        QFETCH(double, scale);
+        QFETCH(double, angle);
+
+        ZoTestPdfBuilder builder;
+        const int font = ZoTestType3Font::addFont(builder);
+        builder.addPage("/MediaBox [0 0 612 792] /Resources << /Font << /T3 " + ZoTestPdfBuilder::ref(font) + " >> >>",
+                        "BT /T3 10 Tf " + textMatrix + " Tm (" + QByteArray(1, code) + ") Tj ET");
+        LoadedText loaded = loadText(builder.build());
+        QVERIFY(loaded.get());
+        QCOMPARE(pageText(loaded.get()), QString(QLatin1Char(code)));
+
+        const double size = 10 * scale;
+        const ZoTestType3Font::Glyph glyph = ZoTestType3Font::glyph(code);
+        const double advance = glyph.advance * ZoTestType3Font::Unit * size;
+        // Drawn glyphs span their band; one that draws nothing spans MuPDF's band for an
+        // unknown font, 0.2 below the baseline to 0.8 above.
+        const bool draws = glyph.top > glyph.bottom;
+        const double bottom = draws ? glyph.bottom * ZoTestType3Font::Unit * size : -0.2 * size;
+        const double top = draws ? glyph.top * ZoTestType3Font::Unit * size : 0.8 * size;
+
+        const QPointF direction(std::cos(angle), -std::sin(angle));
+        const QPointF origin(300, 200);
+        QVERIFY(std::fabs(FPDFText_GetCharAngle(loaded.get(), 0) - angle) < 1e-5);
+        const Quad quad = quadOf(loaded.get(), 0);
+        QVERIFY(distance(quad.p[1] - quad.p[0], direction * advance) < 0.01);
+        QVERIFY(distance(quad.p[2] - quad.p[1], quad.p[3] - quad.p[0]) < 0.01);
+        const double from = cross(direction, quad.p[0] - origin);
+        const double to = cross(direction, quad.p[3] - origin);
+        QVERIFY2(std::fabs(from - bottom) < 0.01 && std::fabs(to - top) < 0.01,
+                 qPrintable(QStringLiteral("across the line %1 to %2, drawn %3 to %4")
+                                .arg(from)
+                                .arg(to)
+                                .arg(bottom)
+                                .arg(top)));
+        QVERIFY(std::fabs(QPointF::dotProduct(direction, quad.p[0] - origin)) < 0.01);
+    }
+
+    // Every character of longer runs finds its own glyph's band: text drawn twice (filled,
+    // then added to the clip), then text drawn once, then the first text shown again.
+    void type3BoxesAlongRuns()
+    {
+        ZoTestPdfBuilder builder;
+        const int font = ZoTestType3Font::addFont(builder);
+        builder.addPage("/MediaBox [0 0 612 792] /Resources << /Font << /T3 " + ZoTestPdfBuilder::ref(font) + " >> >>",
+                        "BT /T3 10 Tf 4 Tr 72 700 Td (abpqabpqab) Tj 0 Tr 0 -20 Td (pqbapqbapq) Tj "
+                        "0 -20 Td (abpqabpqab) Tj ET");
+        LoadedText loaded = loadText(builder.build());
+        QVERIFY(loaded.get());
+        const QString text = pageText(loaded.get());
+        QCOMPARE(text, QStringLiteral("abpqabpqab\r\npqbapqbapq\r\nabpqabpqab"));
+        for (int i = 0; i < text.size(); ++i) {
+            if (FPDFText_GetCharType(loaded.get(), i) == FPDF_TEXTCHAR_GENERATED)
+                continue;
+            const ZoTestType3Font::Glyph glyph = ZoTestType3Font::glyph(text.at(i).toLatin1());
+            double x = 0;
+            double y = 0;
+            QVERIFY(FPDFText_GetCharOrigin(loaded.get(), i, &x, &y));
+            const Quad quad = quadOf(loaded.get(), i);
+            QVERIFY2(std::fabs(quad.p[0].y() - y - glyph.bottom * ZoTestType3Font::Unit * 10) < 0.01 &&
+                         std::fabs(quad.p[3].y() - y - glyph.top * ZoTestType3Font::Unit * 10) < 0.01,
+                     qPrintable(QStringLiteral("character %1").arg(i)));
         }
     }
 

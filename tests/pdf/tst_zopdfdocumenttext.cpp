@@ -9,6 +9,7 @@
 #include "pdf/zopdfpagetext.h"
 #include "tests/support/zotestpdfbuilder.h"
 #include "tests/support/zotestsupport.h"
+#include "tests/support/zotesttype3font.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -475,6 +476,96 @@ private slots:
         QVERIFY(!pdftotext(saved, 1).contains(QStringLiteral("Qmbrtk")));
         QVERIFY(pdftotext(saved, 2).contains(QStringLiteral("Shared Qmbrtk text")));
         QCOMPARE(inflated(saved, dir.filePath(QStringLiteral("shared-qdf.pdf"))).count("Qmbrtk"), 1);
+    }
+
+    // A Type 3 bitmap font whose FontBBox is a placeholder twelve font sizes tall: the black
+    // box of a blackened word stays within what the word's glyphs drew, and the lines above
+    // and below it keep their text and stay in sight.
+    void blackenType3Word()
+    {
+        ZoTestPdfBuilder builder;
+        const int font = ZoTestType3Font::addFont(builder);
+        const QStringList lines = {QStringLiteral("abba pap"), QStringLiteral("baba qapp"),
+                                   QStringLiteral("papa abab")};
+        // Blue glyphs, so that black shows where the box is. 10 points, 12 apart.
+        QByteArray content = "BT /T3 10 Tf 0 0 1 rg 12 TL 72 700 Td";
+        for (const QString &line : lines)
+            content += " (" + line.toLatin1() + ") Tj T*";
+        builder.addPage("/MediaBox [0 0 612 792] /Resources << /Font << /T3 " + ZoTestPdfBuilder::ref(font) + " >> >>",
+                        content + " ET");
+        QVERIFY(open(builder.build()));
+
+        // Where each glyph draws on the page, line by line, as the font describes it.
+        const double unit = ZoTestType3Font::Unit * 10;
+        QVector<QVector<QRectF>> drawn;
+        for (int i = 0; i < lines.size(); ++i) {
+            QVector<QRectF> glyphs;
+            double x = 72;
+            const double baseline = 700 - 12 * i;
+            for (const QChar character : lines.at(i)) {
+                const ZoTestType3Font::Glyph glyph = ZoTestType3Font::glyph(character.toLatin1());
+                glyphs.append(QRectF(x, baseline + glyph.bottom * unit, glyph.advance * unit,
+                                     (glyph.top - glyph.bottom) * unit));
+                x += glyph.advance * unit;
+            }
+            drawn.append(glyphs);
+        }
+        // "qapp": characters 5 to 8 of the middle line.
+        QRectF word;
+        for (int i = 5; i <= 8; ++i)
+            word = word.united(drawn[1][i]);
+
+        QVERIFY(selectWord(0, QStringLiteral("qapp")));
+        const QRectF box = page(0)->text()->selectionLines().first().bounds;
+        const auto text = [](const QRectF &p_rect) {
+            return QStringLiteral("%1,%2 %3x%4")
+                .arg(p_rect.x())
+                .arg(p_rect.y())
+                .arg(p_rect.width())
+                .arg(p_rect.height());
+        };
+        QVERIFY2(word.adjusted(-0.1, -0.1, 0.1, 0.1).contains(box) && box.contains(word.adjusted(0.1, 0.1, -0.1, -0.1)),
+                 qPrintable(text(box) + " for the word drawn at " + text(word)));
+
+        QCOMPARE(document->blackenSelectedText(), int(ZoPDFDocument::BlackenDone));
+        QVERIFY(!pageHasText(0, QStringLiteral("qapp")));
+        for (const char *kept : {"abba pap", "baba", "papa abab"})
+            QVERIFY2(pageHasText(0, QString::fromLatin1(kept)), kept);
+
+        const double scale = 2;
+        const QImage rendered = page(0)->render(scale, 0, nullptr, false, false, false, nullptr, false);
+        const QTransform toImage = page(0)->pageToViewTransform(QPointF(0, 0), scale, 0, false);
+        const auto isBlack = [](QRgb p_pixel) {
+            return qRed(p_pixel) < 80 && qGreen(p_pixel) < 80 && qBlue(p_pixel) < 80;
+        };
+        const auto isBlue = [](QRgb p_pixel) { return qBlue(p_pixel) > 200 && qRed(p_pixel) < 80; };
+        // Black where the word was and nowhere else (a pixel of slack for the edges).
+        QVERIFY(isBlack(rendered.pixel(toImage.map(word.center()).toPoint())));
+        const QRect allowed = toImage.mapRect(word).toAlignedRect().adjusted(-1, -1, 1, 1);
+        for (int y = 0; y < rendered.height(); ++y) {
+            for (int x = 0; x < rendered.width(); ++x)
+                QVERIFY2(!isBlack(rendered.pixel(x, y)) || allowed.contains(x, y),
+                         qPrintable(QStringLiteral("black at %1, %2; the word is at %3")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(text(allowed))));
+        }
+        // Every other drawn glyph still shows in its colour.
+        for (int i = 0; i < lines.size(); ++i) {
+            for (int j = 0; j < lines.at(i).size(); ++j) {
+                if ((i == 1 && j >= 5) || drawn[i][j].height() <= 0)
+                    continue;
+                QVERIFY2(isBlue(rendered.pixel(toImage.map(drawn[i][j].center()).toPoint())),
+                         qPrintable(QStringLiteral("line %1, character %2").arg(i).arg(j)));
+            }
+        }
+
+        const QString saved = dir.filePath(QStringLiteral("type3.pdf"));
+        QCOMPARE(document->saveAs(saved, 0, nullptr, true), int(ZoPDFDocument::SaveOk));
+        const QString read = pdftotext(saved, 1);
+        QVERIFY2(read.contains(QStringLiteral("abba pap")) && read.contains(QStringLiteral("papa abab")) &&
+                     read.contains(QStringLiteral("baba")) && !read.contains(QStringLiteral("qapp")),
+                 qPrintable(read));
     }
 
     // A page the viewer shows although its dictionary does not say it is a page: its content
