@@ -10,6 +10,8 @@
 
 namespace {
 
+ZoPDFFileWriter::SyncFunction syncFunction = ::fsync;
+
 // After the rename the folder entry itself must reach the disk, or a crash could bring
 // back the old file (or none).
 void syncFolderOf(const QString &p_path)
@@ -54,7 +56,7 @@ bool ZoPDFFileWriter::commit()
     detach();
     bool ok = file->flush();
     if (ok && file->handle() >= 0)
-        ok = ::fsync(file->handle()) == 0;
+        ok = syncFunction(file->handle()) == 0;
     if (!ok) {
         file->cancelWriting();
         return false;
@@ -64,4 +66,9 @@ bool ZoPDFFileWriter::commit()
     if (committed)
         syncFolderOf(target);
     return committed;
+}
+
+void ZoPDFFileWriter::setSyncFunctionForTesting(SyncFunction p_sync)
+{
+    syncFunction = p_sync ? p_sync : ::fsync;
 }

@@ -22,6 +22,11 @@ public:
     // when any step failed; the target is then unchanged.
     bool commit();
 
+    // For tests: the call that flushes the temporary file to the disk before the rename
+    // (fsync unless set; null sets fsync again), so that a failing disk can be played.
+    using SyncFunction = int (*)(int p_descriptor);
+    static void setSyncFunctionForTesting(SyncFunction p_sync);
+
 private:
     QSaveFile *file = nullptr;
     bool committed = false;

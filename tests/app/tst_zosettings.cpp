@@ -1,6 +1,7 @@
 // The settings store: seeding, repair of loaded values, the written file, groups, that a
 // save never destroys the previous file (full disk, crash, links, pipes and foreign files
-// in its place), and that failures are said once on standard error.
+// in its place) and keeps the file's permissions, and that failures are said once on
+// standard error.
 #include "app/zosettingdefinition.h"
 #include "app/zosettings.h"
 #include "tests/support/zotestsupport.h"
@@ -306,6 +307,40 @@ private slots:
         settings.resetToDefaults(ZoSettings::AllGroups);
         QCOMPARE(settings.value("language/code").toString(), QString());
         QCOMPARE(settings.value("window/rel_width").toDouble(), 0.7);
+    }
+
+    void savedFileKeepsItsPermissions_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("expected");
+
+        QTest::newRow("readable by everyone") << 0644 << 0644;
+        QTest::newRow("readable by the group") << 0640 << 0640;
+        QTest::newRow("the user's alone") << 0600 << 0600;
+        QTest::newRow("no file before: the user's alone") << -1 << 0600;
+    }
+
+    // The file is replaced by a new one at every save; the user's choice of who may read it
+    // stays.
+    void savedFileKeepsItsPermissions()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, expected);
+
+        const QByteArray path = QFile::encodeName(settingsPath());
+        if (mode >= 0) {
+            QVERIFY(ZoTest::writeFile(settingsPath(), "{}"));
+            QCOMPARE(::chmod(path.constData(), static_cast<mode_t>(mode)), 0);
+        }
+        {
+            ZoSettings settings(settingsPath());
+            settings.setValue("view/page_gap", 44);
+            QVERIFY(settings.save());
+        }
+        struct stat written = {};
+        QCOMPARE(::stat(path.constData(), &written), 0);
+        QCOMPARE(int(written.st_mode & 07777), expected);
+        QCOMPARE(writtenObject().value(QStringLiteral("view/page_gap")).toInt(), 44);
     }
 
     void fullDiskKeepsTheOldFile()

@@ -1,6 +1,7 @@
-// Search in a text page: case, whole words, the start index, stepping forwards and back
-// (also from the page's first and last characters), overlapping hits, queries across line
-// breaks and hyphenated words, and queries longer than the page's text.
+// Search in a text page: case (for every letter of the alphabet), whole words (also at the
+// page's first character), the start index, stepping forwards and back (also from the page's
+// first and last characters), overlapping hits, queries across line breaks and hyphenated
+// words, and queries longer than the page's text.
 #include "engine/fpdf_text.h"
 #include "tests/engine/enginetexthelpers.h"
 
@@ -65,6 +66,7 @@ private slots:
         QTest::newRow("match case") << text("find") << matchCase << 0 << "nnn" << "5:4 11:4 -";
         QTest::newRow("whole word") << text("find") << wholeWord << 0 << "nnn" << "0:4 5:4 -";
         QTest::newRow("whole word and case") << text("Find") << (wholeWord | matchCase) << 0 << "nn" << "0:4 -";
+        QTest::newRow("whole word after the page's first letter") << text("ind") << wholeWord << 0 << "n" << "-";
         QTest::newRow("whole word ending in punctuation") << text("find,") << wholeWord << 0 << "nn" << "5:5 -";
         QTest::newRow("letters beyond ASCII without case") << text("äΣ") << 0 << 0 << "n" << "42:2";
         QTest::newRow("letters beyond ASCII with case") << text("äΣ") << matchCase << 0 << "n" << "-";
@@ -137,6 +139,42 @@ private slots:
                                     .arg(FPDFText_GetSchCount(search.get()));
             QCOMPARE(got, current);
         }
+    }
+
+    void foldsEveryLetter_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QString>("results");
+
+        const QString lower = QStringLiteral("the quick brown fox jumps over the lazy dog");
+        QTest::newRow("lower case finds both") << lower << 0 << "0:43 45:43 -";
+        QTest::newRow("upper case finds both") << lower.toUpper() << 0 << "0:43 45:43 -";
+        QTest::newRow("lower case, matching case") << lower << int(FPDF_MATCHCASE) << "45:43 -";
+        QTest::newRow("upper case, matching case") << lower.toUpper() << int(FPDF_MATCHCASE) << "0:43 -";
+    }
+
+    // Every letter of the alphabet compares without case, in the query and in the text.
+    void foldsEveryLetter()
+    {
+        QFETCH(QString, query);
+        QFETCH(int, flags);
+        QFETCH(QString, results);
+
+        LoadedText pangrams = loadText(textDocument("BT /F1 12 Tf 72 720 Td (THE QUICK BROWN FOX JUMPS OVER THE "
+                                                    "LAZY DOG) Tj 0 -14 Td (the quick brown fox jumps over the "
+                                                    "lazy dog) Tj ET"));
+        QVERIFY(pangrams.get());
+        const QVector<ushort> units = searchText(query);
+        SearchPtr search(FPDFText_FindStart(pangrams.get(), units.constData(), static_cast<unsigned long>(flags), 0));
+        QVERIFY(search);
+        QStringList found;
+        while (FPDFText_FindNext(search.get()))
+            found << QStringLiteral("%1:%2")
+                         .arg(FPDFText_GetSchResultIndex(search.get()))
+                         .arg(FPDFText_GetSchCount(search.get()));
+        found << QStringLiteral("-");
+        QCOMPARE(found.join(QLatin1Char(' ')), results);
     }
 
     void invalidArguments()

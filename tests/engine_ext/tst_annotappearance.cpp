@@ -396,6 +396,21 @@ private slots:
         QCOMPARE(appearance(annot), QByteArray("/GS gs 1 0 0 RG\n4 w 2 2 96 46 re s\n"));
     }
 
+    // A border set 0 wide is kept as 0 and drawn as no border at all, unlike a border without
+    // a width, which is drawn 1 point wide.
+    void zeroBorderWidthDrawsNoBorder()
+    {
+        MemoryDocument document = oneAnnotation("/Subtype /Square /Rect [0 0 100 50]");
+        FPDF_ZOANNOTATION annot = firstAnnot(document);
+        QVERIFY(FPDFZoAnnot_RegenerateAP(document.get(), annot));
+        QCOMPARE(appearance(annot), QByteArray("/GS gs 0 0 0 RG\n1 w 0.5 0.5 99 49 re s\n"));
+
+        QVERIFY(FPDFZoAnnot_SetBorderWidth(annot, 0));
+        QCOMPARE(value(annot, "BS/W"), QByteArray("0"));
+        QVERIFY(FPDFZoAnnot_RegenerateAP(document.get(), annot));
+        QCOMPARE(appearance(annot), QByteArray("/GS gs 0 0 0 RG\n0 0 100 50 re n\n"));
+    }
+
     // An appearance another program made is never touched, by regeneration or page loads,
     // until the caller removes it.
     void foreignAppearanceLeftAlone()

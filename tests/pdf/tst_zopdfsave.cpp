@@ -20,9 +20,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +52,25 @@ int openDescriptorsOn(const QString &p_path)
 bool qpdfAccepts(const QString &p_path)
 {
     return ZoTest::runProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), p_path}) == 0;
+}
+
+// The target of the save under test, for the played disks below (plain functions).
+QString g_commitTarget;
+
+int failingSync(int)
+{
+    errno = EIO;
+    return -1;
+}
+
+// Flushes, then puts a folder with a file in it in the target's place, which no rename
+// can replace.
+int syncThenBlockTarget(int p_descriptor)
+{
+    QFile::remove(g_commitTarget);
+    if (!QDir().mkpath(g_commitTarget) || !ZoTest::writeFile(g_commitTarget + QStringLiteral("/inside"), "x"))
+        return -1;
+    return ::fsync(p_descriptor);
 }
 
 } // namespace
@@ -464,6 +485,56 @@ private slots:
             QCOMPARE(ZoPdfTest::pdfinfoPageCount(target), 2);
         else
             QCOMPARE(ZoTest::readFile(target), oldTarget);
+    }
+
+    void failedCommits_data()
+    {
+        QTest::addColumn<bool>("syncFails");
+
+        QTest::newRow("the disk fails the flush") << true;
+        QTest::newRow("the rename fails") << false;
+    }
+
+    // A save whose bytes may not have reached the disk, or whose file could not take the
+    // target's place, fails: the document stays modified under its old name, and what was
+    // at the target stays there.
+    void failedCommits()
+    {
+        QFETCH(bool, syncFails);
+
+        const QString folder = dir.filePath(QStringLiteral("commit-%1").arg(syncFails));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/doc.pdf");
+        QVERIFY(ZoTest::writeFile(path, ZoPdfTest::letterPagesPdf(2)));
+        g_commitTarget = folder + QStringLiteral("/target.pdf");
+        QVERIFY(ZoTest::writeFile(g_commitTarget, "old target"));
+        ZoPDFDocument document(path, QString(), nullptr);
+        QVERIFY(document.insertNewPage(0, 200, 300));
+        document.setModified(true);
+
+        ZoPDFFileWriter::setSyncFunctionForTesting(syncFails ? failingSync : syncThenBlockTarget);
+        const int result = document.saveAs(g_commitTarget, 0, nullptr, false);
+        ZoPDFFileWriter::setSyncFunctionForTesting(nullptr);
+
+        QCOMPARE(result, int(ZoPDFDocument::SaveEngineFailed));
+        QVERIFY(document.isModified());
+        QCOMPARE(document.currentPath(), path);
+        if (syncFails)
+            QCOMPARE(ZoTest::readFile(g_commitTarget), QByteArray("old target"));
+        else
+            QVERIFY(QFileInfo(g_commitTarget).isDir());
+        // No temporary file is left beside it.
+        QStringList files{QStringLiteral("doc.pdf")};
+        if (syncFails)
+            files << QStringLiteral("target.pdf");
+        QCOMPARE(filesIn(folder), files);
+
+        // With the disk working again the same save succeeds.
+        if (!syncFails)
+            QVERIFY(QDir(g_commitTarget).removeRecursively());
+        QCOMPARE(document.saveAs(g_commitTarget, 0, nullptr, false), int(ZoPDFDocument::SaveOk));
+        QVERIFY(!document.isModified());
+        QCOMPARE(ZoPdfTest::pdfinfoPageCount(g_commitTarget), 3);
     }
 
     void saveToMemory()
