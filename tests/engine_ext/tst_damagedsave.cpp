@@ -5,6 +5,7 @@
 // open document stays as it was.
 #include "engine/fpdf_save.h"
 #include "engine/fpdf_view.h"
+#include "engine_ext/fpdf_zoannot.h"
 #include "engine_ext/fpdf_zobookmark.h"
 #include "engine_ext/fpdf_zopages.h"
 #include "tests/engine/enginetesthelpers.h"
@@ -77,6 +78,30 @@ QByteArray damagedDocument(Hole p_hole)
     return damaged ? ZoTestPdfBuilder::withObjectStreamDamaged(builder.build(), damaged) : builder.build();
 }
 
+// References to no object where the writer leaves a `null`: in a page's `Annots`, in the
+// `Kids` of the named destinations' tree, and as an outline item's `Next`.
+QByteArray danglingElsewhere()
+{
+    ZoTestPdfBuilder builder;
+    const int first = builder.addObject("<< /Type /Annot /Subtype /Square /Rect [10 10 50 50] >>");
+    const int second = builder.addObject("<< /Type /Annot /Subtype /Circle /Rect [60 10 90 50] >>");
+    const int page = builder.addPage("/MediaBox [0 0 200 100] /Annots [" + ZoTestPdfBuilder::ref(first) +
+                                     " 9999 0 R " + ZoTestPdfBuilder::ref(second) + "]");
+    const QByteArray fit = "[" + ZoTestPdfBuilder::ref(page) + " /Fit]";
+    const int leafA = builder.addObject("<< /Names [(a) " + fit + "] /Limits [(a) (a)] >>");
+    const int leafC = builder.addObject("<< /Names [(c) " + fit + "] /Limits [(c) (c)] >>");
+    const int dests = builder.addObject("<< /Kids [" + ZoTestPdfBuilder::ref(leafA) + " 9999 0 R " +
+                                        ZoTestPdfBuilder::ref(leafC) + "] >>");
+    const int outline = builder.reserveObject();
+    const int item = builder.addObject("<< /Title (Only item) /Parent " + ZoTestPdfBuilder::ref(outline) +
+                                       " /Next 9999 0 R /Dest " + fit + " >>");
+    builder.setObject(outline, "<< /Type /Outlines /First " + ZoTestPdfBuilder::ref(item) + " /Last " +
+                                   ZoTestPdfBuilder::ref(item) + " /Count 1 >>");
+    builder.setCatalogEntries("/Outlines " + ZoTestPdfBuilder::ref(outline) + " /Names << /Dests " +
+                              ZoTestPdfBuilder::ref(dests) + " >>");
+    return builder.build();
+}
+
 QStringList wordsOf(const QByteArray &p_text)
 {
     return QString::fromUtf8(p_text).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
@@ -126,6 +151,14 @@ private:
         for (auto match = item.globalMatch(QString::fromUtf8(output)); match.hasNext();)
             titles << match.next().captured(1);
         return titles;
+    }
+
+    // pdfinfo's list of named destinations.
+    static QByteArray popplerDestinations(const QString &p_path)
+    {
+        QByteArray output;
+        ZoTest::runProgram(QStringLiteral("pdfinfo"), {QStringLiteral("-dests"), p_path}, &output);
+        return output.mid(output.indexOf("Name"));
     }
 
     static QStringList outlineTitles(FPDF_DOCUMENT p_document)
@@ -218,6 +251,35 @@ private slots:
         QVERIFY(reopened.get());
         QCOMPARE(loadedPageWidths(reopened.get()), shown);
         QCOMPARE(outlineTitles(reopened.get()), outline);
+    }
+
+    // Elsewhere the `null` the writer leaves for a reference to no object reads as that
+    // reference does: a comment list, the named destinations and the outline read the same
+    // here and in poppler, and qpdf finds no error.
+    void elsewhereReadsTheSame()
+    {
+        const QByteArray fixture = danglingElsewhere();
+        const QString original = dir.filePath(QStringLiteral("elsewhere.pdf"));
+        QVERIFY(ZoTest::writeFile(original, fixture));
+        MemoryDocument document = loadMemory(fixture);
+        QVERIFY(document.get());
+        const QByteArray saved = saveToBytes(document.get());
+        QVERIFY(!saved.isEmpty());
+        const QString path = dir.filePath(QStringLiteral("elsewhere-saved.pdf"));
+        QVERIFY(ZoTest::writeFile(path, saved));
+
+        QVERIFY(popplerDestinations(original).contains("\"c\""));
+        QCOMPARE(popplerDestinations(path), popplerDestinations(original));
+        QCOMPARE(popplerOutline(path), popplerOutline(original));
+        QCOMPARE(ZoTest::runProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}), 0);
+
+        MemoryDocument reopened = loadMemory(saved);
+        QVERIFY(reopened.get());
+        QVERIFY(FPDFZoAnnot_Count(document.get(), 0) >= 2);
+        QCOMPARE(FPDFZoAnnot_Count(reopened.get(), 0), FPDFZoAnnot_Count(document.get(), 0));
+        for (const char *name : {"a", "c"})
+            QVERIFY2(FPDF_GetNamedDestByName(reopened.get(), name), name);
+        QCOMPARE(outlineTitles(reopened.get()), QStringList{QStringLiteral("Only item")});
     }
 };
 
