@@ -103,6 +103,7 @@ void BM_KeystrokeOnHeavyPage(benchmark::State &p_state)
     FORM_OnLButtonUp(form, page, 0, 100, 712);
 
     double keystrokes = 0;
+    double edits = 0;
     double worst = 0;
     int typed = 0;
     for (auto _ : p_state) {
@@ -114,6 +115,7 @@ void BM_KeystrokeOnHeavyPage(benchmark::State &p_state)
         else
             FORM_OnChar(form, page, 8, 0);
         ++typed;
+        edits += seconds(start, Clock::now());
         if (g_repaint.count == 0) {
             p_state.SkipWithError("the keystroke asked for no repaint");
             break;
@@ -129,6 +131,9 @@ void BM_KeystrokeOnHeavyPage(benchmark::State &p_state)
     const double afterTyping = renderWhole(page, form);
     p_state.counters["keystroke_ms"] = keystrokes / iterations * 1000.0;
     p_state.counters["worst_keystroke_ms"] = worst * 1000.0;
+    // The engine's part (edit, scripts, appearance, repaint request); the rest is the render of
+    // the field's rectangle.
+    p_state.counters["edit_ms"] = edits / iterations * 1000.0;
     p_state.counters["first_render_ms"] = firstRender * 1000.0;
     p_state.counters["cached_render_ms"] = cachedRender * 1000.0;
     p_state.counters["render_after_typing_ms"] = afterTyping * 1000.0;
