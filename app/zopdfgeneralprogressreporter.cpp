@@ -16,7 +16,7 @@
 namespace {
 
 // The bar's resolution: updates that would not move it by one step are skipped.
-constexpr int barSteps = 100000;
+constexpr int barSteps = 100'000;
 
 ZoProgressWindowFactoryInterface *factory = nullptr;
 

@@ -2,6 +2,7 @@
 #include "mainwindow/zomainmenu.h"
 
 #include "app/commands/zocommandaction.h"
+#include "app/commands/zocommandids.h"
 #include "app/zoapplication.h"
 #include "app/zofilepath.h"
 #include "app/zoiconloader.h"
@@ -28,17 +29,6 @@
 #include <QToolButton>
 
 namespace {
-
-constexpr ZoCommandId newDocumentId = 1;
-constexpr ZoCommandId openDocumentId = 100;
-constexpr ZoCommandId openWithDialogId = 101;
-constexpr ZoCommandId saveId = 200;
-constexpr ZoCommandId saveAsId = 202;
-constexpr ZoCommandId closeTabId = 300;
-constexpr ZoCommandId settingsId = 500;
-constexpr ZoCommandId quitId = 600;
-constexpr ZoCommandId printId = 700;
-constexpr ZoCommandId editSecurityId = 204800;
 
 // Room for the entry's text in the recent documents pane.
 constexpr int recentEntryWidth = 290;
@@ -93,45 +83,26 @@ ZoMainMenu::ZoMainMenu(QWidget *p_parent, ZoMainWidget *p_mainWidget)
     connect(defaultSubMenu, &QMenu::aboutToShow, this, &ZoMainMenu::onDefaultSubMenuAboutToShow);
 
     const QString category = tr("File");
-    auto entry = [&](ZoCommandId p_id, const char *p_icon, const QString &p_text, const QKeySequence &p_shortcut,
-                     const QString &p_whatsThis, const QString &p_label) {
-        ZoRibbonActionInfo info;
-        info.commandId = p_id;
-        info.iconPath = QString::fromLatin1(p_icon);
-        info.text = p_text;
-        info.shortcut = p_shortcut;
-        info.whatsThis = p_whatsThis;
-        info.quickPinCategory = category;
-        info.quickPinLabel = p_label;
-        ZoCommandAction *action = createRibbonCommandAction(mainWidget->commandManager(), info);
-        action->setParent(this);
-        addMenuAction(action);
+    auto entries = [this, &category](std::initializer_list<ZoCommandId> p_ids) {
+        for (ZoCommandId id : p_ids) {
+            ZoCommandAction *action = createCatalogueCommandAction(mainWidget->commandManager(), id, category);
+            action->setParent(this);
+            addMenuAction(action);
+        }
     };
-    entry(newDocumentId, ":img/mainmenu/new.svg", tr("New"), QKeySequence(QKeySequence::New),
-          tr("Create a new empty document."), tr("New document"));
-    entry(openWithDialogId, ":img/mainmenu/open.svg", tr("Open"), QKeySequence(QKeySequence::Open),
-          tr("Open a single or multiple PDF files."), tr("Open document"));
+    entries({ZoCommandIds::NewDocumentWithDialog, ZoCommandIds::OpenDocumentsWithDialog});
 
     recentlyAction = new QAction(loadIcon(QStringLiteral(":img/mainmenu/recently.svg")), tr("Recently"), this);
     recentlyAction->setToolTip(QStringLiteral("Recently used documents"));
     recentlyAction->setMenu(recentlyMenu);
     addMenuAction(recentlyAction);
 
-    entry(saveId, ":img/mainmenu/save.svg", tr("Save"), QKeySequence(QKeySequence::Save),
-          tr("Save the current document."), tr("Save document"));
-    entry(saveAsId, ":img/mainmenu/save_as.svg", tr("Save as"), QKeySequence(QKeySequence::SaveAs),
-          tr("Save the current document as a new file."), tr("Save document as"));
-    entry(printId, ":img/mainmenu/print.svg", tr("Print"), QKeySequence(QKeySequence::Print),
-          tr("Print the current document. Settings can be changed in a dialog before the final output."), QString());
-    entry(closeTabId, ":img/mainmenu/close.svg", tr("Close"),
-          QKeySequence::fromString(tr("Ctrl+W"), QKeySequence::NativeText), tr("Close the current document."),
-          tr("Close document"));
+    entries({ZoCommandIds::SaveActive, ZoCommandIds::SaveActiveAs, ZoCommandIds::PrintActive,
+             ZoCommandIds::CloseCurrentTab});
     addMenuSeparator();
-    entry(settingsId, ":img/mainmenu/settings.svg", tr("Settings"), QKeySequence(QKeySequence::Preferences),
-          tr("Customize your preferences."), QString());
+    entries({ZoCommandIds::EditSettings});
     addMenuSeparator();
-    entry(quitId, ":img/mainmenu/quit.svg", tr("Quit"), QKeySequence::fromString(tr("Ctrl+Q"), QKeySequence::NativeText),
-          tr("Exit the application."), QString());
+    entries({ZoCommandIds::Quit});
 }
 
 ZoMainMenu::~ZoMainMenu() = default;
@@ -191,7 +162,7 @@ void ZoMainMenu::openRecentFile(const QString &p_path)
     ZoOpenPDFDocumentsArguments arguments;
     arguments.filePaths = QStringList{p_path};
     ZoOpenPDFDocumentsCommand::Results results;
-    if (mainWidget->commandManager()->executeCommand(openDocumentId, &arguments, &results) == 0)
+    if (mainWidget->commandManager()->executeCommand(ZoCommandIds::OpenDocuments, &arguments, &results) == 0)
         return;
     // A password question the user cancelled is no failure of the file: its entry stays, and
     // removing it is not offered.
@@ -298,5 +269,5 @@ void ZoMainMenu::onSubmenuCustomLabelLinkActivated(QString p_linkUrl)
     if (p_linkUrl != QLatin1String("edit-planned-security") || !mainWidget)
         return;
     if (ZoPDFDocumentView *view = mainWidget->activePDFDocumentView())
-        view->commandManager()->executeCommand(editSecurityId);
+        view->commandManager()->executeCommand(ZoCommandIds::EditSecurityLink);
 }

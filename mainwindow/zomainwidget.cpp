@@ -2,28 +2,23 @@
 #include "mainwindow/zomainwidget.h"
 
 #include "app/commands/zocommandaction.h"
+#include "app/commands/zocommandcatalogue.h"
 #include "app/commands/zocommandids.h"
 #include "app/zoapplication.h"
 #include "app/zodocument.h"
+#include "app/zoiconloader.h"
 #include "app/zosettings.h"
 #include "app/zostylesheetloader.h"
+#include "app/zotooltip.h"
 #include "dialogs/zolandingpageadwidget.h"
 #include "dialogs/zolandingpagewidget.h"
-#include "dialogs/zosplashadwindow.h"
 #include "dialogs/zosettingswidget.h"
-#include "mainwindow/commands/zoclosedocumentscommand.h"
-#include "mainwindow/commands/zomainsearchtextcommand.h"
+#include "dialogs/zosplashadwindow.h"
+#include "mainwindow/commands/zoapplicationcommandcatalogue.h"
 #include "mainwindow/commands/zocommandwindow.h"
-#include "mainwindow/commands/zoeditsettingscommand.h"
-#include "mainwindow/commands/zogetmagnifywindowcommand.h"
-#include "mainwindow/commands/zonewemptydocumentcommand.h"
-#include "mainwindow/commands/zoopenaboutdialogcommand.h"
-#include "mainwindow/commands/zoopenhelpwebsitecommand.h"
 #include "mainwindow/commands/zoopenpdfdocumentscommand.h"
 #include "mainwindow/commands/zoprintpdfdocumentscommand.h"
-#include "mainwindow/commands/zoquitcommand.h"
 #include "mainwindow/commands/zosavepdfdocumentcommand.h"
-#include "mainwindow/commands/zoshowmagnifywindowcommand.h"
 #include "mainwindow/zodocumentgroupview.h"
 #include "mainwindow/zomainmenu.h"
 #include "pdf/zopdfdocument.h"
@@ -35,21 +30,19 @@
 #include "view/zopdfmagnifywindow.h"
 #include "view/zopdftoolmanager.h"
 #include "view/zopdfunsupportedfeaturenotificationwidget.h"
-#include "app/zoiconloader.h"
-#include "app/zotooltip.h"
+#include "widgets/messagebox/zomessageboxes.h"
 #include "widgets/misc/zomenu.h"
 #include "widgets/misc/zouiscale.h"
 #include "widgets/ribbon/zopagenrcustomribbonitem.h"
+#include "widgets/ribbon/zoribboncategory.h"
 #include "widgets/ribbon/zoribboncategorycontent.h"
 #include "widgets/ribbon/zoribboncommandactions.h"
 #include "widgets/ribbon/zoribbonmainbutton.h"
+#include "widgets/ribbon/zoribbonmenu.h"
+#include "widgets/ribbon/zoribbontab.h"
 #include "widgets/ribbon/zoribbontoolbutton.h"
 #include "widgets/ribbon/zosearchtextcustomribbontoolbutton.h"
 #include "widgets/ribbon/zoviewscalecustomribbonitem.h"
-#include "widgets/messagebox/zomessageboxes.h"
-#include "widgets/ribbon/zoribboncategory.h"
-#include "widgets/ribbon/zoribbonmenu.h"
-#include "widgets/ribbon/zoribbontab.h"
 #include "widgets/window/zocustomtitlebar.h"
 #include "widgets/window/zocustomtitlebarwindow.h"
 
@@ -131,32 +124,12 @@ ZoMainWidget::ZoMainWidget(QWidget *p_parent) : QWidget(p_parent), rootManager(n
     landing = new ZoLandingPageWidget(this);
     landingAd = new ZoLandingPageAdWidget(this);
 
-    const auto add = [this](ZoCommand *p_command) {
-        if (!rootManager.registerCommand(p_command))
-            delete p_command;
-    };
-    for (bool withDialog : {true, false})
-        add(new ZoNewEmptyDocumentCommand(this, withDialog));
-    for (bool withDialog : {true, false})
-        add(new ZoOpenPDFDocumentsCommand(this, withDialog));
-    for (int variant : {0, 1, 2, 4, 5, 6})
-        add(new ZoSavePDFDocumentCommand(this, variant));
-    for (int variant : {0, 1, 2})
-        add(new ZoCloseDocumentsCommand(this, variant));
-    add(new ZoQuitCommand(this));
-    for (int variant : {0, 1})
-        add(new ZoPrintPDFDocumentsCommand(this, variant));
+    ZoCommandConstruction::registerAll(ZoApplicationCommandCatalogue::entries(), ZoCommandConstruction::MainWidget,
+                                       &rootManager, this);
+    // Nothing to save, close or print before a document tab exists.
     for (ZoCommandId id : {saveCommandId, saveToPathCommandId, saveAsCommandId, closeCurrentCommandId,
                            printCommandId, printViewCommandId})
         rootManager.setCommandEnabled(id, false);
-    for (bool show : {true, false})
-        add(new ZoShowMagnifyWindowCommand(this, show));
-    add(new ZoGetMagnifyWindowCommand(this));
-    add(new ZoEditSettingsCommand(this));
-    for (int variant : {0, 1, 2})
-        add(new ZoMainSearchTextCommand(this, variant));
-    add(new ZoOpenHelpWebsiteCommand(this));
-    add(new ZoOpenAboutDialogCommand(this));
     ribbonMenu->closeButton()->hide();
     // The ribbon's actions start disabled; those whose command is registered by now take
     // its state, the others stay greyed until a command with their id comes.
@@ -174,194 +147,94 @@ ZoMainWidget::~ZoMainWidget() = default;
 
 namespace {
 
-constexpr int S = ZoRibbonItem::Small;
-constexpr int M = ZoRibbonItem::Medium;
-constexpr int L = ZoRibbonItem::Large;
+namespace Id = ZoCommandIds;
 
-struct RibbonButtonRow
+// What stands at a place of the ribbon: a button of a catalogue command, or one of the
+// composite items, which make their own actions.
+enum class RibbonItemKind
 {
+    Button,
+    SearchItem,
+    ZoomItem,
+    PageNumberItem,
+    RotateButton
+};
+
+struct RibbonPlace
+{
+    const char *tab;
     const char *category;
+    RibbonItemKind kind;
     ZoCommandId commandId;
-    const char *text;
-    const char *icon;
-    // A native key text, or empty; the help key comes from the platform instead.
-    const char *shortcut;
-    bool checkable;
-    int sizes;
-    const char *whatsThis;
-    const char *quickPinLabel;
 };
 
-const RibbonButtonRow toolsRows[] = {
-    {"tools", 200100, QT_TRANSLATE_NOOP("ZoMainWidget", "Hand"), ":img/menu/tool_hand.svg",
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Alt+1"), true, S | M,
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Click and drag with left mouse button to move the view.\n"
-                                       "Also interact with comments or links."),
-     ""},
-    {"tools", 200107, QT_TRANSLATE_NOOP("ZoMainWidget", "Select text"), ":img/menu/tool_text_select.svg",
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Alt+3"), true, S | M,
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Normal or box select text and control the text cursor."), ""},
+constexpr RibbonItemKind Button = RibbonItemKind::Button;
+
+// The ribbon's content in build order; how each command looks is the catalogue's.
+const RibbonPlace ribbonPlaces[] = {
+    {"start", "bookmark", Button, Id::CreateBookmarkFromView},
+    {"start", "snapshot", Button, Id::ToolSnapshotView},
+    {"start", "snapshot", Button, Id::ToolSnapshotArea},
+    {"start", "snapshot", Button, Id::ToolSnapshotPageArea},
+    {"start", "snapshot", Button, Id::SaveSnapshotToFile},
+    {"start", "blacken", Button, Id::ToolBlackenText},
+    {"start", "search", RibbonItemKind::SearchItem, 0},
+    {"start", "forms", Button, Id::FormFieldsHighlight},
+    {"start", "help", Button, Id::OpenHelpWebsite},
+    {"start", "help", Button, Id::OpenAboutDialog},
+    {"view", "zoom", Button, Id::Zoom100},
+    {"view", "zoom", Button, Id::FitPage},
+    {"view", "zoom", Button, Id::FitWidth},
+    {"view", "zoom", Button, Id::FitHeight},
+    {"view", "zoom", RibbonItemKind::ZoomItem, 0},
+    {"view", "zoom", Button, Id::ToolZoomArea},
+    {"view", "goto", RibbonItemKind::PageNumberItem, 0},
+    {"view", "goto", Button, Id::HistoryBack},
+    {"view", "goto", Button, Id::HistoryForward},
+    {"view", "layout", RibbonItemKind::RotateButton, 0},
+    {"view", "layout", Button, Id::viewMode(0)},
+    {"view", "layout", Button, Id::viewMode(2)},
+    {"view", "layout", Button, Id::viewMode(4)},
+    {"view", "layout", Button, Id::viewMode(1)},
+    {"view", "layout", Button, Id::viewMode(3)},
+    {"view", "layout", Button, Id::viewMode(5)},
+    {"view", "split", Button, Id::SplitNone},
+    {"view", "split", Button, Id::SplitSideBySide},
+    {"view", "split", Button, Id::SplitAboveEachOther},
+    {"view", "assist", Button, Id::ToolMagnifier},
+    {"view", "measure", Button, Id::RulersVisible},
+    {"view", "measure", Button, Id::ToolMeasureDistance},
+    {"view", "measure", Button, Id::ToolMeasureAngles},
+    {"view", "measure", Button, Id::ToolMeasureArea},
+    {"comment", "text_markup", Button, Id::ToolHighlight},
+    {"comment", "text_markup", Button, Id::ToolUnderline},
+    {"comment", "text_markup", Button, Id::ToolStrikeOut},
+    {"comment", "text_markup", Button, Id::ToolSquiggly},
+    {"comment", "text_markup", Button, Id::ToolHighlightWithComment},
+    {"comment", "text_markup", Button, Id::ToolStrikeOutWithComment},
+    {"comment", "pin", Button, Id::ToolTextNote},
+    {"comment", "links", Button, Id::ToolLinkRectangle},
+    {"comment", "links", Button, Id::ToolTextLink},
+    {"comment", "freehand", Button, Id::ToolInkPen},
+    {"comment", "freehand", Button, Id::ToolInkEraser},
+    {"comment", "shapes", Button, Id::ToolLine},
+    {"comment", "shapes", Button, Id::ToolRectangle},
+    {"comment", "shapes", Button, Id::ToolPolygon},
+    {"comment", "shapes", Button, Id::ToolArrow},
+    {"comment", "shapes", Button, Id::ToolEllipse},
+    {"comment", "shapes", Button, Id::ToolPolyline},
 };
 
-const RibbonButtonRow startRows[] = {
-    {"bookmark", 203300, QT_TRANSLATE_NOOP("ZoMainWidget", "Add bookmark"), ":img/menu/start_create_bookmark.svg",
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Ctrl+B"), true, S | L,
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Create a new bookmark from actual view."), ""},
-    {"snapshot", 200131, QT_TRANSLATE_NOOP("ZoMainWidget", "Snapshot all"), ":img/menu/start_snapshot_complete.svg", "",
-     true, S,
-     QT_TRANSLATE_NOOP("ZoMainWidget",
-                       "Click into the view to copy a snapshot of the entire visible area to the clipboard."),
-     ""},
-    {"snapshot", 200132, QT_TRANSLATE_NOOP("ZoMainWidget", "Snapshot section"), ":img/menu/start_snapshot_clipped.svg",
-     "", true, S,
-     QT_TRANSLATE_NOOP("ZoMainWidget",
-                       "Click and drag to define a snapshot area of the view and copy that to the clipboard."),
-     ""},
-    {"snapshot", 200133, QT_TRANSLATE_NOOP("ZoMainWidget", "Snapshot page section"),
-     ":img/menu/start_snapshot_clipped_single_page.svg", "", true, S,
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Click and drag to define a snapshot area of the view bounded to a single "
-                                       "page and copy that to the clipboard."),
-     ""},
-    {"snapshot", 203200, QT_TRANSLATE_NOOP("ZoMainWidget", "Save snapshot"), ":img/menu/save_actual_snapshot_to_file.svg",
-     "", false, S | L, QT_TRANSLATE_NOOP("ZoMainWidget", "Save the currently made snapshot to an image file."), ""},
-    {"blacken", 200117, QT_TRANSLATE_NOOP("ZoMainWidget", "Blacken text"), ":img/menu/blackening_text.svg", "", true,
-     S | L, QT_TRANSLATE_NOOP("ZoMainWidget", "Select text to blacken it. Text contents get permanently removed."),
-     ""},
-    {"search", 0, nullptr, nullptr, nullptr, false, 0, nullptr, nullptr},
-    {"forms", 203100, QT_TRANSLATE_NOOP("ZoMainWidget", "Highlight fields"), ":img/menu/forms_fields_highlighted.svg",
-     "", true, S | L,
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Switch the highlight of form fields in this document on or off."), ""},
-    {"help", 900, QT_TRANSLATE_NOOP("ZoMainWidget", "Help"), ":img/misc/help.svg", nullptr, false, S | M | L,
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Open the product website with helpful information."), ""},
-    {"help", 1000, QT_TRANSLATE_NOOP("ZoMainWidget", "About"), ":img/misc/about.svg", "", false, S | M,
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Show information about this application."), ""},
-};
+// The category "tools", first on every tab.
+const ZoCommandId toolsCategoryCommands[] = {Id::ToolHand, Id::ToolTextSelect};
 
-const RibbonButtonRow viewRows[] = {
-    {"zoom", 100403, QT_TRANSLATE_NOOP("ZoMainWidget", "Original size"), ":img/menu/view_scale_original.svg",
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Ctrl+1"), true, L,
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Set the zoom to the original size of the page."), ""},
-    {"zoom", 100500, QT_TRANSLATE_NOOP("ZoMainWidget", "Complete page"), ":img/menu/view_constrain_fit_complete.svg",
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Ctrl+2"), true, S | M,
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Set the zoom to fit an entire page into the view."), ""},
-    {"zoom", 100501, QT_TRANSLATE_NOOP("ZoMainWidget", "Fit to width"), ":img/menu/view_constrain_fit_width.svg",
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Ctrl+3"), true, S | M,
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Set the zoom to fit the page width into the view."), ""},
-    {"zoom", 100502, QT_TRANSLATE_NOOP("ZoMainWidget", "Fit to height"), ":img/menu/view_constrain_fit_height.svg",
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Ctrl+4"), true, S | M,
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Set the zoom to fit the page height into the view."), ""},
-    {"zoom", 0, nullptr, nullptr, nullptr, false, 0, nullptr, nullptr},
-    {"zoom", 200102, QT_TRANSLATE_NOOP("ZoMainWidget", "Area zoom"), ":img/menu/view_zoom_to_area.svg",
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Ctrl+5"), true, M,
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Click and drag an area to zoom to."), ""},
-    {"goto", 0, nullptr, nullptr, nullptr, false, 0, nullptr, nullptr},
-    {"goto", 100300, QT_TRANSLATE_NOOP("ZoMainWidget", "Previous view"), ":img/menu/view_history_prev.svg",
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Alt+Left"), false, M,
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Go back to the previous view location."), ""},
-    {"goto", 100301, QT_TRANSLATE_NOOP("ZoMainWidget", "Next view"), ":img/menu/view_history_next.svg",
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Alt+Right"), false, M,
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Go to the next view location."), ""},
-    {"layout", 0, nullptr, nullptr, nullptr, false, 0, nullptr, nullptr},
-    {"layout", 100000, QT_TRANSLATE_NOOP("ZoMainWidget", "Single page"), ":img/menu/view_mode_single_page.svg", "",
-     true, S, QT_TRANSLATE_NOOP("ZoMainWidget", "Show only one page at a time."), ""},
-    {"layout", 100002, QT_TRANSLATE_NOOP("ZoMainWidget", "Multi page"), ":img/menu/view_mode_two_page.svg", "", true,
-     S, QT_TRANSLATE_NOOP("ZoMainWidget", "Show two or more pages side by side."), ""},
-    {"layout", 100004, QT_TRANSLATE_NOOP("ZoMainWidget", "Multi page & cover"), ":img/menu/view_mode_two_page_cover.svg",
-     "", true, S,
-     QT_TRANSLATE_NOOP("ZoMainWidget",
-                       "Show two or more pages side by side and adjust the view to account for a cover."),
-     ""},
-    {"layout", 100001, QT_TRANSLATE_NOOP("ZoMainWidget", "Floating"), ":img/menu/view_mode_floating_single_page.svg",
-     "", true, S, QT_TRANSLATE_NOOP("ZoMainWidget", "Show single pages consecutively."), ""},
-    {"layout", 100003, QT_TRANSLATE_NOOP("ZoMainWidget", "Floating multi page"),
-     ":img/menu/view_mode_floating_two_page.svg", "", true, S,
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Show two or more pages in a row consecutively."), ""},
-    {"layout", 100005, QT_TRANSLATE_NOOP("ZoMainWidget", "Floating multi page & cover"),
-     ":img/menu/view_mode_floating_two_page_cover.svg", "", true, S,
-     QT_TRANSLATE_NOOP("ZoMainWidget",
-                       "Show two or more pages in a row consecutively and adjust the view to account for a cover."),
-     ""},
-    {"split", 200000, QT_TRANSLATE_NOOP("ZoMainWidget", "None"), ":img/menu/view_split_none.svg", "", true, S | M,
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Cancels the splitting of the document into two separate views."),
-     QT_TRANSLATE_NOOP("ZoMainWidget", "No splitting")},
-    {"split", 200001, QT_TRANSLATE_NOOP("ZoMainWidget", "Horizontal"), ":img/menu/view_split_horizontal.svg", "", true,
-     S | M, QT_TRANSLATE_NOOP("ZoMainWidget", "Split the document horizontally in two views side by side."),
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Horizontal splitting")},
-    {"split", 200002, QT_TRANSLATE_NOOP("ZoMainWidget", "Vertical"), ":img/menu/view_split_vertical.svg", "", true,
-     S | M, QT_TRANSLATE_NOOP("ZoMainWidget", "Split the document vertically into two stacked views."),
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Vertical splitting")},
-    {"assist", 200103, QT_TRANSLATE_NOOP("ZoMainWidget", "Magnify"), ":img/menu/tool_magnify_window.svg", "", true,
-     S | L,
-     QT_TRANSLATE_NOOP("ZoMainWidget",
-                       "Open the magnifying tool in a separate window and show an zoomed portion of the view."),
-     ""},
-    {"measure", 200200, QT_TRANSLATE_NOOP("ZoMainWidget", "Show rulers"), ":img/menu/rules_visible.svg",
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Ctrl+R"), true, S | M,
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Show or hide rulers at the left and top border of the view."), ""},
-    {"measure", 200104, QT_TRANSLATE_NOOP("ZoMainWidget", "Distance"), ":img/menu/measure_ruler.svg", "", true, S | M,
-     QT_TRANSLATE_NOOP("ZoMainWidget",
-                       "Click and drag inside the view to measure the distance between two points."),
-     ""},
-    {"measure", 200105, QT_TRANSLATE_NOOP("ZoMainWidget", "Angles"), ":img/menu/measure_triangle.svg", "", true, S | M,
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Click and drag inside the view to span a triangle and measure distances and "
-                                       "angles of it."),
-     ""},
-    {"measure", 200106, QT_TRANSLATE_NOOP("ZoMainWidget", "Area"), ":img/menu/measure_area.svg", "", true, S | M,
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Click and drag inside the view to span an rectangle and measure distances and "
-                                       "the area of it."),
-     ""},
-};
-
-const RibbonButtonRow commentRows[] = {
-    {"text_markup", 200108, QT_TRANSLATE_NOOP("ZoMainWidget", "Highlight"), ":img/menu/comment_text_highlight.svg", "",
-     true, S, QT_TRANSLATE_NOOP("ZoMainWidget", "Highlight text by selecting it."), ""},
-    {"text_markup", 200110, QT_TRANSLATE_NOOP("ZoMainWidget", "Underline"), ":img/menu/comment_text_underline.svg", "",
-     true, S, QT_TRANSLATE_NOOP("ZoMainWidget", "Underline text by selecting it."), ""},
-    {"text_markup", 200114, QT_TRANSLATE_NOOP("ZoMainWidget", "Strike out"), ":img/menu/comment_text_strike_out.svg",
-     "", true, S, QT_TRANSLATE_NOOP("ZoMainWidget", "Strike out text by selecting it."), ""},
-    {"text_markup", 200112, QT_TRANSLATE_NOOP("ZoMainWidget", "Zig-zag underline"),
-     ":img/menu/comment_text_squiggly.svg", "", true, S,
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Zig-zag underline text by selecting it."), ""},
-    {"text_markup", 200109, QT_TRANSLATE_NOOP("ZoMainWidget", "Highlight & comment"),
-     ":img/menu/comment_text_highlight_popup.svg", "", true, S,
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Highlight text by selecting it and additionally write a comment."), ""},
-    {"text_markup", 200115, QT_TRANSLATE_NOOP("ZoMainWidget", "Strike out & comment"),
-     ":img/menu/comment_text_strike_out_popup.svg", "", true, S,
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Strike out text by selecting it and additionally write a comment."), ""},
-    {"pin", 200129, QT_TRANSLATE_NOOP("ZoMainWidget", "Create note"), ":img/menu/comment_text_note.svg", "", true,
-     S | L, QT_TRANSLATE_NOOP("ZoMainWidget", "Create a sticky text note."), ""},
-    {"links", 200134, QT_TRANSLATE_NOOP("ZoMainWidget", "Create link rectangle"), ":img/menu/comment_link_rect.svg", "",
-     true, S,
-     QT_TRANSLATE_NOOP("ZoMainWidget",
-                       "Create a link in a rectangular area. Hold down SHIFT make that area a square."),
-     ""},
-    {"links", 200116, QT_TRANSLATE_NOOP("ZoMainWidget", "Create text link"), ":img/menu/comment_text_link.svg", "",
-     true, S, QT_TRANSLATE_NOOP("ZoMainWidget", "Select text to create a link at that selection."), ""},
-    {"freehand", 200121, QT_TRANSLATE_NOOP("ZoMainWidget", "Pen"), ":img/menu/comment_ink_pen.svg", "", true, S,
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Create all kinds of freehand drawings."), ""},
-    {"freehand", 200122, QT_TRANSLATE_NOOP("ZoMainWidget", "Rubber"), ":img/menu/comment_ink_rubber.svg", "", true, S,
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Remove freehand drawings."), ""},
-    {"shapes", 200123, QT_TRANSLATE_NOOP("ZoMainWidget", "Line"), ":img/menu/comment_line.svg", "", true, S,
-     QT_TRANSLATE_NOOP("ZoMainWidget",
-                       "Draw a straight line. Hold down SHIFT to draw vertical, horizontal or diagonal lines."),
-     ""},
-    {"shapes", 200125, QT_TRANSLATE_NOOP("ZoMainWidget", "Rectangle"), ":img/menu/comment_square.svg", "", true, S,
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Draw a rectangle. Hold down SHIFT to draw squares."), ""},
-    {"shapes", 200127, QT_TRANSLATE_NOOP("ZoMainWidget", "Polygon"), ":img/menu/comment_polygon.svg", "", true, S,
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Draw a polygon. Click to add more points, right/double click or press ESCAPE "
-                                       "to finish the polygon."),
-     ""},
-    {"shapes", 200124, QT_TRANSLATE_NOOP("ZoMainWidget", "Arrow"), ":img/menu/comment_line_arrow.svg", "", true, S,
-     QT_TRANSLATE_NOOP("ZoMainWidget",
-                       "Draw a line with an arrow at the end. Hold down SHIFT to draw vertical, horizontal or diagonal."),
-     ""},
-    {"shapes", 200126, QT_TRANSLATE_NOOP("ZoMainWidget", "Ellipse"), ":img/menu/comment_ellipse.svg", "", true, S,
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Draw an ellipse. Hold down SHIFT to draw a circle."), ""},
-    {"shapes", 200128, QT_TRANSLATE_NOOP("ZoMainWidget", "Polyline"), ":img/menu/comment_polyline.svg", "", true, S,
-     QT_TRANSLATE_NOOP("ZoMainWidget", "Draw a poly line. Click to add more points, right/double click or press "
-                                       "ESCAPE to finish the poly line."),
-     ""},
-};
+// The rotate button's menu, in order.
+const ZoCommandId rotationMenuCommands[] = {Id::RotateCounterClockwise,
+                                            Id::RotateClockwise,
+                                            Id::rotateTo(0),
+                                            Id::rotateTo(1),
+                                            Id::rotateTo(2),
+                                            Id::rotateTo(3)};
 
 struct RibbonCategoryRow
 {
@@ -391,10 +264,6 @@ const RibbonCategoryRow categoryRows[] = {
     {"comment", "shapes", QT_TRANSLATE_NOOP("ZoMainWidget", "Shapes"), QT_TRANSLATE_NOOP("ZoMainWidget", "Comment -> Shapes")},
 };
 
-constexpr ZoCommandId rotateLeftId = 100100;
-constexpr ZoCommandId rotateRightId = 100101;
-constexpr ZoCommandId rotateToZeroId = 100102;
-
 QString categoryQuickPin(const char *p_tab, const char *p_key)
 {
     if (qstrcmp(p_key, "tools") == 0)
@@ -405,28 +274,12 @@ QString categoryQuickPin(const char *p_tab, const char *p_key)
     return QString();
 }
 
-ZoCommandAction *ribbonAction(ZoCommandManager *p_manager, const RibbonButtonRow &p_row, const QString &p_category)
-{
-    ZoRibbonActionInfo info;
-    info.commandId = p_row.commandId;
-    info.iconPath = QString::fromLatin1(p_row.icon);
-    info.text = ZoMainWidget::tr(p_row.text);
-    if (!p_row.shortcut)
-        info.shortcut = QKeySequence(QKeySequence::HelpContents);
-    else if (*p_row.shortcut)
-        info.shortcut = QKeySequence::fromString(ZoMainWidget::tr(p_row.shortcut), QKeySequence::NativeText);
-    info.whatsThis = ZoMainWidget::tr(p_row.whatsThis);
-    info.quickPinCategory = p_category;
-    info.quickPinLabel = *p_row.quickPinLabel ? ZoMainWidget::tr(p_row.quickPinLabel) : QString();
-    info.checkable = p_row.checkable;
-    return createRibbonCommandAction(p_manager, info);
-}
-
-void addRibbonButton(ZoRibbonCategory *p_category, ZoCommandManager *p_manager, const RibbonButtonRow &p_row,
+void addRibbonButton(ZoRibbonCategory *p_category, ZoCommandManager *p_manager, ZoCommandId p_id,
                      const QString &p_quickPinCategory)
 {
-    auto *button = new ZoRibbonToolButton(nullptr, p_row.sizes);
-    ZoCommandAction *action = ribbonAction(p_manager, p_row, p_quickPinCategory);
+    const ZoCommandCatalogue::Presentation *entry = ZoCommandCatalogue::find(p_id);
+    auto *button = new ZoRibbonToolButton(nullptr, entry ? entry->sizes : ZoRibbonItem::Small);
+    ZoCommandAction *action = createCatalogueCommandAction(p_manager, p_id, p_quickPinCategory);
     action->setParent(button);
     button->setDefaultAction(action);
     p_category->content()->addItem(button);
@@ -439,8 +292,8 @@ void addToolsCategory(ZoMainWidget *p_mainWidget, ZoRibbonTab *p_tab)
     if (!p_mainWidget || !p_tab || !p_tab->addCategory(QStringLiteral("tools"), ZoMainWidget::tr("Tools")))
         return;
     ZoRibbonCategory *category = p_tab->category(QStringLiteral("tools"));
-    for (const RibbonButtonRow &row : toolsRows)
-        addRibbonButton(category, p_mainWidget->commandManager(), row, categoryQuickPin("start", "tools"));
+    for (ZoCommandId id : toolsCategoryCommands)
+        addRibbonButton(category, p_mainWidget->commandManager(), id, categoryQuickPin("start", "tools"));
 }
 
 ZoRibbonMenu *ZoMainWidget::buildRibbon()
@@ -464,32 +317,28 @@ ZoRibbonMenu *ZoMainWidget::buildRibbon()
                 tab->addCategory(QString::fromLatin1(row.key), tr(row.label));
     }
 
-    auto fill = [this, ribbon](const char *p_tab, const RibbonButtonRow *p_rows, size_t p_count) {
-        ZoRibbonTab *tab = ribbon->tab(QString::fromLatin1(p_tab));
-        for (size_t index = 0; index < p_count; ++index) {
-            const RibbonButtonRow &row = p_rows[index];
-            ZoRibbonCategory *category = tab->category(QString::fromLatin1(row.category));
-            if (row.commandId != 0) {
-                addRibbonButton(category, &rootManager, row, categoryQuickPin(p_tab, row.category));
-                continue;
-            }
-            // The composite items stand where the table has a row without command.
-            const QString key = QString::fromLatin1(row.category);
-            if (key == QLatin1String("search")) {
-                searchItem = new ZoSearchTextCustomRibbonToolButton(nullptr, &rootManager);
-                category->content()->addItem(searchItem);
-            } else if (key == QLatin1String("zoom")) {
-                category->content()->addItem(new ZoViewScaleCustomRibbonItem(nullptr, &rootManager));
-            } else if (key == QLatin1String("goto")) {
-                category->content()->addItem(new ZoPageNrCustomRibbonItem(nullptr, &rootManager, true));
-            } else if (key == QLatin1String("layout")) {
-                category->content()->addItem(buildRotateButton());
-            }
+    for (const RibbonPlace &place : ribbonPlaces) {
+        ZoRibbonCategory *category =
+            ribbon->tab(QString::fromLatin1(place.tab))->category(QString::fromLatin1(place.category));
+        switch (place.kind) {
+        case RibbonItemKind::Button:
+            addRibbonButton(category, &rootManager, place.commandId, categoryQuickPin(place.tab, place.category));
+            break;
+        case RibbonItemKind::SearchItem:
+            searchItem = new ZoSearchTextCustomRibbonToolButton(nullptr, &rootManager);
+            category->content()->addItem(searchItem);
+            break;
+        case RibbonItemKind::ZoomItem:
+            category->content()->addItem(new ZoViewScaleCustomRibbonItem(nullptr, &rootManager));
+            break;
+        case RibbonItemKind::PageNumberItem:
+            category->content()->addItem(new ZoPageNrCustomRibbonItem(nullptr, &rootManager, true));
+            break;
+        case RibbonItemKind::RotateButton:
+            category->content()->addItem(buildRotateButton());
+            break;
         }
-    };
-    fill("start", startRows, std::size(startRows));
-    fill("view", viewRows, std::size(viewRows));
-    fill("comment", commentRows, std::size(commentRows));
+    }
     return ribbon;
 }
 
@@ -497,55 +346,20 @@ ZoRibbonToolButton *ZoMainWidget::buildRotateButton()
 {
     auto *button = new ZoRibbonToolButton(nullptr, ZoRibbonItem::Large);
     button->setPopupMode(QToolButton::MenuButtonPopup);
-    ZoCommandAction *rotate = rootManager.createCommandAction(
-        rotateLeftId, loadIcon(QStringLiteral(":img/menu/view_rotate_left.svg")), tr("Rotate view"), false, 0);
+    // The button part starts as the menu's first entry under a text of its own, without
+    // shortcut or quick-access entry; the menu's entries carry those.
+    const ZoCommandCatalogue::Presentation *first = ZoCommandCatalogue::find(rotationMenuCommands[0]);
+    ZoCommandAction *rotate =
+        rootManager.createCommandAction(first->id, loadIcon(first->iconPath()), tr("Rotate view"), false, 0);
     rotate->setEnabled(false);
     rotate->setParent(button);
-    rotate->setToolTip(shortcutTooltipHtml(tr("Rotate left"),
-                                           QKeySequence::fromString(tr("Ctrl+Shift+-"), QKeySequence::NativeText),
-                                           tr("Rotate the view 90° counterclockwise.")));
+    rotate->setToolTip(shortcutTooltipHtml(first->translatedText(), first->keySequence(), first->whatsThis()));
     button->setDefaultAction(rotate);
 
     rotationMenu = new ZoMenu(button);
     connect(rotationMenu, &QMenu::aboutToShow, this, &ZoMainWidget::updateRotationMenuTexts);
-    const struct
-    {
-        ZoCommandId id;
-        const char *text;
-        const char *icon;
-        const char *shortcut;
-        int syncFlags;
-        const char *whatsThis;
-        const char *title;
-    } entries[] = {
-        {rotateLeftId, QT_TR_NOOP("Rotate left"), ":img/menu/view_rotate_left.svg", QT_TR_NOOP("Ctrl+Shift+-"), 22,
-         QT_TR_NOOP("Rotate the view 90° counterclockwise."), nullptr},
-        {rotateRightId, QT_TR_NOOP("Rotate right"), ":img/menu/view_rotate_right.svg", QT_TR_NOOP("Ctrl+Shift++"), 22,
-         QT_TR_NOOP("Rotate the view 90° clockwise."), nullptr},
-        {rotateToZeroId, QT_TR_NOOP("0°"), ":img/menu/__empty.svg", nullptr, 0, QT_TR_NOOP("Rotate the view to 0°."),
-         QT_TR_NOOP("Rotate to 0°")},
-        {rotateToZeroId + 1, QT_TR_NOOP("90°"), ":img/menu/__empty.svg", nullptr, 0,
-         QT_TR_NOOP("Rotate the view to 90°."), QT_TR_NOOP("Rotate to 90°")},
-        {rotateToZeroId + 2, QT_TR_NOOP("180°"), ":img/menu/__empty.svg", nullptr, 0,
-         QT_TR_NOOP("Rotate the view to 180°."), QT_TR_NOOP("Rotate to 180°")},
-        {rotateToZeroId + 3, QT_TR_NOOP("-90°"), ":img/menu/__empty.svg", nullptr, 0,
-         QT_TR_NOOP("Rotate the view to -90°."), QT_TR_NOOP("Rotate to -90°")},
-    };
-    for (const auto &entry : entries) {
-        ZoRibbonActionInfo info;
-        info.commandId = entry.id;
-        info.iconPath = QString::fromLatin1(entry.icon);
-        info.text = tr(entry.text);
-        if (entry.shortcut)
-            info.shortcut = QKeySequence::fromString(tr(entry.shortcut), QKeySequence::NativeText);
-        info.whatsThis = tr(entry.whatsThis);
-        info.syncFlags = entry.syncFlags;
-        info.quickPinCategory = tr("View -> Layout");
-        if (entry.title) {
-            info.tooltipTitle = tr(entry.title);
-            info.quickPinLabel = tr(entry.title);
-        }
-        ZoCommandAction *action = createRibbonCommandAction(&rootManager, info);
+    for (ZoCommandId id : rotationMenuCommands) {
+        ZoCommandAction *action = createCatalogueCommandAction(&rootManager, id, categoryQuickPin("view", "layout"));
         action->setParent(rotationMenu);
         rotationMenu->addAction(action);
     }
@@ -561,16 +375,16 @@ void ZoMainWidget::updateRotationMenuTexts()
     if (ZoPDFDocumentView *view = activePDFDocumentView())
         if (ZoPDFDocumentSingleView *single = view->activeSingleView())
             quarterTurns = ((single->rotation() % 4) + 4) % 4;
-    const char *texts[] = {"0°%1", "90°%1", "180°%1", "-90°%1"};
     for (QAction *action : rotationMenu->actions()) {
         auto *commandAction = qobject_cast<ZoCommandAction *>(action);
         if (!commandAction)
             continue;
-        const int index = commandAction->commandId() - rotateToZeroId;
+        const int index = commandAction->commandId() - Id::rotateTo(0);
         if (index < 0 || index > 3)
             continue;
+        const ZoCommandCatalogue::Presentation *entry = ZoCommandCatalogue::find(commandAction->commandId());
         const QString mark = index == quarterTurns ? QStringLiteral(" ") + tr("(active)") : QString();
-        commandAction->setText(QString::fromUtf8(texts[index]).arg(mark));
+        commandAction->setText(entry->translatedText() + mark);
     }
 }
 

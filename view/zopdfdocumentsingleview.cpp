@@ -4,14 +4,13 @@
 
 #include "app/commands/zocommand.h"
 #include "app/commands/zocommanddatakeys.h"
-#include "app/commands/zocommandidtable.h"
 #include "app/commands/zocommandids.h"
 #include "app/zoaction.h"
 #include "app/zogeometry.h"
 #include "app/zosettingvalue.h"
 #include "pdf/zopdfdocument.h"
 #include "pdf/zopdfpage.h"
-#include "view/commands/zoviewcommandfactory.h"
+#include "view/commands/zoviewcommandcatalogue.h"
 #include "view/zopdfactionorigin.h"
 #include "view/zopdfcommentpopupmanagerinterface.h"
 #include "view/zopdfdocsingleviewtransformgraph.h"
@@ -101,13 +100,8 @@ ZoPDFDocumentSingleView::~ZoPDFDocumentSingleView() = default;
 
 void ZoPDFDocumentSingleView::registerViewCommands()
 {
-    for (const ZoCommandIdTable::Entry &entry : ZoCommandIdTable::entries()) {
-        if (entry.context != ZoCommandIdTable::SingleView)
-            continue;
-        ZoCommand *command = ZoViewCommandFactory::create(entry.id, this);
-        if (command && !manager.registerCommand(command))
-            delete command;
-    }
+    ZoCommandConstruction::registerAll(ZoViewCommandCatalogue::entries(), ZoCommandConstruction::SingleView, &manager,
+                                       this);
     updateViewModeCommands();
     publishPageNumber();
     publishZoom();

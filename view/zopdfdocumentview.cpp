@@ -4,7 +4,6 @@
 
 #include "app/commands/zocommand.h"
 #include "app/commands/zocommanddatakeys.h"
-#include "app/commands/zocommandidtable.h"
 #include "app/commands/zocommandids.h"
 #include "app/zoapplication.h"
 #include "app/zosettingvalue.h"
@@ -12,7 +11,7 @@
 #include "app/zotextutils.h"
 #include "pdf/zopdfchangereport.h"
 #include "pdf/zopdfdocument.h"
-#include "view/commands/zoviewcommandfactory.h"
+#include "view/commands/zoviewcommandcatalogue.h"
 #include "view/zopdfcommentpopupmanagerinterface.h"
 #include "view/zopdfcommenttoolformatting.h"
 #include "view/zopdfdocumentmagnifyview.h"
@@ -212,13 +211,8 @@ ZoPDFDocumentScrollView *ZoPDFDocumentView::createScrollView()
 void ZoPDFDocumentView::registerCommands()
 {
     ZoCommandManager *manager = commandManager();
-    for (const ZoCommandIdTable::Entry &entry : ZoCommandIdTable::entries()) {
-        if (entry.context != ZoCommandIdTable::DocumentView)
-            continue;
-        ZoCommand *command = ZoViewCommandFactory::create(entry.id, this);
-        if (command && !manager->registerCommand(command))
-            delete command;
-    }
+    ZoCommandConstruction::registerAll(ZoViewCommandCatalogue::entries(), ZoCommandConstruction::DocumentView, manager,
+                                       this);
     // The snapshot tool enables saving once it holds a snapshot.
     manager->setCommandEnabled(ZoCommandIds::SaveSnapshotToFile, false);
     manager->setCommandChecked(ZoCommandIds::SplitNone, true);
@@ -531,7 +525,7 @@ void ZoPDFDocumentView::onToolActivated(ZoPDFToolId p_toolId)
 {
     const ZoPDFToolId current = tools.activeToolId();
     ZoCommandManager *manager = commandManager();
-    for (ZoPDFToolId id : ZoCommandIdTable::toolsWithCommands())
+    for (ZoPDFToolId id : ZoViewCommandCatalogue::toolsWithCommands())
         manager->setCommandChecked(ZoCommandIds::activateTool(id), current != ZoPDFTool::NoTool && id == current);
     updateCommentFormattingActions();
     update();

@@ -96,6 +96,36 @@ constexpr ZoCommandId SplitSideBySide = 200001;
 constexpr ZoCommandId SplitAboveEachOther = 200002;
 // Tool t has the id base + t (tools 1, 18, 19, 20 and 30 have none).
 constexpr ZoCommandId ActivateToolBase = 200100;
+constexpr ZoCommandId ToolHand = 200100;
+constexpr ZoCommandId ToolZoomArea = 200102;
+constexpr ZoCommandId ToolMagnifier = 200103;
+constexpr ZoCommandId ToolMeasureDistance = 200104;
+constexpr ZoCommandId ToolMeasureAngles = 200105;
+constexpr ZoCommandId ToolMeasureArea = 200106;
+constexpr ZoCommandId ToolTextSelect = 200107;
+constexpr ZoCommandId ToolHighlight = 200108;
+constexpr ZoCommandId ToolHighlightWithComment = 200109;
+constexpr ZoCommandId ToolUnderline = 200110;
+constexpr ZoCommandId ToolUnderlineWithComment = 200111;
+constexpr ZoCommandId ToolSquiggly = 200112;
+constexpr ZoCommandId ToolSquigglyWithComment = 200113;
+constexpr ZoCommandId ToolStrikeOut = 200114;
+constexpr ZoCommandId ToolStrikeOutWithComment = 200115;
+constexpr ZoCommandId ToolTextLink = 200116;
+constexpr ZoCommandId ToolBlackenText = 200117;
+constexpr ZoCommandId ToolInkPen = 200121;
+constexpr ZoCommandId ToolInkEraser = 200122;
+constexpr ZoCommandId ToolLine = 200123;
+constexpr ZoCommandId ToolArrow = 200124;
+constexpr ZoCommandId ToolRectangle = 200125;
+constexpr ZoCommandId ToolEllipse = 200126;
+constexpr ZoCommandId ToolPolygon = 200127;
+constexpr ZoCommandId ToolPolyline = 200128;
+constexpr ZoCommandId ToolTextNote = 200129;
+constexpr ZoCommandId ToolSnapshotView = 200131;
+constexpr ZoCommandId ToolSnapshotArea = 200132;
+constexpr ZoCommandId ToolSnapshotPageArea = 200133;
+constexpr ZoCommandId ToolLinkRectangle = 200134;
 constexpr ZoCommandId RulersVisible = 200200;
 constexpr ZoCommandId CopySelectedText = 200300;
 constexpr ZoCommandId SelectAllText = 200400;
@@ -121,6 +151,14 @@ constexpr ZoCommandId SearchReset = 203003;
 constexpr ZoCommandId FormFieldsHighlight = 203100;
 constexpr ZoCommandId SaveSnapshotToFile = 203200;
 constexpr ZoCommandId CreateBookmarkFromView = 203300;
+
+// ---- Ids without a command.
+// The application menu forwards its security link under this id to the document view;
+// no command answers it.
+constexpr ZoCommandId EditSecurityLink = 204800;
+// Part of the stored default of the quick-access list, where no command has it: the list
+// drops it when it loads.
+constexpr ZoCommandId QuickAccessDefaultWithoutCommand = 206000;
 
 constexpr ZoCommandId viewMode(int p_mode)
 {

@@ -1,5 +1,5 @@
-// Closes document tabs of the main widget's active group: id 300 the current tab, 301 all
-// tabs, 302 all other tabs. Each modified document is asked about first.
+// Closes document tabs of the main widget's active group: the current tab, all tabs or all
+// other tabs. Each modified document is asked about first.
 #pragma once
 
 #include "app/commands/zocommand.h"
@@ -12,6 +12,14 @@ class ZoCloseDocumentsCommand : public ZoCommand
 public:
     class Arguments : public ZoCommandArguments
     {
+    };
+
+    // Which tabs of the active group close; the id is the close base plus the variant.
+    enum Variant
+    {
+        CurrentTab = 0,
+        AllTabs = 1,
+        OtherTabs = 2
     };
 
     ZoCloseDocumentsCommand(ZoCommandContext *p_context, int p_variant);

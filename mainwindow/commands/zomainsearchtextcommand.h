@@ -1,4 +1,4 @@
-// The ribbon search field as commands: 800 focuses it, 801 hands out its text, 802 clears
+// The ribbon search field as commands: one focuses it, one hands out its text, one clears
 // and focuses it. The document's search commands reach the field through these.
 #pragma once
 
@@ -16,6 +16,14 @@ public:
     public:
     };
     using Results = ZoMainSearchTextResults;
+
+    // The id is the search base plus the variant.
+    enum Variant
+    {
+        FocusField = 0,
+        HandOutText = 1,
+        ClearField = 2
+    };
 
     ZoMainSearchTextCommand(ZoCommandContext *p_context, int p_variant);
     ~ZoMainSearchTextCommand() override;

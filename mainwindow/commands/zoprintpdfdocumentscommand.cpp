@@ -42,7 +42,7 @@ int ZoPrintPDFDocumentsCommand::execute()
     const ZoPDFScriptPumpSuspender scriptSuspender;
 
     ZoPDFDocumentView *view = nullptr;
-    if (kind == 1) {
+    if (kind == GivenView) {
         if (!given)
             return ResultNothingDone;
         view = static_cast<ZoPDFDocumentViewArguments *>(given)->documentView;

@@ -1,6 +1,5 @@
-// Prints a PDF document: 700 the active document, 701 the document of the view it is
-// given. The print dialog always asks first, even when a form script asked to print
-// at once, so that a document cannot print itself.
+// Prints a PDF document: the active document, or the document of the view it is given. The print dialog always asks
+// first, even when a form script asked to print at once, so that a document cannot print itself.
 #pragma once
 
 #include "app/commands/zocommand.h"
@@ -14,7 +13,7 @@ class ZoPrintPDFDocumentsCommand : public ZoCommand
     Q_OBJECT
 
 public:
-    // The view layer asks for 701 with the plain view record, which it cannot extend
+    // The view layer asks for a given view's print with the plain view record, which it cannot extend
     // (printing lives above it); the command takes that record too.
     class Arguments : public ZoPDFDocumentViewArguments
     {
@@ -23,6 +22,13 @@ public:
         ZoPDFPrintSettings printSettings;
         // Honoured only as far as it is safe: the dialog still waits for the user.
         bool printImmediately = false;
+    };
+
+    // What is printed, the variant of the id (print base plus kind).
+    enum Kind
+    {
+        ActiveDocument = 0,
+        GivenView = 1
     };
 
     ZoPrintPDFDocumentsCommand(ZoCommandContext *p_context, int p_variant);

@@ -15,17 +15,6 @@
 
 #include <memory>
 
-namespace {
-
-enum Way
-{
-    InPlace,
-    ToGivenPath,
-    ThroughDialog
-};
-
-} // namespace
-
 ZoSavePDFDocumentCommand::ZoSavePDFDocumentCommand(ZoCommandContext *p_context, int p_variant)
     : ZoCommand(ZoCommandIds::SaveBase + p_variant, p_context), way(p_variant)
 {
@@ -43,7 +32,7 @@ int ZoSavePDFDocumentCommand::execute()
         return ResultWrongContext;
 
     ZoPDFDocumentView *view = nullptr;
-    if (way >= 4) {
+    if (way >= ViewWays) {
         if (!args)
             return ResultNothingDone;
         view = args->documentView;
@@ -69,20 +58,20 @@ int ZoSavePDFDocumentCommand::execute()
 int ZoSavePDFDocumentCommand::save(ZoMainWidget *p_mainWidget, ZoPDFDocument *p_document,
                                    const QString &p_givenPath)
 {
-    int how = way % 4 == 0 ? InPlace : (way % 4 == 1 ? ToGivenPath : ThroughDialog);
-    if ((how == InPlace && p_document->currentPath().isEmpty()) || (how == ToGivenPath && p_givenPath.isEmpty()))
-        how = ThroughDialog;
+    int how = way % ViewWays;
+    if ((how == ActiveInPlace && p_document->currentPath().isEmpty()) || (how == ActiveToPath && p_givenPath.isEmpty()))
+        how = ActiveThroughDialog;
 
     auto progress = std::make_unique<ZoPDFGeneralProgressReporter>(
         p_mainWidget->window(), tr("Saving file ..."), 1, 0.0, Qt::AlignCenter, true, tr("Please wait"));
     const QString inUse = tr("File cannot be written because it is opened in this application.");
     QString path;
     int result = ZoPDFDocument::SaveOk;
-    if (how == InPlace) {
+    if (how == ActiveInPlace) {
         path = p_document->currentPath();
         result = p_document->save(0, progress.get());
     } else {
-        if (how == ToGivenPath) {
+        if (how == ActiveToPath) {
             path = p_givenPath;
         } else {
             // The dialog is modal on its own; the progress window would sit on top of it.

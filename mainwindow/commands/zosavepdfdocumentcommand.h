@@ -1,7 +1,7 @@
-// Saves a PDF document: the active document (200 in place, 201 to the given path, 202
-// through the save dialog) or the document of the view it is given (204, 205, 206 the
-// same ways). A new document without a file always goes through the dialog; a path that
-// another tab shows is never written, nor a link's target without a question.
+// Saves a PDF document: the active document (in place, to the given path or through the
+// save dialog) or the document of the view it is given (the same ways). A new document
+// without a file always goes through the dialog; a path that another tab shows is never
+// written, nor a link's target without a question.
 #pragma once
 
 #include "app/commands/zocommand.h"
@@ -18,6 +18,20 @@ class ZoSavePDFDocumentCommand : public ZoCommand
 public:
     // Declared with the view layer, whose save action and whose closing question build it.
     using Arguments = ZoSavePDFDocumentArguments;
+
+    // The way of saving, the variant of the id (save base plus way): the active document or
+    // the given view's, each in place, to the given path or through the dialog. The view's
+    // ways are the active's plus ViewWays.
+    enum Way
+    {
+        ActiveInPlace = 0,
+        ActiveToPath = 1,
+        ActiveThroughDialog = 2,
+        ViewWays = 4,
+        ViewInPlace = ViewWays + ActiveInPlace,
+        ViewToPath = ViewWays + ActiveToPath,
+        ViewThroughDialog = ViewWays + ActiveThroughDialog
+    };
 
     ZoSavePDFDocumentCommand(ZoCommandContext *p_context, int p_variant);
     ~ZoSavePDFDocumentCommand() override;

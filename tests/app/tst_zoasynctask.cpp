@@ -177,10 +177,12 @@ private slots:
     {
         QFETCH(bool, errorChannel);
         // 1,288,895 characters, more than the 1,048,576 kept.
-        const QString full = sequenceText(200000);
+        constexpr int lines = 200'000;
+        const QString full = sequenceText(lines);
         QVERIFY(full.size() > ZoAsyncTask::maxCapturedCharacters);
+        const QString sequence = QStringLiteral("seq 1 %1").arg(lines);
         ZoAsyncTask task(QStringLiteral("sh"),
-                         {QStringLiteral("-c"), errorChannel ? QStringLiteral("seq 1 200000 >&2") : QStringLiteral("seq 1 200000")});
+                         {QStringLiteral("-c"), errorChannel ? sequence + QStringLiteral(" >&2") : sequence});
         auto *reader = new FractionReader;
         task.setProgressReader(reader);
         QSignalSpy finished(&task, &ZoAsyncTask::sFinished);

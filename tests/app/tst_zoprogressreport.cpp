@@ -164,9 +164,9 @@ private slots:
         QTest::addColumn<int>("barMaximum");
         QTest::addColumn<int>("barValue");
 
-        QTest::newRow("a third") << 3 << 1 << "Counting" << 100000 << 33333;
-        QTest::newRow("all") << 3 << 3 << "Counting" << 100000 << 100000;
-        QTest::newRow("clamped above") << 4 << 9 << "Counting" << 100000 << 100000;
+        QTest::newRow("a third") << 3 << 1 << "Counting" << 100'000 << 33333;
+        QTest::newRow("all") << 3 << 3 << "Counting" << 100'000 << 100'000;
+        QTest::newRow("clamped above") << 4 << 9 << "Counting" << 100'000 << 100'000;
         QTest::newRow("undetermined amount counts steps") << -1 << 2 << "Counting (3)" << 0 << -1;
         QTest::newRow("undetermined, first step") << -1 << 1 << "Counting (2)" << 0 << -1;
     }
@@ -230,7 +230,7 @@ private slots:
             QCOMPARE(window->parentWidget(), &parent);
             QCOMPARE(window->width(), ZoPDFGeneralProgressReporter::windowWidth);
             reporter.increaseValue(1);
-            QCOMPARE(barOf(reporter)->value(), 100000);
+            QCOMPARE(barOf(reporter)->value(), 100'000);
         }
         // The reporter takes its window with it.
         QVERIFY(window.isNull());

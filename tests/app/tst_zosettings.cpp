@@ -2,6 +2,7 @@
 // save never destroys the previous file (full disk, crash, links, pipes and foreign files
 // in its place) and keeps the file's permissions, and that failures are said once on
 // standard error.
+#include "app/commands/zocommandids.h"
 #include "app/zosettingdefinition.h"
 #include "app/zosettings.h"
 #include "tests/support/zotestsupport.h"
@@ -217,7 +218,11 @@ private slots:
         {
             ZoSettings settings(settingsPath());
             QCOMPARE(settings.value("view/page_gap").toInt(), 10);
-            QCOMPARE(settings.value("quick_access/cmd_ids").toString(), QStringLiteral("200102;203000;700;206000;900"));
+            namespace Id = ZoCommandIds;
+            const QStringList pinned = {
+                QString::number(Id::ToolZoomArea), QString::number(Id::SearchFocus), QString::number(Id::PrintActive),
+                QString::number(Id::QuickAccessDefaultWithoutCommand), QString::number(Id::OpenHelpWebsite)};
+            QCOMPARE(settings.value("quick_access/cmd_ids").toString(), pinned.join(QLatin1Char(';')));
         }
         QCOMPARE(writtenObject().size(), 73);
         // Whatever was there and was not settings is kept; an empty file holds nothing.

@@ -4,61 +4,34 @@
 // record, in that order; ids outside the table reach no command. The search field's
 // commands at work on the ribbon's field.
 #include "app/commands/zocommand.h"
-#include "app/commands/zocommandidtable.h"
+#include "app/commands/zocommandaction.h"
+#include "app/commands/zocommandcatalogue.h"
 #include "app/commands/zocommandids.h"
 #include "app/zoapplication.h"
+#include "mainwindow/commands/zoapplicationcommandcatalogue.h"
 #include "mainwindow/commands/zomainsearchtextcommand.h"
 #include "mainwindow/zomainwidget.h"
-#include "widgets/ribbon/zosearchtextcustomribbontoolbutton.h"
 #include "pdf/zopdfdocument.h"
 #include "tests/pdf/pdftesthelpers.h"
 #include "tests/support/zotestpdfbuilder.h"
 #include "tests/support/zotestsupport.h"
-#include "view/commands/zoactivatetoolcommand.h"
-#include "view/commands/zocommentfillcolorcommand.h"
-#include "view/commands/zocommenticoncommand.h"
-#include "view/commands/zocommentlineendingstylecommand.h"
-#include "view/commands/zocommentopacitycommand.h"
-#include "view/commands/zocommentpopuptextcolorcommand.h"
-#include "view/commands/zocommentpopuptextfontcommand.h"
-#include "view/commands/zocommentpopuptextsizecommand.h"
-#include "view/commands/zocommentpopuptextstylecommand.h"
-#include "view/commands/zocommentstrokecolorcommand.h"
-#include "view/commands/zocommentstrokedashpatterncommand.h"
-#include "view/commands/zocommentstrokewidthcommand.h"
-#include "view/commands/zoconstrainviewcommand.h"
-#include "view/commands/zocopyselectedtexttoclipboardcommand.h"
-#include "view/commands/zocreatebookmarkfromviewcommand.h"
-#include "view/commands/zoformfieldshightlightswitchcommand.h"
 #include "view/commands/zojumptopagecommand.h"
-#include "view/commands/zorotateviewcommand.h"
-#include "view/commands/zorulersvisiblecommand.h"
-#include "view/commands/zosavesnapshotinclipboardtofilecommand.h"
 #include "view/commands/zoscaleviewcommand.h"
-#include "view/commands/zoscrollviewcommand.h"
-#include "view/commands/zosearchtextcommand.h"
-#include "view/commands/zoselectdeselectalltextcommand.h"
-#include "view/commands/zosplitviewcommand.h"
-#include "view/commands/zostepviewhistorycommand.h"
-#include "view/commands/zoswitchviewmodecommand.h"
-#include "view/commands/zotextselecttoolbarcommand.h"
-#include "view/commands/zoviewcommandfactory.h"
+#include "view/commands/zoviewcommandcatalogue.h"
 #include "view/zopdfdocumentsingleview.h"
 #include "view/zopdfdocumentview.h"
 #include "widgets/ribbon/zoribbonmenu.h"
 #include "widgets/ribbon/zoribbontab.h"
+#include "widgets/ribbon/zosearchtextcustomribbontoolbutton.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <functional>
-#include <map>
 #include <memory>
-#include <string>
 
 namespace Id = ZoCommandIds;
-using Table = ZoCommandIdTable;
+using Row = ZoCommandConstruction;
 
 namespace {
 
@@ -70,55 +43,22 @@ class ForeignResults : public ZoCommandResults
 {
 };
 
-template <class Command>
-std::unique_ptr<ZoCommandArguments> make()
+// Every command of the program: the application commands and the view and document ones.
+const QVector<Row> &allRows()
 {
-    return std::make_unique<typename Command::Arguments>();
+    static const QVector<Row> rows = ZoApplicationCommandCatalogue::entries() + ZoViewCommandCatalogue::entries();
+    return rows;
 }
 
-// Each class's own record, which the class must accept.
-std::unique_ptr<ZoCommandArguments> ownArguments(const std::string &p_class)
+const Row *findRow(ZoCommandId p_id)
 {
-    static const std::map<std::string, std::function<std::unique_ptr<ZoCommandArguments>()>> makers = {
-        {"ZoMainSearchTextCommand", make<ZoMainSearchTextCommand>},
-        {"ZoSwitchViewModeCommand", make<ZoSwitchViewModeCommand>},
-        {"ZoRotateViewCommand", make<ZoRotateViewCommand>},
-        {"ZoJumpToPageCommand", make<ZoJumpToPageCommand>},
-        {"ZoStepViewHistoryCommand", make<ZoStepViewHistoryCommand>},
-        {"ZoScaleViewCommand", make<ZoScaleViewCommand>},
-        {"ZoConstrainViewCommand", make<ZoConstrainViewCommand>},
-        {"ZoScrollViewCommand", make<ZoScrollViewCommand>},
-        {"ZoTextSelectToolbarCommand", make<ZoTextSelectToolbarCommand>},
-        {"ZoSplitViewCommand", make<ZoSplitViewCommand>},
-        {"ZoActivateToolCommand", make<ZoActivateToolCommand>},
-        {"ZoRulersVisibleCommand", make<ZoRulersVisibleCommand>},
-        {"ZoCopySelectedTextToClipboardCommand", make<ZoCopySelectedTextToClipboardCommand>},
-        {"ZoSelectDeselectAllTextCommand", make<ZoSelectDeselectAllTextCommand>},
-        {"ZoCommentStrokeColorCommand", make<ZoCommentStrokeColorCommand>},
-        {"ZoCommentOpacityCommand", make<ZoCommentOpacityCommand>},
-        {"ZoCommentStrokeWidthCommand", make<ZoCommentStrokeWidthCommand>},
-        {"ZoCommentFillColorCommand", make<ZoCommentFillColorCommand>},
-        {"ZoCommentLineEndingStyleCommand", make<ZoCommentLineEndingStyleCommand>},
-        {"ZoCommentStrokeDashPatternCommand", make<ZoCommentStrokeDashPatternCommand>},
-        {"ZoCommentPopupTextFontCommand", make<ZoCommentPopupTextFontCommand>},
-        {"ZoCommentPopupTextSizeCommand", make<ZoCommentPopupTextSizeCommand>},
-        {"ZoCommentPopupTextStyleCommand", make<ZoCommentPopupTextStyleCommand>},
-        {"ZoCommentPopupTextColorCommand", make<ZoCommentPopupTextColorCommand>},
-        {"ZoCommentIconCommand", make<ZoCommentIconCommand>},
-        {"ZoSearchTextCommand", make<ZoSearchTextCommand>},
-        {"ZoFormFieldsHightlightSwitchCommand", make<ZoFormFieldsHightlightSwitchCommand>},
-        {"ZoSaveSnapshotInClipboardToFileCommand", make<ZoSaveSnapshotInClipboardToFileCommand>},
-        {"ZoCreateBookmarkFromViewCommand", make<ZoCreateBookmarkFromViewCommand>},
-    };
-    const auto it = makers.find(p_class);
-    return it == makers.end() ? nullptr : it->second();
+    return Row::find(allRows(), p_id);
 }
 
 // The ids this suite covers: the view and document commands, and the search field's.
-bool covered(const Table::Entry &p_entry)
+bool covered(const Row &p_row)
 {
-    return p_entry.context != Table::MainWidget
-           || (p_entry.id >= Id::FocusSearchField && p_entry.id <= Id::ClearSearchText);
+    return p_row.context != Row::MainWidget || (p_row.id >= Id::FocusSearchField && p_row.id <= Id::ClearSearchText);
 }
 
 } // namespace
@@ -133,14 +73,14 @@ class TstZoCommandIds : public QObject
 
     ZoPDFDocumentSingleView *singleView() const { return documentView->activeSingleView(); }
 
-    ZoCommandManager *managerOf(Table::Context p_context) const
+    ZoCommandManager *managerOf(Row::Context p_context) const
     {
         switch (p_context) {
-        case Table::MainWidget:
+        case Row::MainWidget:
             return mainWidget->commandManager();
-        case Table::SingleView:
+        case Row::SingleView:
             return singleView()->commandManager();
-        case Table::DocumentView:
+        case Row::DocumentView:
             return documentView->commandManager();
         default:
             return nullptr;
@@ -148,18 +88,12 @@ class TstZoCommandIds : public QObject
     }
 
     // The same command acting on an object of another context class.
-    std::unique_ptr<ZoCommand> withWrongContext(const Table::Entry &p_entry) const
+    std::unique_ptr<ZoCommand> withWrongContext(const Row &p_row) const
     {
-        switch (p_entry.context) {
-        case Table::MainWidget:
-            return std::make_unique<ZoMainSearchTextCommand>(documentView, p_entry.id - Id::MainSearchBase);
-        case Table::SingleView:
-            return std::unique_ptr<ZoCommand>(ZoViewCommandFactory::create(p_entry.id, documentView));
-        case Table::DocumentView:
-            return std::unique_ptr<ZoCommand>(ZoViewCommandFactory::create(p_entry.id, singleView()));
-        default:
-            return nullptr;
-        }
+        ZoCommandContext *other = p_row.context == Row::SingleView     ? static_cast<ZoCommandContext *>(documentView)
+                                  : p_row.context == Row::DocumentView ? static_cast<ZoCommandContext *>(singleView())
+                                                                       : static_cast<ZoCommandContext *>(documentView);
+        return std::unique_ptr<ZoCommand>(p_row.create(other));
     }
 
 private slots:
@@ -182,7 +116,7 @@ private slots:
     void everyIdChecksRecordsAndContext_data()
     {
         QTest::addColumn<int>("id");
-        for (const Table::Entry &entry : Table::entries()) {
+        for (const Row &entry : allRows()) {
             if (covered(entry))
                 QTest::newRow(QByteArray::number(entry.id).constData()) << int(entry.id);
         }
@@ -191,7 +125,7 @@ private slots:
     void everyIdChecksRecordsAndContext()
     {
         QFETCH(int, id);
-        const Table::Entry *entry = Table::find(id);
+        const Row *entry = findRow(id);
         QVERIFY(entry);
         ZoCommand *command = managerOf(entry->context)->findCommand(id);
         QVERIFY(command);
@@ -210,7 +144,7 @@ private slots:
                                         : &jump;
         QCOMPARE(command->run(other, results), int(ZoCommand::ResultWrongArguments));
 
-        const std::unique_ptr<ZoCommandArguments> own = ownArguments(entry->className);
+        const std::unique_ptr<ZoCommandArguments> own = entry->makeArguments();
         QVERIFY2(own, entry->className);
         const std::unique_ptr<ZoCommand> misplaced = withWrongContext(*entry);
         QVERIFY(misplaced);
@@ -229,19 +163,69 @@ private slots:
     void onlyTheTableIdsReachCommands()
     {
         ZoCommandManager *root = mainWidget->commandManager();
-        for (ZoCommandId id : {ZoCommandId(203), ZoCommandId(100706), Id::activateTool(1), Id::activateTool(18),
-                               Id::activateTool(30), ZoCommandId(100503), ZoCommandId(203004)}) {
-            QVERIFY(!Table::exists(id));
+        for (ZoCommandId id : {Id::SaveActive + 3, Id::textSelectToolbar(6), Id::activateTool(1), Id::activateTool(18),
+                               Id::activateTool(30), Id::FitHeight + 1, Id::SearchReset + 1, Id::EditSecurityLink,
+                               Id::QuickAccessDefaultWithoutCommand}) {
+            QVERIFY(!findRow(id));
             QCOMPARE(root->executeCommand(id), int(ZoCommand::ResultNoCommand));
         }
         // Every id of the view and document ranges up to the last one in use is registered
         // exactly when the table lists it.
         for (ZoCommandId id = Id::FirstViewId; id <= Id::TextSelectBookmark + 1; ++id)
-            QCOMPARE(singleView()->commandManager()->findCommand(id) != nullptr, Table::exists(id));
+            QCOMPARE(singleView()->commandManager()->findCommand(id) != nullptr, findRow(id) != nullptr);
         for (ZoCommandId id = Id::FirstDocumentId; id <= Id::CreateBookmarkFromView + 1; ++id)
-            QCOMPARE(documentView->commandManager()->findCommand(id) != nullptr, Table::exists(id));
-        for (const Table::Entry &entry : Table::entries())
-            QCOMPARE(Table::rangeContext(entry.id), entry.context);
+            QCOMPARE(documentView->commandManager()->findCommand(id) != nullptr, findRow(id) != nullptr);
+        for (ZoCommandId id = Id::FirstApplicationId; id <= Id::OpenAboutDialog + 1; ++id)
+            QCOMPARE(root->findCommand(id) != nullptr, findRow(id) != nullptr);
+        for (const Row &entry : allRows())
+            QCOMPARE(Row::rangeContext(entry.id), entry.context);
+    }
+
+    // What the ribbon, the application menu and the composite items show names commands
+    // that exist, and each shown command has the look the catalogue gives it.
+    void actionsShowCatalogueCommands()
+    {
+        int shown = 0;
+        for (ZoCommandAction *action : mainWidget->commandManager()->commandActions()) {
+            const ZoCommandId id = action->commandId();
+            QVERIFY2(findRow(id), qPrintable(QString::number(id)));
+            const ZoCommandCatalogue::Presentation *entry = ZoCommandCatalogue::find(id);
+            // Only the catalogue's actions are offered to the quick-access chooser; the tab
+            // bar's, the title bar's and the value items' own actions are not.
+            if (!action->isQuickPinnable())
+                continue;
+            QVERIFY2(entry, qPrintable(QString::number(id)));
+            ++shown;
+            QCOMPARE(action->isCheckable(), entry->checkable);
+            if (action->isApplicationShortcut())
+                QCOMPARE(action->shortcut(), entry->keySequence());
+            QCOMPARE(action->whatsThis(), entry->whatsThis());
+        }
+        QVERIFY(shown > 0);
+        // Every presented command exists and reaches an action somewhere.
+        for (const ZoCommandCatalogue::Presentation &entry : ZoCommandCatalogue::entries()) {
+            QVERIFY2(findRow(entry.id), qPrintable(QString::number(entry.id)));
+            QVERIFY2(entry.text && entry.icon && entry.context, qPrintable(QString::number(entry.id)));
+            bool reached = false;
+            for (ZoCommandAction *action : mainWidget->commandManager()->commandActions())
+                reached = reached || action->commandId() == entry.id;
+            QVERIFY2(reached, qPrintable(QString::number(entry.id)));
+        }
+    }
+
+    // The default quick-access list names commands with pinnable actions, but for the one
+    // entry the stored default has always carried without a command.
+    void quickAccessDefaultsArePinnable()
+    {
+        const QList<ZoCommandId> ids = ZoCommandCatalogue::quickAccessDefaults();
+        QVERIFY(!ids.isEmpty());
+        for (ZoCommandId id : ids) {
+            bool pinnable = false;
+            for (ZoCommandAction *action : mainWidget->commandManager()->commandActions())
+                pinnable = pinnable || (action->commandId() == id && action->isQuickPinnable());
+            QCOMPARE(pinnable, id != Id::QuickAccessDefaultWithoutCommand);
+        }
+        QCOMPARE(ZoCommandCatalogue::quickAccessDefaultsText().split(QLatin1Char(';')).size(), ids.size());
     }
 
     void searchFieldCommands()

@@ -254,7 +254,7 @@ private:
             });
             // Should a later start hang, fail instead of hanging too. Two program start-ups
             // on two busy cores may take a good part of a minute; a hang takes forever.
-            QTimer::singleShot(120000, [] { QCoreApplication::exit(98); });
+            QTimer::singleShot(120'000, [] { QCoreApplication::exit(98); });
         };
         ZoTest::Arguments own({selfPath});
         ZoMain program(&engine);

@@ -4,6 +4,7 @@
 // the current document.
 #include "app/commands/zocommand.h"
 #include "app/commands/zocommandaction.h"
+#include "app/commands/zocommandids.h"
 #include "app/zoapplication.h"
 #include "app/zodocument.h"
 #include "app/zosettings.h"
@@ -48,10 +49,10 @@ using ZoTest::globalRect;
 using ZoTest::grabScreen;
 using ZoTest::saveShot;
 
-constexpr ZoCommandId OpenCommand = 100;
-constexpr ZoCommandId HandTool = 200100;
-constexpr ZoCommandId JumpToPage = 100202;
-constexpr ZoCommandId RotateRight = 100101;
+constexpr ZoCommandId OpenCommand = ZoCommandIds::OpenDocuments;
+constexpr ZoCommandId HandTool = ZoCommandIds::ToolHand;
+constexpr ZoCommandId JumpToPage = ZoCommandIds::JumpToPage;
+constexpr ZoCommandId RotateRight = ZoCommandIds::RotateClockwise;
 
 // Dark enough to be an icon's line or a letter, not the ribbon's light background.
 int markPixels(const QImage &p_image, const QRect &p_rect)

@@ -3,6 +3,7 @@
 // one-row and continuous modes, scroll bar actions, wheel and keys, event routing to pop-ups
 // and tools, the context menu, and the view commands it registers.
 #include "app/commands/zocommand.h"
+#include "app/commands/zocommandids.h"
 #include "app/zoaction.h"
 #include "pdf/zopdfdocument.h"
 #include "tests/view/viewtesthelpers.h"
@@ -406,13 +407,16 @@ private slots:
         QTest::keyClick(view, Qt::Key_Right);
         QCOMPARE(view->actualPageNr(), 1);
         QCOMPARE(view->scrollOffset().y(), cellWithGap(view, 1).top());
-        QCOMPARE(view->commandManager()->findCommand(100202)->customData().value(QStringLiteral("page_nr")),
+        QCOMPARE(view->commandManager()
+                     ->findCommand(ZoCommandIds::JumpToPage)
+                     ->customData()
+                     .value(QStringLiteral("page_nr")),
                  QVariant(1));
         QTest::keyClick(view, Qt::Key_Right);
         QTest::keyClick(view, Qt::Key_Right);
         QCOMPARE(view->actualPageNr(), 2);
-        QVERIFY(!view->commandManager()->isCommandEnabled(100203));
-        QVERIFY(view->commandManager()->isCommandEnabled(100200));
+        QVERIFY(!view->commandManager()->isCommandEnabled(ZoCommandIds::JumpToNextPage));
+        QVERIFY(view->commandManager()->isCommandEnabled(ZoCommandIds::JumpToFirstPage));
     }
 
     void mouseGoesToPopupsThenToTheTool()
@@ -520,36 +524,42 @@ private slots:
         ZoPDFDocumentSingleView *view = fixture.view;
         ZoCommandManager *manager = view->commandManager();
         QList<int> ids;
-        for (int base : {100000, 100100})
+        for (int base : {ZoCommandIds::ViewModeBase, ZoCommandIds::RotateCounterClockwise})
             for (int i = 0; i < 6; ++i)
                 ids << base + i;
         for (int i = 0; i < 5; ++i)
-            ids << 100200 + i;
-        ids << 100300 << 100301 << 100400 << 100401 << 100402 << 100403 << 100500 << 100501 << 100502 << 100600
-            << 100601 << 100700 << 100701 << 100702 << 100703 << 100704 << 100705 << 100707 << 100708;
+            ids << ZoCommandIds::JumpBase + i;
+        ids << ZoCommandIds::HistoryBack << ZoCommandIds::HistoryForward << ZoCommandIds::ZoomOut
+            << ZoCommandIds::ZoomTo << ZoCommandIds::ZoomIn << ZoCommandIds::Zoom100 << ZoCommandIds::FitPage
+            << ZoCommandIds::FitWidth << ZoCommandIds::FitHeight << ZoCommandIds::ScrollDown << ZoCommandIds::ScrollUp
+            << ZoCommandIds::TextSelectHighlight << ZoCommandIds::TextSelectUnderline
+            << ZoCommandIds::TextSelectSquiggly << ZoCommandIds::TextSelectStrikeOut << ZoCommandIds::TextSelectLink
+            << ZoCommandIds::TextSelectBlacken << ZoCommandIds::TextSelectCopy << ZoCommandIds::TextSelectBookmark;
         QCOMPARE(ids.size(), 36);
         for (int id : ids)
             QVERIFY2(manager->findCommand(id) && manager->findCommand(id)->context() == view,
                      qPrintable(QString::number(id)));
-        QVERIFY(!manager->findCommand(100706));
-        QVERIFY(manager->findCommand(100000)->isChecked());
+        QVERIFY(!manager->findCommand(ZoCommandIds::textSelectToolbar(6)));
+        QVERIFY(manager->findCommand(ZoCommandIds::viewMode(0))->isChecked());
         // The fixture switched the fit off; a view of its own shows the default fit mode.
         ZoCommandManager freshManager(nullptr);
         ZoPDFDocumentSingleView fresh(nullptr, nullptr, &freshManager);
-        QVERIFY(fresh.commandManager()->findCommand(100500)->isChecked());
-        QVERIFY(!manager->isCommandEnabled(100300));
-        QCOMPARE(manager->findCommand(100202)->customData().value(QStringLiteral("page_count")), QVariant(3));
+        QVERIFY(fresh.commandManager()->findCommand(ZoCommandIds::FitPage)->isChecked());
+        QVERIFY(!manager->isCommandEnabled(ZoCommandIds::HistoryBack));
+        QCOMPARE(manager->findCommand(ZoCommandIds::JumpToPage)->customData().value(QStringLiteral("page_count")),
+                 QVariant(3));
 
         // Through the root, as a shortcut or the ribbon reaches them.
         view->setViewMode(1);
-        QVERIFY(manager->findCommand(100001)->isChecked());
-        QCOMPARE(fixture.root.executeCommand(100600), int(ZoCommand::ResultDone));
+        QVERIFY(manager->findCommand(ZoCommandIds::viewMode(1))->isChecked());
+        QCOMPARE(fixture.root.executeCommand(ZoCommandIds::ScrollDown), int(ZoCommand::ResultDone));
         QCOMPARE(view->scrollOffset().y(), ZoPDFDocumentSingleView::ScrollStep);
-        QCOMPARE(fixture.root.executeCommand(100402), int(ZoCommand::ResultDone));
+        QCOMPARE(fixture.root.executeCommand(ZoCommandIds::ZoomIn), int(ZoCommand::ResultDone));
         QCOMPARE(view->zoom(), 1.25);
-        QCOMPARE(manager->findCommand(100401)->customData().value(QStringLiteral("scale")), QVariant(1.25));
+        QCOMPARE(manager->findCommand(ZoCommandIds::ZoomTo)->customData().value(QStringLiteral("scale")),
+                 QVariant(1.25));
         // A zoom command ends the fit mode.
-        QVERIFY(!manager->findCommand(100500)->isChecked());
+        QVERIFY(!manager->findCommand(ZoCommandIds::FitPage)->isChecked());
     }
 };
 

@@ -1,5 +1,6 @@
 // The document view: panes, split, join and drag; side menus and their tool and properties
 // tabs; change-report dispatch; command states; overlay messages; the magnifier's bond.
+#include "app/commands/zocommandids.h"
 #include "app/zoapplication.h"
 #include "app/zosettings.h"
 #include "pdf/zopdfchangereport.h"
@@ -16,8 +17,8 @@
 #include "view/zopdfpropertiessidemenu.h"
 #include "view/zopdfsidemenufactory.h"
 #include "view/zopdfsnapshotdocumentviewoverlaymessagewidget.h"
-#include "view/zopdfunsupportedfeaturenotificationwidget.h"
 #include "view/zopdftoolsidemenu.h"
+#include "view/zopdfunsupportedfeaturenotificationwidget.h"
 #include "widgets/sidemenu/zosidemenu.h"
 #include "widgets/sidemenu/zosidemenutab.h"
 
@@ -163,13 +164,13 @@ private slots:
         QCOMPARE(fixture.panes().size(), 1);
         QCOMPARE(fixture.view->activeSingleView(), fixture.panes().first()->singleView());
         int documentCommands = 0;
-        for (int id = 200000; id < 204000; ++id)
+        for (int id = ZoCommandIds::FirstDocumentId; id <= ZoCommandIds::LastDocumentId; ++id)
             documentCommands += fixture.view->commandManager()->findCommand(id) ? 1 : 0;
         QCOMPARE(documentCommands, 59);
         for (int noTool : {1, 18, 19, 20, 30})
-            QVERIFY(!fixture.view->commandManager()->findCommand(200100 + noTool));
-        QVERIFY(!fixture.enabled(203200));
-        QVERIFY(fixture.checked(200000));
+            QVERIFY(!fixture.view->commandManager()->findCommand(ZoCommandIds::activateTool(noTool)));
+        QVERIFY(!fixture.enabled(ZoCommandIds::SaveSnapshotToFile));
+        QVERIFY(fixture.checked(ZoCommandIds::SplitNone));
         // Side menus: the left one opens "pages", the right one "quick"; "props" disabled.
         QCOMPARE(fixture.view->leftSideMenu()->currentTab()->objectName(), QStringLiteral("pages"));
         QCOMPARE(fixture.view->rightSideMenu()->currentTab()->objectName(), QStringLiteral("quick"));
@@ -218,15 +219,15 @@ private slots:
         QVERIFY(qAbs(sizes[0] - sizes[1]) <= fixture.view->splitter()->handleWidth() + 2);
         QVERIFY(!newer->areSplitHandlesEnabled());
         QVERIFY(!first->areSplitHandlesEnabled());
-        QVERIFY(fixture.checked(200001));
-        QVERIFY(!fixture.checked(200000));
+        QVERIFY(fixture.checked(ZoCommandIds::SplitSideBySide));
+        QVERIFY(!fixture.checked(ZoCommandIds::SplitNone));
 
         // From one split to the other: orientation only, same panes.
         fixture.view->setSplitMode(2, 0.5);
         QCOMPARE(fixture.view->splitter()->orientation(), Qt::Vertical);
         QCOMPARE(fixture.panes(), QList<ZoPDFDocumentScrollView *>({newer, first}));
-        QVERIFY(fixture.checked(200002));
-        QVERIFY(!fixture.checked(200001));
+        QVERIFY(fixture.checked(ZoCommandIds::SplitAboveEachOther));
+        QVERIFY(!fixture.checked(ZoCommandIds::SplitSideBySide));
 
         // Focus makes a pane active.
         emit first->singleView()->sGotFocus();
@@ -239,19 +240,20 @@ private slots:
         QCOMPARE(fixture.view->activeSingleView(), newer->singleView());
         QVERIFY(newer->areSplitHandlesEnabled());
         QTRY_VERIFY(!older);
-        QVERIFY(fixture.checked(200000));
+        QVERIFY(fixture.checked(ZoCommandIds::SplitNone));
 
         // The same mode again only refreshes the checked states.
-        fixture.view->commandManager()->setCommandChecked(200000, false);
+        fixture.view->commandManager()->setCommandChecked(ZoCommandIds::SplitNone, false);
         fixture.view->setSplitMode(0, 0.5);
         QCOMPARE(fixture.panes().size(), 1);
-        QVERIFY(fixture.checked(200000));
+        QVERIFY(fixture.checked(ZoCommandIds::SplitNone));
     }
 
     void splitCommandAndRulers()
     {
         DocumentFixture fixture;
-        QCOMPARE(fixture.view->commandManager()->executeCommand(200002), int(ZoCommand::ResultDone));
+        QCOMPARE(fixture.view->commandManager()->executeCommand(ZoCommandIds::SplitAboveEachOther),
+                 int(ZoCommand::ResultDone));
         QCOMPARE(fixture.view->splitMode(), 2);
         fixture.view->setRulersVisible(true);
         QVERIFY(fixture.panes().first()->areRulersVisible() && fixture.panes().last()->areRulersVisible());
@@ -451,18 +453,19 @@ private slots:
 
         // No active tool: no tool command checked.
         tools->setActiveTool(ZoPDFTool::NoTool);
-        for (int id = 200100; id < 200143; ++id) {
+        for (int id = ZoCommandIds::ActivateToolBase; id < ZoCommandIds::activateTool(43); ++id) {
             if (ZoCommand *command = fixture.view->commandManager()->findCommand(id))
                 QVERIFY(!command->isChecked());
         }
 
-        QCOMPARE(fixture.view->commandManager()->executeCommand(200105), int(ZoCommand::ResultDone));
+        QCOMPARE(fixture.view->commandManager()->executeCommand(ZoCommandIds::ToolMeasureAngles),
+                 int(ZoCommand::ResultDone));
         QCOMPARE(tools->activeToolId(), 0); // unchecked command: the fallback tool
-        fixture.view->commandManager()->findCommand(200105)->setChecked(true);
-        fixture.view->commandManager()->executeCommand(200105);
+        fixture.view->commandManager()->findCommand(ZoCommandIds::ToolMeasureAngles)->setChecked(true);
+        fixture.view->commandManager()->executeCommand(ZoCommandIds::ToolMeasureAngles);
         QCOMPARE(tools->activeToolId(), 5);
-        QVERIFY(fixture.checked(200105));
-        QVERIFY(!fixture.checked(200100));
+        QVERIFY(fixture.checked(ZoCommandIds::ToolMeasureAngles));
+        QVERIFY(!fixture.checked(ZoCommandIds::ToolHand));
         QVERIFY(menu->isTabEnabled(QStringLiteral("tool")));
         QCOMPARE(menu->currentTab(), menu->tab(QStringLiteral("tool")));
         QCOMPARE(menu->tab(QStringLiteral("tool"))->title(), QStringLiteral("Measure"));
@@ -472,8 +475,8 @@ private slots:
         QCOMPARE(panel->currentTool(), tools->tool(5));
 
         tools->setActiveTool(0);
-        QVERIFY(fixture.checked(200100));
-        QVERIFY(!fixture.checked(200105));
+        QVERIFY(fixture.checked(ZoCommandIds::ToolHand));
+        QVERIFY(!fixture.checked(ZoCommandIds::ToolMeasureAngles));
         QVERIFY(!menu->isTabEnabled(QStringLiteral("tool")));
         QVERIFY(!menu->isTabChecked(QStringLiteral("tool")));
         QVERIFY(menu->tab(QStringLiteral("tool"))->title().isEmpty());
@@ -533,37 +536,46 @@ private slots:
         formatting->setValues(values);
         tools->setActiveTool(25);
 
-        QCOMPARE(fixture.data(200500).value(QStringLiteral("color")).value<QColor>(), QColor(Qt::red));
-        QCOMPARE(fixture.data(200500).value(QStringLiteral("color_type")).toInt(), 2);
-        QCOMPARE(fixture.data(200500).value(QStringLiteral("color_possible_types")).toInt(), 6);
-        QVERIFY(fixture.enabled(200500) && fixture.enabled(200800));
-        QCOMPARE(fixture.data(200700).value(QStringLiteral("stroke_width")).toDouble(), 3.5);
-        QVERIFY(fixture.enabled(200700));
-        QCOMPARE(fixture.data(201000).value(QStringLiteral("pattern")).toString(), QStringLiteral("|5|3"));
+        QCOMPARE(fixture.data(ZoCommandIds::CommentStrokeColor).value(QStringLiteral("color")).value<QColor>(),
+                 QColor(Qt::red));
+        QCOMPARE(fixture.data(ZoCommandIds::CommentStrokeColor).value(QStringLiteral("color_type")).toInt(), 2);
+        QCOMPARE(fixture.data(ZoCommandIds::CommentStrokeColor).value(QStringLiteral("color_possible_types")).toInt(),
+                 6);
+        QVERIFY(fixture.enabled(ZoCommandIds::CommentStrokeColor) && fixture.enabled(ZoCommandIds::CommentFillColor));
+        QCOMPARE(fixture.data(ZoCommandIds::CommentStrokeWidth).value(QStringLiteral("stroke_width")).toDouble(), 3.5);
+        QVERIFY(fixture.enabled(ZoCommandIds::CommentStrokeWidth));
+        QCOMPARE(fixture.data(ZoCommandIds::CommentDashPattern).value(QStringLiteral("pattern")).toString(),
+                 QStringLiteral("|5|3"));
         // Opacity needs the fill opacity to apply too.
-        QVERIFY(!fixture.enabled(200600));
-        QVERIFY(!fixture.enabled(200900) && !fixture.enabled(201500));
+        QVERIFY(!fixture.enabled(ZoCommandIds::CommentOpacity));
+        QVERIFY(!fixture.enabled(ZoCommandIds::CommentLineStartStyle) && !fixture.enabled(ZoCommandIds::CommentIcon));
 
         // The eraser shows and sets its own width.
         tools->setActiveTool(22);
-        QCOMPARE(fixture.data(200700).value(QStringLiteral("stroke_width")).toDouble(), 12.0);
-        QVERIFY(!fixture.enabled(200700));
-        fixture.view->commandManager()->findCommand(200700)->setCustomDataValue(QStringLiteral("stroke_width"), 4.0);
-        QCOMPARE(fixture.view->commandManager()->executeCommand(200700), int(ZoCommand::ResultDone));
+        QCOMPARE(fixture.data(ZoCommandIds::CommentStrokeWidth).value(QStringLiteral("stroke_width")).toDouble(), 12.0);
+        QVERIFY(!fixture.enabled(ZoCommandIds::CommentStrokeWidth));
+        fixture.view->commandManager()
+            ->findCommand(ZoCommandIds::CommentStrokeWidth)
+            ->setCustomDataValue(QStringLiteral("stroke_width"), 4.0);
+        QCOMPARE(fixture.view->commandManager()->executeCommand(ZoCommandIds::CommentStrokeWidth),
+                 int(ZoCommand::ResultDone));
         QCOMPARE(formatting->eraserWidth(), 4.0);
         QCOMPARE(formatting->strokeWidth(), 3.5);
 
         // A pattern picked in the ribbon comes back in the pattern text.
         tools->setActiveTool(25);
-        fixture.view->commandManager()->findCommand(201000)->setCustomDataValue(QStringLiteral("pattern"),
-                                                                                 QStringLiteral(" 3||2.5 "));
-        QCOMPARE(fixture.view->commandManager()->executeCommand(201000), int(ZoCommand::ResultDone));
+        fixture.view->commandManager()
+            ->findCommand(ZoCommandIds::CommentDashPattern)
+            ->setCustomDataValue(QStringLiteral("pattern"), QStringLiteral(" 3||2.5 "));
+        QCOMPARE(fixture.view->commandManager()->executeCommand(ZoCommandIds::CommentDashPattern),
+                 int(ZoCommand::ResultDone));
         QCOMPARE(formatting->dashPattern(), QVector<float>({3.0f, 2.5f}));
-        QCOMPARE(fixture.data(201000).value(QStringLiteral("pattern")).toString(), QStringLiteral("|3|2.500000"));
+        QCOMPARE(fixture.data(ZoCommandIds::CommentDashPattern).value(QStringLiteral("pattern")).toString(),
+                 QStringLiteral("|3|2.500000"));
 
         // A record of another command is refused.
         ZoCommentStrokeDashPatternCommand::Arguments wrong;
-        QCOMPARE(fixture.view->commandManager()->executeCommand(200700, &wrong),
+        QCOMPARE(fixture.view->commandManager()->executeCommand(ZoCommandIds::CommentStrokeWidth, &wrong),
                  int(ZoCommand::ResultWrongArguments));
     }
 
@@ -590,16 +602,16 @@ private slots:
     {
         {
             DocumentFixture withoutForm;
-            QVERIFY(!withoutForm.enabled(203100));
-            QVERIFY(!withoutForm.checked(203100));
+            QVERIFY(!withoutForm.enabled(ZoCommandIds::FormFieldsHighlight));
+            QVERIFY(!withoutForm.checked(ZoCommandIds::FormFieldsHighlight));
         }
         auto *form = new FakeFormLayer;
         DocumentFixture fixture(2, form);
         QVERIFY(!form->boundTo);
         fixture.view->onShownInMainWidget();
         QCOMPARE(form->boundTo, fixture.view.get());
-        QVERIFY(fixture.enabled(203100));
-        QVERIFY(fixture.checked(203100));
+        QVERIFY(fixture.enabled(ZoCommandIds::FormFieldsHighlight));
+        QVERIFY(fixture.checked(ZoCommandIds::FormFieldsHighlight));
         fixture.view->onAboutToClose();
         QCOMPARE(form->closesPrepared, 1);
     }

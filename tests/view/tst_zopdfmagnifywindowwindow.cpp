@@ -28,7 +28,7 @@ QImage independentRender(const QString &p_pdf, int p_page, double p_scale, const
                   {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-f"),
                    QString::number(p_page + 1), QStringLiteral("-l"), QString::number(p_page + 1),
                    QStringLiteral("-r"), QString::number(72.0 * p_scale, 'f', 3), p_pdf, prefix});
-    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+    if (!process.waitForFinished(120'000) || process.exitCode() != 0)
         return QImage();
     return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }

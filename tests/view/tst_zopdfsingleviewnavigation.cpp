@@ -3,6 +3,7 @@
 // destinations, the view's position as a destination, making a rectangle visible and
 // restoring a remembered view state.
 #include "app/commands/zocommand.h"
+#include "app/commands/zocommandids.h"
 #include "app/zogeometry.h"
 #include "pdf/zopdfannotationtextsearchstate.h"
 #include "pdf/zopdfdestination.h"
@@ -185,7 +186,7 @@ private slots:
         QVERIFY2(near(centre, QPointF(250.0, 150.0), 0.5), qPrintable(pointText(centre)));
         QCOMPARE(view->actualPageNr(), 1);
         QCOMPARE(view->fitMode(), 0);
-        QVERIFY(!command(view, 100501)->isChecked());
+        QVERIFY(!command(view, ZoCommandIds::FitWidth)->isChecked());
     }
 
     void fitModesFollowTheViewSize_data()
@@ -218,15 +219,15 @@ private slots:
         view->setViewMode(mode);
         view->setFitMode(fit);
         QVERIFY(isEqualRounded(view->zoom(), expected, 5));
-        QVERIFY(command(view, 100499 + fit)->isChecked());
+        QVERIFY(command(view, ZoCommandIds::fit(fit))->isChecked());
         fixture.documentView->resize(resized);
         QTRY_VERIFY(isEqualRounded(view->zoom(), expectedAfterResize, 5));
         QCOMPARE(view->fitMode(), fit);
 
         // A zoom command ends the fit: a resize then leaves the zoom alone.
-        QCOMPARE(fixture.root.executeCommand(100402), int(ZoCommand::ResultDone));
+        QCOMPARE(fixture.root.executeCommand(ZoCommandIds::ZoomIn), int(ZoCommand::ResultDone));
         QCOMPARE(view->fitMode(), 0);
-        QVERIFY(!command(view, 100499 + fit)->isChecked());
+        QVERIFY(!command(view, ZoCommandIds::fit(fit))->isChecked());
         const double zoomed = view->zoom();
         fixture.documentView->resize(QSize(500, 300));
         QTRY_COMPARE(view->viewSize(), QSize(500, 300));
@@ -307,14 +308,14 @@ private slots:
 
         view->goToPage(how, page, true, false, true);
         QCOMPARE(view->actualPageNr(), expected);
-        const QVariantHash data = command(view, 100202)->customData();
+        const QVariantHash data = command(view, ZoCommandIds::JumpToPage)->customData();
         QCOMPARE(data.value(QStringLiteral("page_nr")), QVariant(expected));
         QCOMPARE(data.value(QStringLiteral("page_count")), QVariant(5));
         ZoCommandManager *manager = view->commandManager();
-        QCOMPARE(manager->isCommandEnabled(100200), expected > 0);
-        QCOMPARE(manager->isCommandEnabled(100201), expected > 0);
-        QCOMPARE(manager->isCommandEnabled(100203), expected < 4);
-        QCOMPARE(manager->isCommandEnabled(100204), expected < 4);
+        QCOMPARE(manager->isCommandEnabled(ZoCommandIds::JumpToFirstPage), expected > 0);
+        QCOMPARE(manager->isCommandEnabled(ZoCommandIds::JumpToPreviousPage), expected > 0);
+        QCOMPARE(manager->isCommandEnabled(ZoCommandIds::JumpToNextPage), expected < 4);
+        QCOMPARE(manager->isCommandEnabled(ZoCommandIds::JumpToLastPage), expected < 4);
         // Aligned to the top: the page's cell with its gap starts at the view's top.
         const double gap = pageGapSetting();
         const QRectF cell = view->pageLayout().cells[expected].rect;
@@ -591,8 +592,8 @@ private slots:
         int page = -1;
         const QPointF point = view->mapPoint(centre, Graph::SpaceViewPixels, Graph::SpaceCellUnits, &page, true);
         view->setViewMode(to);
-        QVERIFY(command(view, 100000 + to)->isChecked());
-        QVERIFY(!command(view, 100000 + from)->isChecked());
+        QVERIFY(command(view, ZoCommandIds::viewMode(to))->isChecked());
+        QVERIFY(!command(view, ZoCommandIds::viewMode(from))->isChecked());
         int samePage = page;
         const QPointF at = view->mapPoint(point, Graph::SpaceCellUnits, Graph::SpaceViewPixels, &samePage);
         QVERIFY2(near(at, centre, 0.5), qPrintable(pointText(at)));
@@ -660,9 +661,9 @@ private slots:
         QCOMPARE(view->zoom(), 1.5);
         QCOMPARE(view->rotation(), 1);
         QCOMPARE(view->scrollOffset(), remembered.scrollOffset);
-        QVERIFY(command(view, 100001)->isChecked());
-        QCOMPARE(command(view, 100202)->customData().value(QStringLiteral("page_nr")), QVariant(3));
-        QCOMPARE(command(view, 100401)->customData().value(QStringLiteral("scale")), QVariant(1.5));
+        QVERIFY(command(view, ZoCommandIds::viewMode(1))->isChecked());
+        QCOMPARE(command(view, ZoCommandIds::JumpToPage)->customData().value(QStringLiteral("page_nr")), QVariant(3));
+        QCOMPARE(command(view, ZoCommandIds::ZoomTo)->customData().value(QStringLiteral("scale")), QVariant(1.5));
         QCOMPARE(fixture.grab(), expected);
     }
 };

@@ -1,10 +1,11 @@
 // What a single view keeps besides its pages: the view history with its resting delay and
 // its bound, the cursor layers, snapshots, the text-selection tool bar and the drop band.
 #include "app/commands/zocommand.h"
-#include "tests/view/viewtesthelpers.h"
-#include "view/zopdfcursorlayers.h"
+#include "app/commands/zocommandids.h"
 #include "pdf/zopdfpage.h"
 #include "pdf/zopdfpagetext.h"
+#include "tests/view/viewtesthelpers.h"
+#include "view/zopdfcursorlayers.h"
 #include "view/zopdftool.h"
 #include "view/zopdftoolmanager.h"
 #include "view/zopdfviewhistory.h"
@@ -140,26 +141,26 @@ private slots:
         ZoPDFDocumentSingleView *view = fixture.view;
         ZoCommandManager *commands = view->commandManager();
         QCOMPARE(view->viewHistory().size(), 1);
-        QVERIFY(!commands->isCommandEnabled(100300));
-        QVERIFY(!commands->isCommandEnabled(100301));
+        QVERIFY(!commands->isCommandEnabled(ZoCommandIds::HistoryBack));
+        QVERIFY(!commands->isCommandEnabled(ZoCommandIds::HistoryForward));
         // A fresh view has nowhere to step back to.
         const QPointF first = view->scrollOffset();
-        QCOMPARE(fixture.root.executeCommand(100300), int(ZoCommand::ResultDone));
+        QCOMPARE(fixture.root.executeCommand(ZoCommandIds::HistoryBack), int(ZoCommand::ResultDone));
         QCOMPARE(view->scrollOffset(), first);
 
         view->setScrollOffset(QPointF(0.0, 300.0));
         view->addViewHistoryEntry();
         view->setScrollOffset(QPointF(0.0, 600.0));
         view->addViewHistoryEntry();
-        QVERIFY(commands->isCommandEnabled(100300));
-        QVERIFY(!commands->isCommandEnabled(100301));
+        QVERIFY(commands->isCommandEnabled(ZoCommandIds::HistoryBack));
+        QVERIFY(!commands->isCommandEnabled(ZoCommandIds::HistoryForward));
 
-        QCOMPARE(fixture.root.executeCommand(100300), int(ZoCommand::ResultDone));
+        QCOMPARE(fixture.root.executeCommand(ZoCommandIds::HistoryBack), int(ZoCommand::ResultDone));
         QCOMPARE(view->scrollOffset(), QPointF(0.0, 300.0));
-        QVERIFY(commands->isCommandEnabled(100301));
+        QVERIFY(commands->isCommandEnabled(ZoCommandIds::HistoryForward));
         view->stepViewHistory(true);
         QCOMPARE(view->scrollOffset(), first);
-        QVERIFY(!commands->isCommandEnabled(100300));
+        QVERIFY(!commands->isCommandEnabled(ZoCommandIds::HistoryBack));
         view->stepViewHistory(false);
         QCOMPARE(view->scrollOffset(), QPointF(0.0, 300.0));
 
@@ -172,7 +173,7 @@ private slots:
         view->setScrollOffset(QPointF(0.0, 900.0));
         QTRY_COMPARE(view->viewHistory().size(), 3);
         QTRY_COMPARE(view->viewHistory().current()->scrollOffset.y(), 900.0);
-        QVERIFY(!commands->isCommandEnabled(100301));
+        QVERIFY(!commands->isCommandEnabled(ZoCommandIds::HistoryForward));
         QCOMPARE(view->viewHistory().entry(1).scrollOffset.y(), 300.0);
 
         // A relayout skips exactly one entry.

@@ -149,7 +149,7 @@ private slots:
         QVERIFY(renderer.currentJobGroup() != olderGroup);
         QVERIFY(renderer.jobCount() <= 2);
 
-        QTRY_VERIFY_WITH_TIMEOUT(renderer.jobCount() == 0 && handedOver.count() == 1, 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(renderer.jobCount() == 0 && handedOver.count() == 1, 120'000);
         // Nothing of the older pass comes later: the job it was rendering is dropped.
         QTRY_COMPARE(renderer.renderThread()->state(), ZoPDFAsyncPageRenderThread::StateWaiting);
         QCOMPARE(handedOver.count(), 1);
@@ -230,7 +230,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(int(thread->state()), workerState, 60000);
         } else {
             // No events from here on: the worker's hand-over cannot be taken until the close.
-            QVERIFY(waitWithoutEvents([&] { return thread->state() == workerState; }, 120000));
+            QVERIFY(waitWithoutEvents([&] { return thread->state() == workerState; }, 120'000));
         }
         fixture.reset();
         // The thread object is deleted only once its thread has ended.

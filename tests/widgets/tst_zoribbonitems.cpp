@@ -3,6 +3,7 @@
 #include "app/commands/zocommand.h"
 #include "app/commands/zocommandaction.h"
 #include "app/commands/zocommandcontext.h"
+#include "app/commands/zocommandids.h"
 #include "app/commands/zocommandmanager.h"
 #include "app/zoapplication.h"
 #include "app/zosettings.h"
@@ -20,10 +21,10 @@
 
 namespace {
 
-constexpr ZoCommandId JumpToPage = 100202;
-constexpr ZoCommandId JumpNext = 100203;
-constexpr ZoCommandId ScaleTo = 100401;
-constexpr ZoCommandId SearchNext = 203001;
+constexpr ZoCommandId JumpToPage = ZoCommandIds::JumpToPage;
+constexpr ZoCommandId JumpNext = ZoCommandIds::JumpToNextPage;
+constexpr ZoCommandId ScaleTo = ZoCommandIds::ZoomTo;
+constexpr ZoCommandId SearchNext = ZoCommandIds::SearchNext;
 
 // Keeps the custom data of each run.
 class ProbeCommand : public ZoCommand

@@ -1,5 +1,4 @@
-// Activates a tool of the document view (200100 + the tool's id); unchecked, the fallback
-// tool instead.
+// Activates a tool of the document view; unchecked, the fallback tool instead.
 #pragma once
 
 #include "app/commands/zocommand.h"

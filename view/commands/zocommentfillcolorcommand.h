@@ -1,4 +1,4 @@
-// Sets the fill colour of the active comment tool or the selected comment (200800).
+// Sets the fill colour of the active comment tool or the selected comment.
 #pragma once
 
 #include "app/commands/zocommand.h"

@@ -1,4 +1,4 @@
-// Sets the note icon of the text-note tool or the selected note (201500).
+// Sets the note icon of the text-note tool or the selected note.
 #include "view/commands/zocommenticoncommand.h"
 
 #include "app/commands/zocommanddatavalue.h"

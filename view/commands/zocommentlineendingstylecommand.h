@@ -1,5 +1,5 @@
-// Sets the line ending at the start (200900) or the end (200901) of the active comment
-// tool or the selected comment.
+// Sets the line ending at the start or the end of the active comment tool or the selected
+// comment.
 #pragma once
 
 #include "app/commands/zocommand.h"

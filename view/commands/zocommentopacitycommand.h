@@ -1,4 +1,4 @@
-// Sets stroke and fill opacity of the active comment tool or the selected comment (200600).
+// Sets stroke and fill opacity of the active comment tool or the selected comment.
 #pragma once
 
 #include "app/commands/zocommand.h"

@@ -1,4 +1,4 @@
-// Sets the colour of the comment text being edited (201400).
+// Sets the colour of the comment text being edited.
 #include "view/commands/zocommentpopuptextcolorcommand.h"
 
 #include "app/commands/zocommanddatavalue.h"

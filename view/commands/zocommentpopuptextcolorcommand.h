@@ -1,4 +1,4 @@
-// Sets the colour of the comment text being edited (201400).
+// Sets the colour of the comment text being edited.
 #pragma once
 
 #include "app/commands/zocommand.h"

@@ -1,4 +1,4 @@
-// Sets the font family of the comment text being edited (201100).
+// Sets the font family of the comment text being edited.
 #include "view/commands/zocommentpopuptextfontcommand.h"
 
 #include "app/commands/zocommanddatavalue.h"

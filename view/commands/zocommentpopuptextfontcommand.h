@@ -1,4 +1,4 @@
-// Sets the font family of the comment text being edited (201100).
+// Sets the font family of the comment text being edited.
 #pragma once
 
 #include "app/commands/zocommand.h"

@@ -1,4 +1,4 @@
-// Sets the font size of the comment text being edited (201200).
+// Sets the font size of the comment text being edited.
 #include "view/commands/zocommentpopuptextsizecommand.h"
 
 #include "app/commands/zocommanddatavalue.h"

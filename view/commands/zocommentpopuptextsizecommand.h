@@ -1,4 +1,4 @@
-// Sets the font size of the comment text being edited (201200).
+// Sets the font size of the comment text being edited.
 #pragma once
 
 #include "app/commands/zocommand.h"

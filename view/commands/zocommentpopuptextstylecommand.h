@@ -1,5 +1,4 @@
-// Switches bold, italic, underline or strike-out of the comment text being edited
-// (201300 to 201303).
+// Switches bold, italic, underline or strike-out of the comment text being edited.
 #pragma once
 
 #include "app/commands/zocommand.h"

@@ -1,4 +1,4 @@
-// Sets the stroke colour of the active comment tool or the selected comment (200500).
+// Sets the stroke colour of the active comment tool or the selected comment.
 #include "view/commands/zocommentstrokecolorcommand.h"
 
 #include "app/commands/zocommanddatavalue.h"

@@ -1,4 +1,4 @@
-// Sets the stroke colour of the active comment tool or the selected comment (200500).
+// Sets the stroke colour of the active comment tool or the selected comment.
 #pragma once
 
 #include "app/commands/zocommand.h"

@@ -1,4 +1,4 @@
-// Sets the dash pattern of the active comment tool or the selected comment (201000).
+// Sets the dash pattern of the active comment tool or the selected comment.
 #pragma once
 
 #include "app/commands/zocommand.h"

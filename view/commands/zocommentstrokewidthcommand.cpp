@@ -1,4 +1,4 @@
-// Sets the stroke width, or the eraser width while the ink eraser is active (200700).
+// Sets the stroke width, or the eraser width while the ink eraser is active.
 #include "view/commands/zocommentstrokewidthcommand.h"
 
 #include "app/commands/zocommanddatavalue.h"

@@ -1,5 +1,4 @@
-// Fits the whole page, the page width or the page height into the view (ids 100500 to
-// 100502).
+// Fits the whole page, the page width or the page height into the view.
 #pragma once
 
 #include "app/commands/zocommand.h"

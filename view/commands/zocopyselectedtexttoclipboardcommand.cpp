@@ -1,4 +1,4 @@
-// Copies the document's selected text to the clipboard (200300).
+// Copies the document's selected text to the clipboard.
 #include "view/commands/zocopyselectedtexttoclipboardcommand.h"
 
 #include "app/commands/zocommandids.h"

@@ -1,4 +1,4 @@
-// Copies the document's selected text to the clipboard (200300).
+// Copies the document's selected text to the clipboard.
 #pragma once
 
 #include "app/commands/zocommand.h"

@@ -1,4 +1,4 @@
-// Creates a bookmark for the current view of the document (203300).
+// Creates a bookmark for the current view of the document.
 #include "view/commands/zocreatebookmarkfromviewcommand.h"
 
 #include "app/commands/zocommandids.h"

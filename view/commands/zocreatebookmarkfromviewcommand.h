@@ -1,4 +1,4 @@
-// Creates a bookmark for the current view of the document (203300).
+// Creates a bookmark for the current view of the document.
 #pragma once
 
 #include "app/commands/zocommand.h"

@@ -1,4 +1,4 @@
-// Switches the highlighting of form fields (203100), by its checked flag.
+// Switches the highlighting of form fields, by its checked flag.
 #include "view/commands/zoformfieldshightlightswitchcommand.h"
 
 #include "app/commands/zocommandids.h"

@@ -1,4 +1,4 @@
-// Goes to the first, previous, given, next or last page (ids 100200 to 100204).
+// Goes to the first, previous, given, next or last page.
 #pragma once
 
 #include "app/commands/zocommand.h"

@@ -1,5 +1,4 @@
-// Turns the single view by a quarter turn either way (100100, 100101) or to a fixed angle
-// (100102 to 100105).
+// Turns the single view by a quarter turn either way or to a fixed angle.
 #pragma once
 
 #include "app/commands/zocommand.h"

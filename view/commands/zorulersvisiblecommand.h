@@ -1,5 +1,4 @@
-// Shows or hides the rulers of every pane of the document view (200200), by its checked
-// flag.
+// Shows or hides the rulers of every pane of the document view, by its checked flag.
 #pragma once
 
 #include "app/commands/zocommand.h"

@@ -1,4 +1,4 @@
-// Saves the snapshot tool's last snapshot to an image file (203200).
+// Saves the snapshot tool's last snapshot to an image file.
 #pragma once
 
 #include "app/commands/zocommand.h"

@@ -1,4 +1,4 @@
-// Zooms the single view out, to a factor, in, or to 100 % (ids 100400 to 100403).
+// Zooms the single view out, to a factor, in, or to 100 %.
 #pragma once
 
 #include "app/commands/zocommand.h"

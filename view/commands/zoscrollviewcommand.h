@@ -1,4 +1,4 @@
-// Scrolls the single view one step down (100600) or up (100601).
+// Scrolls the single view one step down or up.
 #pragma once
 
 #include "app/commands/zocommand.h"

@@ -1,5 +1,5 @@
 // Searches the document for the text of the ribbon search field: focus the field, next,
-// previous, reset (203000 to 203003).
+// previous, reset.
 #pragma once
 
 #include "app/commands/zocommand.h"

@@ -1,4 +1,4 @@
-// Selects or deselects all text of the document (200400, 200401).
+// Selects or deselects all text of the document.
 #include "view/commands/zoselectdeselectalltextcommand.h"
 
 #include "app/commands/zocommandids.h"

@@ -1,4 +1,4 @@
-// Selects or deselects all text of the document (200400, 200401).
+// Selects or deselects all text of the document.
 #pragma once
 
 #include "app/commands/zocommand.h"

@@ -1,5 +1,4 @@
-// Splits the document view side by side or one above the other, or joins its panes (ids
-// 200000 to 200002).
+// Splits the document view side by side or one above the other, or joins its panes.
 #pragma once
 
 #include "app/commands/zocommand.h"

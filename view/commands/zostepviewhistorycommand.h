@@ -1,4 +1,4 @@
-// Steps back (100300) or forward (100301) through the single view's view history.
+// Steps back or forward through the single view's view history.
 #pragma once
 
 #include "app/commands/zocommand.h"

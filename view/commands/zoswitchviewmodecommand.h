@@ -1,4 +1,4 @@
-// Switches the single view's view mode (ids 100000 to 100005).
+// Switches the single view's view mode.
 #pragma once
 
 #include "app/commands/zocommand.h"

@@ -1,5 +1,5 @@
-// The buttons of the toolbar over selected text (ids 100700 to 100708, none for 100706):
-// markup kinds on the plain selection tool's selection, copy, bookmark from the view.
+// The buttons of the toolbar over selected text: markup kinds on the plain selection tool's
+// selection, copy, bookmark from the view.
 #pragma once
 
 #include "app/commands/zocommand.h"

@@ -2,6 +2,7 @@
 #include "widgets/ribbon/zopagenrcustomribbonitem.h"
 
 #include "app/commands/zocommandaction.h"
+#include "app/commands/zocommandids.h"
 #include "app/commands/zocommandmanager.h"
 #include "widgets/misc/zolineedit.h"
 #include "widgets/misc/zouiscale.h"
@@ -14,11 +15,6 @@
 
 namespace {
 
-constexpr ZoCommandId jumpFirstId = 100200;
-constexpr ZoCommandId jumpPreviousId = 100201;
-constexpr ZoCommandId jumpToPageId = 100202;
-constexpr ZoCommandId jumpNextId = 100203;
-constexpr ZoCommandId jumpLastId = 100204;
 // Fewest digits the page fields make room for.
 constexpr int minimumDigits = 3;
 // QLineEdit's fixed space between its edge and its text, on each side.
@@ -38,25 +34,13 @@ ZoPageNrCustomRibbonItem::ZoPageNrCustomRibbonItem(QWidget *p_parent, ZoCommandM
     layout->setSpacing(0);
 
     const QString category = tr("View -> Goto");
-    auto button = [&](ZoCommandId p_id, const char *p_icon, const QString &p_text, const QString &p_shortcut,
-                      const QString &p_whatsThis) {
-        ZoRibbonActionInfo info;
-        info.commandId = p_id;
-        info.iconPath = QString::fromLatin1(p_icon);
-        info.text = p_text;
-        info.shortcut = QKeySequence::fromString(p_shortcut, QKeySequence::NativeText);
-        info.whatsThis = p_whatsThis;
-        info.quickPinCategory = category;
-        return createRibbonCommandButton(this, createRibbonCommandAction(p_manager, info));
+    auto button = [&](ZoCommandId p_id) {
+        return createRibbonCommandButton(this, createCatalogueCommandAction(p_manager, p_id, category));
     };
-    QToolButton *first = button(jumpFirstId, ":img/menu/page_first.svg", tr("First page"), tr("Ctrl+Home"),
-                                tr("Show the first page of the document."));
-    QToolButton *previous = button(jumpPreviousId, ":img/menu/page_prev.svg", tr("Previous page"),
-                                   tr("Ctrl+PgUp"), tr("Step back one page."));
-    QToolButton *next = button(jumpNextId, ":img/menu/page_next.svg", tr("Next page"), tr("Ctrl+PgDown"),
-                               tr("Step forward one page."));
-    QToolButton *last = button(jumpLastId, ":img/menu/page_last.svg", tr("Last page"), tr("Ctrl+End"),
-                               tr("Show the last page of the document."));
+    QToolButton *first = button(ZoCommandIds::JumpToFirstPage);
+    QToolButton *previous = button(ZoCommandIds::JumpToPreviousPage);
+    QToolButton *next = button(ZoCommandIds::JumpToNextPage);
+    QToolButton *last = button(ZoCommandIds::JumpToLastPage);
     first->setVisible(p_showFirstLast);
     last->setVisible(p_showFirstLast);
 
@@ -66,7 +50,7 @@ ZoPageNrCustomRibbonItem::ZoPageNrCustomRibbonItem(QWidget *p_parent, ZoCommandM
     pageNrLineEdit->setMaxLength(7);
     pageNrLineEdit->setAlignment(Qt::AlignCenter);
     pageNrLineEdit->setToolTip(tr("Page number"));
-    ZoCommandAction *jump = p_manager->createCommandAction(jumpToPageId, QIcon(), QString(), false, 0);
+    ZoCommandAction *jump = p_manager->createCommandAction(ZoCommandIds::JumpToPage, QIcon(), QString(), false, 0);
     jump->setParent(pageNrLineEdit);
     connect(jump, &ZoCommandAction::sCustomDataApplied, this,
             &ZoPageNrCustomRibbonItem::onJumpToPageXCommandActionCustomDataApplied);

@@ -2,9 +2,11 @@
 #include "widgets/ribbon/zoribboncommandactions.h"
 
 #include "app/commands/zocommandaction.h"
+#include "app/commands/zocommandcatalogue.h"
 #include "app/commands/zocommandmanager.h"
 #include "app/zoiconloader.h"
 #include "widgets/misc/zouiscale.h"
+#include "widgets/ribbon/zoribbonitem.h"
 
 #include <QToolButton>
 
@@ -23,6 +25,37 @@ ZoCommandAction *createRibbonCommandAction(ZoCommandManager *p_manager, const Zo
     if (!p_info.quickPinCategory.isEmpty())
         action->setQuickPinInfo(true, p_info.quickPinCategory, p_info.quickPinLabel);
     return action;
+}
+
+static_assert(int(ZoCommandCatalogue::Small) == int(ZoRibbonItem::Small) &&
+                  int(ZoCommandCatalogue::Medium) == int(ZoRibbonItem::Medium) &&
+                  int(ZoCommandCatalogue::Large) == int(ZoRibbonItem::Large),
+              "the catalogue's sizes are the ribbon items' sizes");
+
+ZoRibbonActionInfo catalogueActionInfo(ZoCommandId p_id, const QString &p_quickPinCategory)
+{
+    ZoRibbonActionInfo info;
+    info.commandId = p_id;
+    info.quickPinCategory = p_quickPinCategory;
+    const ZoCommandCatalogue::Presentation *entry = ZoCommandCatalogue::find(p_id);
+    Q_ASSERT_X(entry, "catalogueActionInfo", "a command shown by an action has a catalogue entry");
+    if (!entry)
+        return info;
+    info.iconPath = entry->iconPath();
+    info.text = entry->translatedText();
+    info.shortcut = entry->keySequence();
+    info.whatsThis = entry->whatsThis();
+    info.quickPinLabel = entry->quickPinLabel();
+    info.checkable = entry->checkable;
+    info.syncFlags = entry->syncFlags;
+    info.tooltipTitle = entry->tooltipTitle();
+    return info;
+}
+
+ZoCommandAction *createCatalogueCommandAction(ZoCommandManager *p_manager, ZoCommandId p_id,
+                                              const QString &p_quickPinCategory)
+{
+    return createRibbonCommandAction(p_manager, catalogueActionInfo(p_id, p_quickPinCategory));
 }
 
 QToolButton *createRibbonCommandButton(QWidget *p_parent, ZoCommandAction *p_action)

@@ -2,6 +2,7 @@
 #include "widgets/ribbon/zosearchtextcustomribbontoolbutton.h"
 
 #include "app/commands/zocommandaction.h"
+#include "app/commands/zocommandids.h"
 #include "app/commands/zocommandmanager.h"
 #include "app/zoapplication.h"
 #include "app/zoiconloader.h"
@@ -17,11 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr ZoCommandId searchId = 203000;
-constexpr ZoCommandId searchNextId = 203001;
-constexpr ZoCommandId searchPreviousId = 203002;
-constexpr ZoCommandId searchResetId = 203003;
 
 void storeSetting(const char *p_key, bool p_on)
 {
@@ -57,43 +53,21 @@ ZoSearchTextCustomRibbonToolButton::ZoSearchTextCustomRibbonToolButton(QWidget *
     layout->addLayout(bottom);
 
     const QString category = tr("Start -> Search");
-    auto info = [&](ZoCommandId p_id, const char *p_icon, const QString &p_text, const QKeySequence &p_shortcut,
-                    const QString &p_whatsThis, const QString &p_label) {
-        ZoRibbonActionInfo result;
-        result.commandId = p_id;
-        result.iconPath = QString::fromLatin1(p_icon);
-        result.text = p_text;
-        result.shortcut = p_shortcut;
-        result.whatsThis = p_whatsThis;
-        result.quickPinCategory = category;
-        result.quickPinLabel = p_label;
-        return result;
-    };
+    auto action = [&](ZoCommandId p_id) { return createCatalogueCommandAction(p_manager, p_id, category); };
 
     searchLineEdit = new QLineEdit(this);
     // Reached through its shortcut and the quick-access panel only, never through a button.
-    ZoCommandAction *search = createRibbonCommandAction(
-        p_manager, info(searchId, ":img/menu/search_start.svg", tr("Search"), QKeySequence(QKeySequence::Find),
-                        tr("Enter text to search for in the document."), QString()));
+    ZoCommandAction *search = action(ZoCommandIds::SearchFocus);
     search->setParent(searchLineEdit);
     searchLineEdit->addAction(search);
     connect(searchLineEdit, &QLineEdit::returnPressed, this,
             &ZoSearchTextCustomRibbonToolButton::onSearchTextLineEditReturnPressed);
-    QToolButton *reset = createRibbonCommandButton(
-        this, createRibbonCommandAction(p_manager, info(searchResetId, ":img/menu/search_reset.svg", tr("Reset"),
-                                                        QKeySequence(), tr("Clear the search text."),
-                                                        tr("Reset search"))));
+    QToolButton *reset = createRibbonCommandButton(this, action(ZoCommandIds::SearchReset));
     top->addWidget(searchLineEdit);
     top->addWidget(reset);
 
-    QToolButton *previous = createRibbonCommandButton(
-        this, createRibbonCommandAction(
-                  p_manager, info(searchPreviousId, ":img/menu/search_prev.svg", tr("Search previous"),
-                                  QKeySequence(QKeySequence::FindPrevious), tr("Find previous text location."), QString())));
-    QToolButton *next = createRibbonCommandButton(
-        this, createRibbonCommandAction(p_manager, info(searchNextId, ":img/menu/search_next.svg", tr("Search next"),
-                                                        QKeySequence(QKeySequence::FindNext),
-                                                        tr("Find next text location."), QString())));
+    QToolButton *previous = createRibbonCommandButton(this, action(ZoCommandIds::SearchPrevious));
+    QToolButton *next = createRibbonCommandButton(this, action(ZoCommandIds::SearchNext));
 
     options = new QToolButton(this);
     options->setAutoRaise(true);
@@ -181,5 +155,5 @@ void ZoSearchTextCustomRibbonToolButton::onOptionSearchAnnotTextToggled(bool p_c
 void ZoSearchTextCustomRibbonToolButton::onSearchTextLineEditReturnPressed()
 {
     if (manager)
-        manager->executeCommand(searchNextId);
+        manager->executeCommand(ZoCommandIds::SearchNext);
 }

@@ -2,6 +2,7 @@
 #include "widgets/ribbon/zoviewscalecustomribbonitem.h"
 
 #include "app/commands/zocommandaction.h"
+#include "app/commands/zocommandids.h"
 #include "app/commands/zocommandmanager.h"
 #include "app/zotextutils.h"
 #include "app/zotooltip.h"
@@ -16,10 +17,6 @@
 #include <QToolButton>
 
 namespace {
-
-constexpr ZoCommandId zoomOutId = 100400;
-constexpr ZoCommandId zoomToId = 100401;
-constexpr ZoCommandId zoomInId = 100402;
 
 const double presetFactors[] = {0.01, 0.02, 0.04, 0.0625, 0.125, 0.25, 0.33, 0.5, 0.667, 0.75, 1, 1.25,
                                 1.5,  1.75, 2,    3,      4,     6,    8,    10,  20,    40,   60, 80};
@@ -44,21 +41,12 @@ ZoViewScaleCustomRibbonItem::ZoViewScaleCustomRibbonItem(QWidget *p_parent, ZoCo
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto button = [&](ZoCommandId p_id, const char *p_icon, const QString &p_text, QKeySequence::StandardKey p_key,
-                      const QString &p_whatsThis) {
-        ZoRibbonActionInfo info;
-        info.commandId = p_id;
-        info.iconPath = QString::fromLatin1(p_icon);
-        info.text = p_text;
-        info.shortcut = QKeySequence(p_key);
-        info.whatsThis = p_whatsThis;
-        info.quickPinCategory = tr("View -> Zoom");
-        return createRibbonCommandButton(this, createRibbonCommandAction(p_manager, info));
+    const QString category = tr("View -> Zoom");
+    auto button = [&](ZoCommandId p_id) {
+        return createRibbonCommandButton(this, createCatalogueCommandAction(p_manager, p_id, category));
     };
-    QToolButton *zoomOut = button(zoomOutId, ":img/menu/view_scale_minus.svg", tr("Zoom out"), QKeySequence::ZoomOut,
-                                  tr("Scale down the view."));
-    QToolButton *zoomIn = button(zoomInId, ":img/menu/view_scale_plus.svg", tr("Zoom in"), QKeySequence::ZoomIn,
-                                 tr("Scale up the view."));
+    QToolButton *zoomOut = button(ZoCommandIds::ZoomOut);
+    QToolButton *zoomIn = button(ZoCommandIds::ZoomIn);
 
     zoomComboBox = new QComboBox(this);
     zoomComboBox->setToolTip(tr("Zoom"));
@@ -79,7 +67,7 @@ ZoViewScaleCustomRibbonItem::ZoViewScaleCustomRibbonItem(QWidget *p_parent, ZoCo
         zoomComboBox->addItem(percentText(factor), factor);
     zoomComboBox->setCurrentIndex(-1);
 
-    ZoCommandAction *zoomTo = p_manager->createCommandAction(zoomToId, QIcon(), QString(), false, 0);
+    ZoCommandAction *zoomTo = p_manager->createCommandAction(ZoCommandIds::ZoomTo, QIcon(), QString(), false, 0);
     zoomTo->setParent(zoomComboBox);
     connect(zoomTo, &ZoCommandAction::sCustomDataApplied, this,
             &ZoViewScaleCustomRibbonItem::onViewScaleToXCommandActionCustomDataApplied);
