@@ -319,7 +319,7 @@ private slots:
             int pageCount;
             const char *number;
             const char *count;
-        } books[] = {{2415, "2415", "2415"}, {200000, "200000", "200000"}, {12, "12", "12"}};
+        } books[] = {{2415, "2415", "2415"}, {999999, "999999", "999999"}, {12, "12", "12"}};
         for (const auto &book : books) {
             pages->onJumpToPageXCommandActionCustomDataApplied(
                 QVariantHash{{QStringLiteral("page_nr"), book.pageCount - 1},
