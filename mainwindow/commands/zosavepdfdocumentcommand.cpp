@@ -95,7 +95,7 @@ int ZoSavePDFDocumentCommand::save(ZoMainWidget *p_mainWidget, ZoPDFDocument *p_
             showError(p_mainWidget, inUse + QStringLiteral("\n\n") + path);
             return ResultNothingDone;
         }
-        if (!mayWrite(p_mainWidget, path, how == ThroughDialog)) {
+        if (!mayWrite(p_mainWidget, path, how == ActiveThroughDialog)) {
             progress.reset();
             return ResultNothingDone;
         }
