@@ -256,6 +256,12 @@ private slots:
         QVERIFY2(button.height() >= uiScaled(18, &probe) && button.height() <= uiScaled(24, &probe),
                  qPrintable(QStringLiteral("%1 pixels high").arg(button.height())));
         QVERIFY(button.width() > button.height());
+        // The program draws without Qt's OpenGL integration, as its window tests do.
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(mapped.contains("libQt5Gui"));
+        QVERIFY(!mapped.contains("xcbglintegrations"));
 
         program.terminate();
         QVERIFY(program.waitForFinished(30000));

@@ -1,6 +1,6 @@
 // The progress window on a real X server: placed against its parent as asked (centred,
 // at a corner), in the program's title-bar window when it has a window of its own, as a
-// screenshot shows it.
+// screenshot shows it; and windows shown as the program shows them, without OpenGL.
 #include "app/zoapplication.h"
 #include "app/zopdfgeneralprogressreporter.h"
 #include "tests/support/zotestimage.h"
@@ -8,6 +8,7 @@
 #include "widgets/window/zocustomtitlebarwindow.h"
 #include "widgets/window/zoprogresswindowfactory.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
@@ -109,6 +110,21 @@ private slots:
         }
         ZoTest::saveShot(shot, QStringLiteral("progress-%1-%2.png").arg(alignment, 0, 16).arg(ownWindow));
         QCOMPARE(drawn, geometry);
+    }
+
+    // Window tests run as the program does, without Qt's OpenGL integration: it would load
+    // Mesa's libraries, whose leaks on unloading a sanitizer build reports as the test's.
+    void windowsShownWithoutOpenGL()
+    {
+        QWidget window;
+        window.resize(100, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(!mapped.isEmpty());
+        QVERIFY2(!mapped.contains("xcbglintegrations"), "Qt's OpenGL integration is loaded");
     }
 
 private:
