@@ -9,10 +9,12 @@
 #include "widgets/window/zocustomtitlebar.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProcess>
 
+#include <algorithm>
 #include <memory>
 
 using namespace ZoViewTest;
@@ -114,21 +116,31 @@ private slots:
         QTRY_VERIFY(view->renderer() && view->renderer()->isUpToDate());
         QCOMPARE(view->zoom(), 4.0);
         QCOMPARE(window.zoomComboBox()->lineEdit()->text(), QStringLiteral("400%"));
-        // Let the X server take the last paint.
-        QTest::qWait(100);
-
-        const QImage screen = ZoTest::grabScreen();
-        ZoTest::saveShot(screen, QStringLiteral("magnifier_%1.png").arg(QTest::currentDataTag()).replace(' ', '_'));
         const QRect viewRect = ZoTest::globalRect(view);
         const QPointF middle = QPointF(viewRect.topLeft()) + QPointF(view->width() / 2.0, view->height() / 2.0);
         // Pixels per page point; a page point offset turns with the view.
         const double scale = view->viewScale();
         QTransform turn;
         turn.rotate(rotation * 90);
+        QImage screen;
         const auto colourAt = [&](const QPointF &p_offset) {
             const QPointF onScreen = middle + turn.map(p_offset) * scale;
             return screen.pixelColor(onScreen.toPoint());
         };
+        const auto marksShown = [&] {
+            return std::all_of(red.cbegin(), red.cend(), [&](const QPointF &p) { return isRed(colourAt(p)); })
+                   && std::all_of(blue.cbegin(), blue.cend(), [&](const QPointF &p) { return isBlue(colourAt(p)); })
+                   && std::all_of(white.cbegin(), white.cend(), [&](const QPointF &p) { return isWhite(colourAt(p)); });
+        };
+        // The X server shows the last paint some time after the view made it, later on a busy
+        // machine: look until the marks show, or long enough to know that they do not.
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            QTest::qWait(50);
+            screen = ZoTest::grabScreen();
+        } while (!marksShown() && waited.elapsed() < 10000);
+        ZoTest::saveShot(screen, QStringLiteral("magnifier_%1.png").arg(QTest::currentDataTag()).replace(' ', '_'));
         for (const QPointF &offset : red)
             QVERIFY2(isRed(colourAt(offset)), qPrintable(QStringLiteral("red at %1,%2: %3")
                                                             .arg(offset.x())
