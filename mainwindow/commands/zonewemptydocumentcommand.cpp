@@ -2,7 +2,7 @@
 #include "mainwindow/commands/zonewemptydocumentcommand.h"
 
 #include "app/commands/zocommandids.h"
-#include "dialogs/zonewdocumentpagesdialog.h"
+#include "dialogs/zopdfnewdocumentpagesdialog.h"
 #include "mainwindow/zomainwidget.h"
 #include "pdf/zopdfdocument.h"
 #include "view/zopdfdocumentview.h"
@@ -31,7 +31,7 @@ int ZoNewEmptyDocumentCommand::execute()
         pageSize = args->pageSize;
     if (dialog) {
         const ZoNewDocumentPagesResult answer =
-            runNewDocumentPagesDialog(mainWidget->window(), 0, pageSize, pageCount, title);
+            execNewDocumentPagesDialog(mainWidget->window(), pageSize, pageCount, title);
         if (answer.cancelled)
             return ResultNothingDone;
         title = answer.title;

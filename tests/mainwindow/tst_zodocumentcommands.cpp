@@ -6,7 +6,7 @@
 #include "app/commands/zocommandarguments.h"
 #include "app/zoapplication.h"
 #include "dialogs/zoaboutwidget.h"
-#include "dialogs/zonewdocumentpagesdialog.h"
+#include "dialogs/zopdfnewdocumentpagesdialog.h"
 #include "dialogs/zosettingswidget.h"
 #include "engine/fpdf_doc.h"
 #include "mainwindow/commands/zogetmagnifywindowcommand.h"
@@ -32,6 +32,7 @@
 #include "widgets/messagebox/zomessageinputbox.h"
 #include "widgets/window/zocustomtitlebarwindow.h"
 
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
@@ -659,10 +660,15 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("pages");
         QTest::addColumn<int>("result");
-        QTest::newRow("three pages") << true << "Letters" << 3 << int(ZoCommand::ResultDone);
-        QTest::newRow("cancelled") << false << "Letters" << 3 << int(ZoCommand::ResultNothingDone);
-        QTest::newRow("blank title") << true << "   " << 3 << int(ZoCommand::ResultNothingDone);
-        QTest::newRow("no pages") << true << "Letters" << 0 << int(ZoCommand::ResultNothingDone);
+        QTest::addColumn<int>("createdPages");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("three pages") << true << "Letters" << 3 << int(ZoCommand::ResultDone) << 3 << QString();
+        QTest::newRow("cancelled") << false << "Letters" << 3 << int(ZoCommand::ResultNothingDone) << 0 << QString();
+        // The dialog refuses it and stays open until cancelled.
+        QTest::newRow("blank title") << true << "   " << 3 << int(ZoCommand::ResultNothingDone) << 0
+                                     << "Title can not be empty.";
+        // The count field goes no lower than one page.
+        QTest::newRow("no pages") << true << "Letters" << 0 << int(ZoCommand::ResultDone) << 1 << QString();
     }
 
     void newDocumentThroughTheDialog()
@@ -671,35 +677,53 @@ private slots:
         QFETCH(QString, title);
         QFETCH(int, pages);
         QFETCH(int, result);
+        QFETCH(int, createdPages);
+        QFETCH(QString, refusal);
         Driver driver;
         QString shownTitle;
         QSizeF shownSize;
+        bool suspended = false;
         driver.other = [&](QWidget *p_window) {
-            auto *dialog =
-                qobject_cast<ZoNewDocumentPagesDialog *>(static_cast<ZoCustomTitlebarWindow *>(p_window)->contentWidget());
+            auto *dialog = qobject_cast<ZoPDFNewDocumentPagesDialog *>(
+                static_cast<ZoCustomTitlebarWindow *>(p_window)->contentWidget());
             if (!dialog)
                 return;
-            shownTitle = dialog->titleEdit()->text();
-            shownSize = QSizeF(dialog->widthBox()->value(), dialog->heightBox()->value());
-            dialog->titleEdit()->setText(title);
-            dialog->widthBox()->setValue(200);
-            dialog->pageCountBox()->setValue(pages);
-            QTest::mouseClick(accepted ? dialog->okButton() : dialog->cancelButton(), Qt::LeftButton);
+            shownTitle = dialog->findChild<QLineEdit *>(QStringLiteral("titleLineEdit"))->text();
+            shownSize = dialog->pageSizeInPoints();
+            suspended = ZoPDFLibrary::instance()->isRenderingSuspended() &&
+                        ZoPDFLibrary::instance()->isScriptPumpSuspended();
+            dialog->findChild<QLineEdit *>(QStringLiteral("titleLineEdit"))->setText(title);
+            dialog->findChild<QComboBox *>(QStringLiteral("widthUnitComboBox"))->setCurrentIndex(4);
+            dialog->findChild<QDoubleSpinBox *>(QStringLiteral("widthDoubleSpinBox"))->setValue(200);
+            dialog->findChild<QSpinBox *>(QStringLiteral("countPagesSpinBox"))->setValue(pages);
+            auto *create = dialog->findChild<QPushButton *>(QStringLiteral("createButton"));
+            auto *cancel = dialog->findChild<QPushButton *>(QStringLiteral("cancelButton"));
+            // Outside the driver's own tick: a refusal waits for the driver to answer it.
+            QTimer::singleShot(0, dialog, [=]() {
+                QTest::mouseClick(accepted ? create : cancel, Qt::LeftButton);
+                if (cancel->isVisible())
+                    QTest::mouseClick(cancel, Qt::LeftButton);
+            });
         };
         ZoNewEmptyDocumentCommand::Arguments arguments;
         arguments.pageSize = QSizeF(300, 500);
         QCOMPARE(run(NewDocumentWithDialog, &arguments), result);
         QCOMPARE(shownTitle, QStringLiteral("Unnamed"));
-        QCOMPARE(shownSize, QSizeF(300, 500));
+        QVERIFY(qAbs(shownSize.width() - 300) < 0.01 && qAbs(shownSize.height() - 500) < 0.01);
+        QVERIFY(suspended);
+        QStringList texts;
+        for (const Driver::Shown &box : qAsConst(driver.boxes))
+            texts << box.text;
+        QCOMPARE(texts, refusal.isEmpty() ? QStringList() : QStringList{refusal});
         QCOMPARE(mainWidget->tabCount(), result == ZoCommand::ResultDone ? 1 : 0);
         if (result == ZoCommand::ResultDone) {
             ZoPDFDocument *document = activeView()->pdfDocument();
             QCOMPARE(document->title(), title);
-            QCOMPARE(document->pageCount(), pages);
+            QCOMPARE(document->pageCount(), createdPages);
             double width = 0.0;
             double height = 0.0;
-            QVERIFY(document->pageSize(pages - 1, &width, &height));
-            QCOMPARE(QSizeF(width, height), QSizeF(200, 500));
+            QVERIFY(document->pageSize(createdPages - 1, &width, &height));
+            QVERIFY(qAbs(width - 200) < 0.01 && qAbs(height - 500) < 0.01);
         }
     }
 

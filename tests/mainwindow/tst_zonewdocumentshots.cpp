@@ -1,0 +1,194 @@
+// A new document through the main window on a real X server: its "New" opens the dialog,
+// which shows whole at the screen's density (screenshot kept); three Letter pages in
+// landscape add a tab whose first page shows landscape on screen; saved, the file holds
+// three pages of 792 x 612 pt for independent readers.
+#include "app/commands/zocommandaction.h"
+#include "app/commands/zocommandids.h"
+#include "app/zoapplication.h"
+#include "dialogs/zopdfnewdocumentpagesdialog.h"
+#include "mainwindow/commands/zosavepdfdocumentcommand.h"
+#include "mainwindow/zomainwidget.h"
+#include "pdf/zopdfdocument.h"
+#include "pdf/zopdflibrary.h"
+#include "tests/mainwindow/mainwidgethelpers.h"
+#include "tests/support/zotestimage.h"
+#include "tests/support/zotestscreen.h"
+#include "tests/support/zotestsupport.h"
+#include "view/zopdfdocumentsingleview.h"
+#include "view/zopdfdocumentview.h"
+#include "widgets/misc/zouiscale.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageSize>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+using ZoTest::globalRect;
+using ZoTest::grabScreen;
+using ZoTest::saveShot;
+
+ZoPDFNewDocumentPagesDialog *openDialog()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *window = qobject_cast<ZoCustomTitlebarWindow *>(widget);
+        if (window && window->isVisible())
+            if (auto *dialog = qobject_cast<ZoPDFNewDocumentPagesDialog *>(window->contentWidget()))
+                return dialog;
+    }
+    return nullptr;
+}
+
+// The main menu's entry of a command.
+QAction *menuEntry(ZoMainWidget *p_mainWidget, const QString &p_text, ZoCommandId p_id)
+{
+    for (auto *action : p_mainWidget->findChildren<ZoCommandAction *>())
+        if (action->text() == p_text && action->commandId() == p_id)
+            return action;
+    return nullptr;
+}
+
+// Every visible widget of the dialog shows at least its minimum size inside its parent.
+QStringList clippedWidgets(const QWidget *p_dialog)
+{
+    QStringList clipped;
+    for (const QWidget *widget : p_dialog->findChildren<QWidget *>()) {
+        if (!widget->isVisible() || widget->isWindow() || widget->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        const QSize need = widget->minimumSizeHint();
+        const bool tooSmall = need.isValid() && (widget->width() < need.width() || widget->height() < need.height());
+        const bool outside = !widget->parentWidget()->rect().contains(widget->geometry());
+        if (tooSmall || outside)
+            clipped << widget->objectName();
+    }
+    return clipped;
+}
+
+bool isDark(QRgb p_pixel)
+{
+    return qGray(p_pixel) < 128;
+}
+
+} // namespace
+
+class TstZoNewDocumentShots : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<ZoCustomTitlebarWindow> window;
+    ZoMainWidget *mainWidget = nullptr;
+
+private slots:
+    void init()
+    {
+        mainWidget = ZoMainWidgetTest::showMainWidget(window);
+        QVERIFY(mainWidget);
+    }
+
+    void cleanup()
+    {
+        ZoMainWidgetTest::closeMainWidget(window, mainWidget);
+    }
+
+    void newOpensTheDialogAndMakesLandscapeLetterPages()
+    {
+        QAction *entry = menuEntry(mainWidget, QStringLiteral("New"), ZoCommandIds::NewDocumentWithDialog);
+        QVERIFY(entry);
+        const QString scale = QString::number(uiScale(mainWidget));
+        bool looked = false;
+        QTimer::singleShot(0, this, [&]() {
+            QTRY_VERIFY(openDialog());
+            ZoPDFNewDocumentPagesDialog *dialog = openDialog();
+            QWidget *dialogWindow = dialog->window();
+            QVERIFY(QTest::qWaitForWindowExposed(dialogWindow));
+            QTest::qWait(300);
+            const QImage shot = grabScreen();
+            saveShot(shot, QStringLiteral("newdocument_dialog_%1x.png").arg(scale));
+            // Above the main window, whole on the screen and with nothing cut off.
+            QVERIFY(QGuiApplication::primaryScreen()->geometry().contains(globalRect(dialogWindow)));
+            QCOMPARE(clippedWidgets(dialog), QStringList());
+            // The form's page colour, and the labels' text drawn in it.
+            const QRect content = globalRect(dialog);
+            QCOMPARE(QColor(shot.pixel(content.left() + 2, content.bottom() - 2)), QColor(0xfd, 0xfd, 0xfd));
+            for (const char *name : {"titleLabel", "widthLabel", "countPagesLabel"}) {
+                const QRect label = globalRect(dialog->findChild<QLabel *>(QLatin1String(name)));
+                QVERIFY2(ZoTest::pixelBounds(shot, isDark, label).isValid(), name);
+            }
+            const QRect create = globalRect(dialog->findChild<QPushButton *>(QStringLiteral("createButton")));
+            QVERIFY(content.contains(create));
+
+            auto *formats = dialog->findChild<QComboBox *>(QStringLiteral("stdDINFormatsComboBox"));
+            formats->setCurrentIndex(formats->findData(int(QPageSize::Letter)));
+            QTest::mouseClick(dialog->findChild<QRadioButton *>(QStringLiteral("landscapeRadioButton")),
+                              Qt::LeftButton);
+            dialog->findChild<QSpinBox *>(QStringLiteral("countPagesSpinBox"))->setValue(3);
+            looked = true;
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("createButton")), Qt::LeftButton);
+        });
+        entry->trigger();
+        QVERIFY(looked);
+        QTRY_VERIFY(!openDialog());
+        QCOMPARE(mainWidget->tabCount(), 1);
+        ZoPDFDocumentView *view = mainWidget->activePDFDocumentView();
+        QVERIFY(view);
+        QCOMPARE(view->pdfDocument()->pageCount(), 3);
+
+        // The whole first page in sight, then its paper's shape on the screen.
+        QCOMPARE(mainWidget->commandManager()->executeCommand(ZoCommandIds::FitPage), 0);
+        ZoPDFDocumentSingleView *single = view->activeSingleView();
+        QVERIFY(single);
+        const auto isPaper = [](QRgb p_pixel) { return (p_pixel & 0xffffff) == 0xffffff; };
+        QRect paper;
+        QTRY_VERIFY_WITH_TIMEOUT((paper = ZoTest::pixelBounds(grabScreen(), isPaper, globalRect(single))).width() >
+                                     globalRect(single).width() / 3,
+                                 20000);
+        QTest::qWait(300);
+        const QImage shot = grabScreen();
+        saveShot(shot, QStringLiteral("newdocument_landscape_%1x.png").arg(scale));
+        paper = ZoTest::pixelBounds(shot, isPaper, globalRect(single));
+        const double aspect = double(paper.width()) / paper.height();
+        QVERIFY2(qAbs(aspect - 792.0 / 612.0) < 0.04, qPrintable(QString::number(aspect)));
+
+        const QString path = dir.filePath(QStringLiteral("letters.pdf"));
+        ZoSavePDFDocumentCommand::Arguments save;
+        save.filePath = path;
+        QCOMPARE(mainWidget->commandManager()->executeCommand(ZoCommandIds::SaveActiveToPath, &save), 0);
+        QByteArray info;
+        QCOMPARE(ZoTest::runProgram(QStringLiteral("pdfinfo"),
+                                    {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                     QStringLiteral("3"), path},
+                                    &info),
+                 0);
+        QVERIFY2(QRegularExpression(QStringLiteral("(^|\\n)Pages: +3\\n")).match(QString::fromUtf8(info)).hasMatch(),
+                 info.constData());
+        for (const char *page : {"Page    1 size: 792 x 612 pts", "Page    2 size: 792 x 612 pts",
+                                 "Page    3 size: 792 x 612 pts"})
+            QVERIFY2(info.contains(page), info.constData());
+        QCOMPARE(ZoTest::runProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}), 0);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    ZoApplication app(argc, argv);
+    app.setEngine(ZoPDFLibrary::instance());
+    if (!app.initialize(nullptr))
+        return 1;
+    TstZoNewDocumentShots test;
+    const int result = QTest::qExec(&test, argc, argv);
+    app.shutdown();
+    return result;
+}
+
+#include "tst_zonewdocumentshots.moc"
