@@ -238,7 +238,7 @@ void ZoPDFNewDocumentPagesDialog::on_createButton_clicked()
     if (size.width() > MaxPageSide + tolerance || size.height() > MaxPageSide + tolerance) {
         const double limit = convertLength(MaxPageSide, ZoLengthUnitPoint, currentUnit);
         showError(tr("Page width and height must not be greater than %1 %2.")
-                      .arg(numberToText(limit, 'h', 4), lengthUnitName(currentUnit)));
+                      .arg(QString::number(limit, 'g', 10), lengthUnitName(currentUnit)));
         return;
     }
     if (pageCount() <= 0) {

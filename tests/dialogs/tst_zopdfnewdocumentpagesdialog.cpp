@@ -68,6 +68,12 @@ QStringList entries(const QWidget *p_dialog)
             child<QSpinBox>(p_dialog, "countPagesSpinBox")->text()};
 }
 
+// A click on the round mark, which is where a radio button takes clicks.
+void clickRadio(QRadioButton *p_button)
+{
+    QTest::mouseClick(p_button, Qt::LeftButton, Qt::NoModifier, QPoint(6, p_button->height() / 2));
+}
+
 ZoPDFNewDocumentPagesDialog *openDialog()
 {
     for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -112,6 +118,8 @@ ZoNewDocumentPagesResult runDialog(const QSizeF &p_size, int p_count, const QStr
         ZoPDFNewDocumentPagesDialog *dialog = openDialog();
         QVERIFY(dialog);
         QPointer<QWidget> window(dialog->window());
+        // Its keys answer only once it is the active window, as for a user.
+        QVERIFY(QTest::qWaitForWindowActive(window));
         p_user(dialog);
         // A failed check must not leave the test waiting.
         if (window && window->isVisible())
@@ -230,15 +238,15 @@ private slots:
 
     void orientationSwapsAndKeepsTheFormat()
     {
-        ZoPDFNewDocumentPagesDialog dialog(nullptr, a4, 1, QString());
+        ZoPDFNewDocumentPagesDialog dialog(nullptr, QSizeF(100, 200), 1, QString());
         dialog.show();
         formats(&dialog)->setCurrentIndex(formatIndex(&dialog, QPageSize::A4));
         QCOMPARE(child<QComboBox>(&dialog, "widthUnitComboBox")->currentText(), QStringLiteral("mm"));
-        QTest::mouseClick(child<QRadioButton>(&dialog, "landscapeRadioButton"), Qt::LeftButton);
+        clickRadio(child<QRadioButton>(&dialog, "landscapeRadioButton"));
         QCOMPARE(widthBox(&dialog)->value(), 297.0);
         QCOMPARE(heightBox(&dialog)->value(), 210.0);
         QCOMPARE(formats(&dialog)->currentText(), QStringLiteral("A4  [ 210mm x 297mm ]"));
-        QTest::mouseClick(child<QRadioButton>(&dialog, "portraitRadioButton"), Qt::LeftButton);
+        clickRadio(child<QRadioButton>(&dialog, "portraitRadioButton"));
         QCOMPARE(widthBox(&dialog)->value(), 210.0);
         QCOMPARE(heightBox(&dialog)->value(), 297.0);
         QCOMPARE(formats(&dialog)->currentText(), QStringLiteral("A4  [ 210mm x 297mm ]"));
@@ -246,7 +254,7 @@ private slots:
         // A square page turns landscape without a visible change and stays so.
         widthBox(&dialog)->setValue(100);
         heightBox(&dialog)->setValue(100);
-        QTest::mouseClick(child<QRadioButton>(&dialog, "landscapeRadioButton"), Qt::LeftButton);
+        clickRadio(child<QRadioButton>(&dialog, "landscapeRadioButton"));
         QVERIFY(child<QRadioButton>(&dialog, "landscapeRadioButton")->isChecked());
         QCOMPARE(dialog.pageSizeInPoints().width(), dialog.pageSizeInPoints().height());
     }
@@ -377,10 +385,12 @@ private slots:
                 QCOMPARE(p_dialog->window()->windowTitle(), QStringLiteral("Create new document"));
                 child<QLineEdit>(p_dialog, "titleLineEdit")->setText(QStringLiteral("  Spaced title "));
                 formats(p_dialog)->setCurrentIndex(formatIndex(p_dialog, QPageSize::Letter));
-                QTest::mouseClick(child<QRadioButton>(p_dialog, "landscapeRadioButton"), Qt::LeftButton);
+                clickRadio(child<QRadioButton>(p_dialog, "landscapeRadioButton"));
                 child<QSpinBox>(p_dialog, "countPagesSpinBox")->setValue(3);
                 // Return answers as Create does.
-                QTest::keyClick(p_dialog, Qt::Key_Return);
+                QTest::keyClick(p_dialog->window()->windowHandle(), Qt::Key_Return);
+                // A shortcut clicks its button a moment later, as the button shows it pressed.
+                QTRY_VERIFY(!p_dialog->window()->isVisible());
             });
         QVERIFY(suspended);
         QVERIFY(!ZoPDFLibrary::instance()->isRenderingSuspended());
@@ -409,13 +419,13 @@ private slots:
                 if (how == "cancel") {
                     QTest::mouseClick(child<QPushButton>(p_dialog, "cancelButton"), Qt::LeftButton);
                 } else if (how == "esc") {
-                    QTest::keyClick(p_dialog, Qt::Key_Escape);
+                    QTest::keyClick(p_dialog->window()->windowHandle(), Qt::Key_Escape);
                 } else {
                     auto *window = static_cast<ZoCustomTitlebarWindow *>(p_dialog->window());
                     QTest::mouseClick(window->titleBar()->findChild<QPushButton *>(QStringLiteral("closeButton")),
                                       Qt::LeftButton);
                 }
-                QVERIFY(!p_dialog->window()->isVisible());
+                QTRY_VERIFY(!p_dialog->window()->isVisible());
             });
         QVERIFY(result.cancelled);
         QVERIFY(result.title.isEmpty());

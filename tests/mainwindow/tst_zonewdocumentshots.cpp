@@ -94,6 +94,8 @@ private slots:
     {
         mainWidget = ZoMainWidgetTest::showMainWidget(window);
         QVERIFY(mainWidget);
+        // Room for a whole page beside the side menus, also where text is twice as large.
+        window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(10, 10, -10, -10));
     }
 
     void cleanup()
@@ -130,8 +132,9 @@ private slots:
 
             auto *formats = dialog->findChild<QComboBox *>(QStringLiteral("stdDINFormatsComboBox"));
             formats->setCurrentIndex(formats->findData(int(QPageSize::Letter)));
-            QTest::mouseClick(dialog->findChild<QRadioButton *>(QStringLiteral("landscapeRadioButton")),
-                              Qt::LeftButton);
+            auto *landscape = dialog->findChild<QRadioButton *>(QStringLiteral("landscapeRadioButton"));
+            QTest::mouseClick(landscape, Qt::LeftButton, Qt::NoModifier, QPoint(6, landscape->height() / 2));
+            QVERIFY(landscape->isChecked());
             dialog->findChild<QSpinBox *>(QStringLiteral("countPagesSpinBox"))->setValue(3);
             looked = true;
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("createButton")), Qt::LeftButton);
@@ -144,7 +147,11 @@ private slots:
         QVERIFY(view);
         QCOMPARE(view->pdfDocument()->pageCount(), 3);
 
-        // The whole first page in sight, then its paper's shape on the screen.
+        // The whole first page in sight, with no other window (the advert) over it, then its
+        // paper's shape on the screen.
+        for (QWidget *other : QApplication::topLevelWidgets())
+            if (other != window.get() && other->isVisible())
+                other->close();
         QCOMPARE(mainWidget->commandManager()->executeCommand(ZoCommandIds::FitPage), 0);
         ZoPDFDocumentSingleView *single = view->activeSingleView();
         QVERIFY(single);
@@ -172,9 +179,10 @@ private slots:
                  0);
         QVERIFY2(QRegularExpression(QStringLiteral("(^|\\n)Pages: +3\\n")).match(QString::fromUtf8(info)).hasMatch(),
                  info.constData());
-        for (const char *page : {"Page    1 size: 792 x 612 pts", "Page    2 size: 792 x 612 pts",
-                                 "Page    3 size: 792 x 612 pts"})
-            QVERIFY2(info.contains(page), info.constData());
+        for (int page = 1; page <= 3; ++page) {
+            const QRegularExpression size(QStringLiteral("\\nPage +%1 size: +792 x 612 pts").arg(page));
+            QVERIFY2(size.match(QString::fromUtf8(info)).hasMatch(), info.constData());
+        }
         QCOMPARE(ZoTest::runProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}), 0);
     }
 };
