@@ -164,8 +164,10 @@ private slots:
         const QImage shot = grabScreen();
         saveShot(shot, QStringLiteral("newdocument_landscape_%1x.png").arg(scale));
         paper = ZoTest::pixelBounds(shot, isPaper, globalRect(single));
-        const double aspect = double(paper.width()) / paper.height();
-        QVERIFY2(qAbs(aspect - 792.0 / 612.0) < 0.04, qPrintable(QString::number(aspect)));
+        // 792 x 612 give or take a pixel of rounding at each edge, however small the page shows.
+        const double expectedWidth = paper.height() * 792.0 / 612.0;
+        QVERIFY2(qAbs(paper.width() - expectedWidth) <= qMax(3.0, 0.02 * expectedWidth),
+                 qPrintable(QStringLiteral("%1 x %2").arg(paper.width()).arg(paper.height())));
 
         const QString path = dir.filePath(QStringLiteral("letters.pdf"));
         ZoSavePDFDocumentCommand::Arguments save;
