@@ -10,6 +10,9 @@
 
 namespace {
 
+// From this many objects on, the tree walk lets go of what it parsed (see releaseIfWalkParsed).
+constexpr int ReleaseFromObjects = 20000;
+
 // Fills p_geometry for the page at the index; false when there is no such page or MuPDF
 // fails.
 bool geometryAt(FPDF_DOCUMENT p_document, int p_pageIndex, ZoPageGeometry *p_geometry)
@@ -46,13 +49,55 @@ struct TreeWalk
     // Nodes and pages a sound tree can hold at most: every object once.
     int budget;
     bool damaged;
+    // One bit per object number: whether MuPDF held the object parsed when the walk began.
+    // Null when nothing is to be released (see releaseIfWalkParsed).
+    unsigned char *parsedBefore;
+    int objectCount;
 };
+
+// The objects MuPDF holds parsed now, one bit each; null when the document is small enough
+// for keeping what the walk parses not to matter.
+unsigned char *parsedObjects(fz_context *p_ctx, pdf_document *p_pdf, int p_objectCount)
+{
+    if (p_objectCount < ReleaseFromObjects)
+        return nullptr;
+    auto *bits = static_cast<unsigned char *>(fz_calloc(p_ctx, (p_objectCount + 7) / 8, 1));
+    for (int number = 1; number < p_objectCount; ++number) {
+        const pdf_xref_entry *entry = pdf_get_xref_entry(p_ctx, p_pdf, number);
+        if (entry && entry->obj)
+            bits[number / 8] |= static_cast<unsigned char>(1u << (number % 8));
+    }
+    return bits;
+}
+
+// A walk of a long document parses every page dictionary and tree node, and MuPDF would
+// keep each of them parsed until the document closes: several hundred bytes a page, most
+// of what a document of a million pages costs. What the walk itself made MuPDF parse, and
+// nobody else holds, is let go as soon as the walk is done with it; MuPDF parses it again
+// when the page is used. Objects parsed before the walk stay, since others may have
+// borrowed them; a repair during the walk renumbers the table, so nothing more is released.
+void releaseIfWalkParsed(fz_context *p_ctx, pdf_document *p_pdf, TreeWalk *p_walk, pdf_obj *p_reference,
+                         bool p_repairedBefore)
+{
+    if (!p_walk->parsedBefore || !pdf_is_indirect(p_ctx, p_reference) ||
+        pdf_was_repaired(p_ctx, p_pdf) != p_repairedBefore)
+        return;
+    const int number = pdf_to_num(p_ctx, p_reference);
+    if (number <= 0 || number >= p_walk->objectCount || (p_walk->parsedBefore[number / 8] & (1u << (number % 8))))
+        return;
+    pdf_xref_entry *entry = pdf_get_xref_entry(p_ctx, p_pdf, number);
+    if (!entry || !entry->obj || pdf_obj_refs(p_ctx, entry->obj) != 1 || pdf_obj_is_dirty(p_ctx, entry->obj))
+        return;
+    pdf_obj *parsed = entry->obj;
+    entry->obj = nullptr;
+    pdf_drop_obj(p_ctx, parsed);
+}
 
 // The pages below p_node, classified as MuPDF's page lookup does, so that a tree whose
 // counts all agree with it gives the pages in the order the lookup finds them. Marks the
 // walk damaged (and stops) where a count disagrees, the tree is too deep or it holds more
 // than the document's objects, which only a loop can do. May throw MuPDF errors.
-int walkPageTree(fz_context *p_ctx, pdf_obj *p_node, int p_depth, TreeWalk *p_walk)
+int walkPageTree(fz_context *p_ctx, pdf_document *p_pdf, pdf_obj *p_node, int p_depth, TreeWalk *p_walk)
 {
     if (p_depth > ZoPageTreeMaxDepth || --p_walk->budget < 0) {
         p_walk->damaged = true;
@@ -63,10 +108,12 @@ int walkPageTree(fz_context *p_ctx, pdf_obj *p_node, int p_depth, TreeWalk *p_wa
     int pages = 0;
     for (int i = 0; i < length && !p_walk->damaged; ++i) {
         pdf_obj *kid = pdf_array_get(p_ctx, kids, i);
+        const bool repairedBefore = pdf_was_repaired(p_ctx, p_pdf);
         if (zo_is_page_tree_node(p_ctx, kid)) {
-            const int below = walkPageTree(p_ctx, kid, p_depth + 1, p_walk);
+            const int below = walkPageTree(p_ctx, p_pdf, kid, p_depth + 1, p_walk);
             if (below != pdf_dict_get_int(p_ctx, kid, PDF_NAME(Count)))
                 p_walk->damaged = true;
+            releaseIfWalkParsed(p_ctx, p_pdf, p_walk, kid, repairedBefore);
             pages += below;
             continue;
         }
@@ -84,6 +131,7 @@ int walkPageTree(fz_context *p_ctx, pdf_obj *p_node, int p_depth, TreeWalk *p_wa
             zo_page_geometry(p_ctx, page, &geometry);
             fillRecord(geometry, &p_walk->records[index - p_walk->first]);
         }
+        releaseIfWalkParsed(p_ctx, p_pdf, p_walk, kid, repairedBefore);
         ++pages;
     }
     return pages;
@@ -108,11 +156,17 @@ int FPDF_ZoGetPageGeometries(FPDF_DOCUMENT p_document, int p_first, int p_count,
     if (filled == 0)
         return 0;
 
+    unsigned char *parsedBefore = nullptr;
     const bool walked = zo_engine_call(false, FPDF_ERR_PAGE, [&](fz_context *ctx) {
-        TreeWalk walk = {p_first, filled, p_records, 0, pdf_xref_len(ctx, p_document->pdf), false};
-        pdf_obj *root = pdf_dict_getp(ctx, pdf_trailer(ctx, p_document->pdf), "Root/Pages");
-        return walkPageTree(ctx, root, 0, &walk) == pageCount && !walk.damaged;
+        pdf_document *pdf = p_document->pdf;
+        const int objectCount = pdf_xref_len(ctx, pdf);
+        parsedBefore = parsedObjects(ctx, pdf, objectCount);
+        TreeWalk walk = {p_first, filled, p_records, 0, objectCount, false, parsedBefore, objectCount};
+        pdf_obj *root = pdf_dict_getp(ctx, pdf_trailer(ctx, pdf), "Root/Pages");
+        return walkPageTree(ctx, pdf, root, 0, &walk) == pageCount && !walk.damaged;
     });
+    if (fz_context *ctx = zo_engine_context())
+        fz_free(ctx, parsedBefore);
     if (walked)
         return filled;
 

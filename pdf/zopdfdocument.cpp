@@ -525,16 +525,18 @@ bool ZoPDFDocument::readPageGeometries(ZoPDFPageGeometryTable *p_table)
     const int filled = count > 0 ? FPDF_ZoGetPageGeometries(document, 0, count, records.data()) : 0;
     if (filled < 0)
         return false;
-    p_table->fill(ZoPDFPageGeometry(), count);
+    p_table->clear();
     for (int i = 0; i < filled; ++i) {
         const ZOPDF_PAGEGEOMETRY &record = records.at(i);
-        if (!record.valid)
-            continue;
-        ZoPDFPageGeometry &entry = (*p_table)[i];
-        entry.size = QSizeF(record.width, record.height);
-        entry.rotation = record.rotation;
-        entry.box = ZoPDFPageGeometry::boxFromEdges(record.left, record.top, record.right, record.bottom);
+        ZoPDFPageGeometry entry;
+        if (record.valid) {
+            entry.size = QSizeF(record.width, record.height);
+            entry.rotation = record.rotation;
+            entry.box = ZoPDFPageGeometry::boxFromEdges(record.left, record.top, record.right, record.bottom);
+        }
+        p_table->append(entry);
     }
+    p_table->append(ZoPDFPageGeometry(), count - filled);
     return true;
 }
 

@@ -102,17 +102,21 @@ ZoPDFDocSingleViewTransformGraph &ZoPDFDocSingleViewTransformGraph::instance()
     return graph;
 }
 
-const ZoPDFPageGeometry *ZoPDFDocSingleViewTransformGraph::pageGeometry(const int *p_pageIdx) const
+std::optional<ZoPDFPageGeometry> ZoPDFDocSingleViewTransformGraph::pageGeometry(const int *p_pageIdx) const
 {
     const int page = p_pageIdx ? *p_pageIdx : 0;
     const ZoPDFPageGeometryTable &table = currentView->pageGeometries();
-    return (page >= 0 && page < table.size()) ? &table[page] : nullptr;
+    if (page < 0 || page >= table.size())
+        return std::nullopt;
+    return table.at(page);
 }
 
-const ZoPDFPageLayoutCell *ZoPDFDocSingleViewTransformGraph::pageCell(int p_pageIdx) const
+std::optional<ZoPDFPageLayoutCell> ZoPDFDocSingleViewTransformGraph::pageCell(int p_pageIdx) const
 {
     const ZoPDFPageLayout &layout = currentView->pageLayout();
-    return (p_pageIdx >= 0 && p_pageIdx < layout.cells.size()) ? &layout.cells[p_pageIdx] : nullptr;
+    if (p_pageIdx < 0 || p_pageIdx >= layout.cells.size())
+        return std::nullopt;
+    return layout.cells[p_pageIdx];
 }
 
 // Every transform reads the current view only while a conversion runs. A page index that
@@ -163,23 +167,23 @@ void ZoPDFDocSingleViewTransformGraph::addEdges()
         if (page < 0)
             return p;
         // The one edge that tolerates an index past the end: it takes the last page.
-        const ZoPDFPageLayoutCell *cell = pageCell(std::min(page, currentView->pageLayout().cells.size() - 1));
+        const std::optional<ZoPDFPageLayoutCell> cell = pageCell(std::min(page, currentView->pageLayout().cells.size() - 1));
         return cell ? p - cell->rect.topLeft() : p;
     });
     addEdge(SpaceCellPixels, SpaceLayoutPixels, [this](const QPointF &p, int *p_pageIdx, bool) {
-        const ZoPDFPageLayoutCell *cell = pageCell(p_pageIdx ? *p_pageIdx : 0);
+        const std::optional<ZoPDFPageLayoutCell> cell = pageCell(p_pageIdx ? *p_pageIdx : 0);
         return cell ? p + cell->rect.topLeft() : p;
     });
 
     addEdge(SpaceCellUnits, SpaceNormalisedCell, [this, scale](const QPointF &p, int *p_pageIdx, bool) {
-        const ZoPDFPageLayoutCell *cell = pageCell(p_pageIdx ? *p_pageIdx : 0);
+        const std::optional<ZoPDFPageLayoutCell> cell = pageCell(p_pageIdx ? *p_pageIdx : 0);
         if (!cell)
             return p;
         const double s = scale();
         return QPointF(p.x() * s / cell->rect.width(), p.y() * s / cell->rect.height());
     });
     addEdge(SpaceNormalisedCell, SpaceCellUnits, [this, scale](const QPointF &p, int *p_pageIdx, bool) {
-        const ZoPDFPageLayoutCell *cell = pageCell(p_pageIdx ? *p_pageIdx : 0);
+        const std::optional<ZoPDFPageLayoutCell> cell = pageCell(p_pageIdx ? *p_pageIdx : 0);
         if (!cell)
             return p;
         const double s = scale();
@@ -187,7 +191,7 @@ void ZoPDFDocSingleViewTransformGraph::addEdges()
     });
 
     addEdge(SpaceCellPixels, SpacePagePixels, [this, scale](const QPointF &p, int *p_pageIdx, bool) {
-        const ZoPDFPageGeometry *geometry = pageGeometry(p_pageIdx);
+        const std::optional<ZoPDFPageGeometry> geometry = pageGeometry(p_pageIdx);
         if (!geometry)
             return p;
         const double s = scale();
@@ -195,7 +199,7 @@ void ZoPDFDocSingleViewTransformGraph::addEdges()
                                  geometry->size.height() * s);
     });
     addEdge(SpacePagePixels, SpaceCellPixels, [this, scale](const QPointF &p, int *p_pageIdx, bool) {
-        const ZoPDFPageGeometry *geometry = pageGeometry(p_pageIdx);
+        const std::optional<ZoPDFPageGeometry> geometry = pageGeometry(p_pageIdx);
         if (!geometry)
             return p;
         const double s = scale();
@@ -204,11 +208,11 @@ void ZoPDFDocSingleViewTransformGraph::addEdges()
     });
 
     const Transform divideBySize = [this](const QPointF &p, int *p_pageIdx, bool) {
-        const ZoPDFPageGeometry *geometry = pageGeometry(p_pageIdx);
+        const std::optional<ZoPDFPageGeometry> geometry = pageGeometry(p_pageIdx);
         return geometry ? QPointF(p.x() / geometry->size.width(), p.y() / geometry->size.height()) : p;
     };
     const Transform multiplyBySize = [this](const QPointF &p, int *p_pageIdx, bool) {
-        const ZoPDFPageGeometry *geometry = pageGeometry(p_pageIdx);
+        const std::optional<ZoPDFPageGeometry> geometry = pageGeometry(p_pageIdx);
         return geometry ? QPointF(geometry->size.width() * p.x(), geometry->size.height() * p.y()) : p;
     };
     addEdge(SpacePagePoints, SpaceNormalisedPage, divideBySize);
@@ -217,21 +221,21 @@ void ZoPDFDocSingleViewTransformGraph::addEdges()
     addEdge(SpaceNormalisedPageYUp, SpacePagePointsYUp, multiplyBySize);
 
     const Transform flipInPage = [this](const QPointF &p, int *p_pageIdx, bool) {
-        const ZoPDFPageGeometry *geometry = pageGeometry(p_pageIdx);
+        const std::optional<ZoPDFPageGeometry> geometry = pageGeometry(p_pageIdx);
         return geometry ? QPointF(p.x(), geometry->size.height() - p.y()) : p;
     };
     addEdge(SpacePagePoints, SpacePagePointsYUp, flipInPage);
     addEdge(SpacePagePointsYUp, SpacePagePoints, flipInPage);
 
     addEdge(SpacePagePointsYUp, SpacePDFUserSpace, [this](const QPointF &p, int *p_pageIdx, bool) {
-        const ZoPDFPageGeometry *geometry = pageGeometry(p_pageIdx);
+        const std::optional<ZoPDFPageGeometry> geometry = pageGeometry(p_pageIdx);
         if (!geometry)
             return p;
         const QRectF &box = geometry->box;
         return rotateYUpToZero(p, geometry->rotation, box.width(), box.height()) + box.topLeft();
     });
     addEdge(SpacePDFUserSpace, SpacePagePointsYUp, [this](const QPointF &p, int *p_pageIdx, bool) {
-        const ZoPDFPageGeometry *geometry = pageGeometry(p_pageIdx);
+        const std::optional<ZoPDFPageGeometry> geometry = pageGeometry(p_pageIdx);
         if (!geometry)
             return p;
         const QRectF &box = geometry->box;
@@ -239,7 +243,7 @@ void ZoPDFDocSingleViewTransformGraph::addEdges()
     });
 
     const Transform mirrorInBox = [this](const QPointF &p, int *p_pageIdx, bool) {
-        const ZoPDFPageGeometry *geometry = pageGeometry(p_pageIdx);
+        const std::optional<ZoPDFPageGeometry> geometry = pageGeometry(p_pageIdx);
         if (!geometry)
             return p;
         const QRectF &box = geometry->box;

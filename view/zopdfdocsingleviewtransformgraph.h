@@ -3,17 +3,19 @@
 // chain of neighbouring spaces.
 #pragma once
 
+#include "pdf/zopdfpagegeometry.h"
+#include "view/zopdfpagelayoutcell.h"
+
 #include <QPointF>
 #include <QSizeF>
 #include <QVector>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ZoPDFPageLayout;
 class ZoPDFSingleViewGeometryInterface;
-struct ZoPDFPageGeometry;
-struct ZoPDFPageLayoutCell;
 
 class ZoPDFDocSingleViewTransformGraph
 {
@@ -80,8 +82,8 @@ public:
                                          int p_firstVisiblePage, double p_pageGap);
 
 private:
-    const ZoPDFPageGeometry *pageGeometry(const int *p_pageIdx) const;
-    const ZoPDFPageLayoutCell *pageCell(int p_pageIdx) const;
+    std::optional<ZoPDFPageGeometry> pageGeometry(const int *p_pageIdx) const;
+    std::optional<ZoPDFPageLayoutCell> pageCell(int p_pageIdx) const;
     void addEdges();
 
     std::unique_ptr<Edge> edges[SpaceCount][SpaceCount];

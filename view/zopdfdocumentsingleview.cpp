@@ -861,7 +861,7 @@ ZoPDFDestination ZoPDFDocumentSingleView::currentDestination() const
     if (actualPage >= 0 && actualPage < table.size()) {
         // The page box's own y range: boxes need not start at 0, and on a page turned by a
         // quarter the box's height is the displayed width.
-        const QRectF &box = table[actualPage].box;
+        const QRectF box = table.at(actualPage).box;
         destination.set(ZoPDFDestination::Top, bounded(point.y(), box.top(), box.bottom()));
     }
     return destination;

@@ -17,6 +17,44 @@ bool ZoPDFPageLayout::isContinuousViewMode(int p_viewMode)
     return p_viewMode == 1 || p_viewMode == 3 || p_viewMode == 5;
 }
 
+ZoPDFPageLayoutCell ZoPDFPageLayoutCellSource::item(int p_index) const
+{
+    ZoPDFPageLayoutCell cell;
+    cell.pageIndex = p_index;
+    cell.row = (p_index + cover) / columnCount;
+    cell.column = (p_index + cover) % columnCount;
+    cell.rect = rects.at(p_index);
+    return cell;
+}
+
+ZoPDFPageLayoutRow ZoPDFPageLayoutRowSource::item(int p_index) const
+{
+    const Record &record = records.at(p_index);
+    ZoPDFPageLayoutRow row;
+    row.pageCount = record.pageCount;
+    const double width = columnWidthSum + (record.pageCount >= 2 ? gap * (record.pageCount - 1) : 0.0);
+    row.rowRect = QRectF(gap, record.top, width, record.height);
+    row.contentRect =
+        QRectF(canvasWidth / 2.0 - record.ownWidth / 2.0, record.top, record.ownWidth, record.height);
+    return row;
+}
+
+int ZoPDFPageLayoutGridSource::at(int p_row, int p_column) const
+{
+    if (p_row < 0 || p_row >= rowCount || p_column < 0 || p_column >= columnCount)
+        return -1;
+    const qint64 t = qint64(p_row) * columnCount + p_column - cover;
+    return (t >= 0 && t < pageCount) ? int(t) : -1;
+}
+
+QVector<int> ZoPDFPageLayoutGridSource::item(int p_row) const
+{
+    QVector<int> row(columnCount, -1);
+    for (int c = 0; c < columnCount; ++c)
+        row[c] = at(p_row, c);
+    return row;
+}
+
 void ZoPDFPageLayout::compute(const ZoPDFPageGeometryTable *p_geometries, int p_viewMode, int p_rotation,
                               double p_scale, int p_columns, double p_gap)
 {
@@ -31,100 +69,99 @@ void ZoPDFPageLayout::compute(const ZoPDFPageGeometryTable *p_geometries, int p_
     const bool transpose = p_rotation == 1 || p_rotation == 3;
 
     pageCount = p_geometries->size();
-    cells.resize(pageCount);
+    QVector<QRectF> &rects = cells.source.rects;
+    cells.source.cover = cover;
+    cells.source.columnCount = columnCount;
+    rects.resize(pageCount);
     for (int i = 0; i < pageCount; ++i) {
         QSizeF size = p_geometries->at(i).size;
         if (transpose)
             size.transpose();
-        cells[i].pageIndex = i;
-        cells[i].rect = QRectF(QPointF(0.0, 0.0), size * p_scale);
+        rects[i] = QRectF(QPointF(0.0, 0.0), size * p_scale);
     }
 
     rowCount = int(std::ceil(double(pageCount + cover) / double(columnCount)));
-    grid.fill(QVector<int>(columnCount, -1), rowCount);
-    int t = -cover;
-    for (int r = 0; r < rowCount; ++r) {
-        for (int c = 0; c < columnCount; ++c, ++t) {
-            if (t < 0 || t >= pageCount)
-                continue;
-            grid[r][c] = t;
-            cells[t].row = r;
-            cells[t].column = c;
-        }
-    }
+    grid.source = {rowCount, columnCount, cover, pageCount};
+    // Each row's pages are the indexes from its first position on, fewer in the first row
+    // with a cover cell and in the last row.
+    auto rowPages = [&](int p_row, int *p_first, int *p_last) {
+        const qint64 start = qint64(p_row) * columnCount - cover;
+        *p_first = int(std::max<qint64>(start, 0));
+        *p_last = int(std::min<qint64>(start + columnCount, pageCount)) - 1;
+    };
 
-    rows.resize(rowCount);
+    QVector<ZoPDFPageLayoutRowSource::Record> &records = rows.source.records;
+    records.resize(rowCount);
     for (int r = 0; r < rowCount; ++r) {
-        ZoPDFPageLayoutRow &row = rows[r];
+        ZoPDFPageLayoutRowSource::Record &row = records[r];
+        int first = 0, last = -1;
+        rowPages(r, &first, &last);
         double height = 0.0;
-        for (int index : grid[r]) {
-            if (index < 0)
-                continue;
+        double ownWidth = 0.0;
+        for (int index = first; index <= last; ++index) {
             ++row.pageCount;
-            height = std::max(height, cells[index].rect.height());
+            height = std::max(height, rects.at(index).height());
+            ownWidth += rects.at(index).width();
         }
-        row.rowRect.setHeight(height);
-        row.contentRect.setHeight(height);
+        if (row.pageCount >= 2)
+            ownWidth += p_gap * (row.pageCount - 1);
+        row.height = height;
+        row.ownWidth = ownWidth;
         tallestRowHeight = std::max(tallestRowHeight, height);
     }
 
     columns.resize(columnCount);
+    QVector<double> columnWidths(columnCount, 0.0);
+    QVector<double> columnHeights(columnCount, 0.0);
+    for (int r = 0; r < rowCount; ++r) {
+        int first = 0, last = -1;
+        rowPages(r, &first, &last);
+        for (int index = first; index <= last; ++index) {
+            const int c = (index + cover) % columnCount;
+            ++columns[c].pageCount;
+            columnWidths[c] = std::max(columnWidths[c], rects.at(index).width());
+            columnHeights[c] += records.at(r).height;
+        }
+    }
     double contentHeight = 0.0;
     double columnWidthSum = 0.0;
     for (int c = 0; c < columnCount; ++c) {
         ZoPDFPageLayoutColumn &column = columns[c];
-        double width = 0.0;
-        double height = 0.0;
-        for (int r = 0; r < rowCount; ++r) {
-            const int index = grid[r][c];
-            if (index < 0)
-                continue;
-            ++column.pageCount;
-            width = std::max(width, cells[index].rect.width());
-            height += rows[r].rowRect.height();
-        }
+        double height = columnHeights.at(c);
         if (column.pageCount >= 2)
             height += p_gap * (column.pageCount - 1);
-        column.rect.setSize(QSizeF(width, height));
+        column.rect.setSize(QSizeF(columnWidths.at(c), height));
         contentHeight = std::max(contentHeight, height);
-        columnWidthSum += width;
+        columnWidthSum += columnWidths.at(c);
     }
     // Rows are stacked with one gap between them, so the canvas must hold all of them.
     // The tallest column alone falls a row short in the cover modes when no column holds
     // a page in every row (an even page count with two columns): the last row would lie
     // below the canvas and could not be scrolled to.
     double stackedHeight = 0.0;
-    for (const ZoPDFPageLayoutRow &row : rows)
-        stackedHeight += row.rowRect.height();
+    for (const ZoPDFPageLayoutRowSource::Record &row : qAsConst(records))
+        stackedHeight += row.height;
     if (rowCount >= 2)
         stackedHeight += p_gap * (rowCount - 1);
     contentHeight = std::max(contentHeight, stackedHeight);
 
     double contentWidth = 0.0;
-    for (int r = 0; r < rowCount; ++r) {
-        ZoPDFPageLayoutRow &row = rows[r];
-        double ownWidth = 0.0;
-        for (int index : grid[r]) {
-            if (index >= 0)
-                ownWidth += cells[index].rect.width();
-        }
+    for (const ZoPDFPageLayoutRowSource::Record &row : qAsConst(records)) {
         double rowWidth = columnWidthSum;
-        if (row.pageCount >= 2) {
+        if (row.pageCount >= 2)
             rowWidth += p_gap * (row.pageCount - 1);
-            ownWidth += p_gap * (row.pageCount - 1);
-        }
-        row.rowRect.setWidth(rowWidth);
-        row.contentRect.setWidth(ownWidth);
         contentWidth = std::max(contentWidth, rowWidth);
     }
 
     totalSize = QSizeF(contentWidth + 2.0 * p_gap, contentHeight + 2.0 * p_gap);
+    rows.source.gap = p_gap;
+    rows.source.columnWidthSum = columnWidthSum;
+    rows.source.canvasWidth = totalSize.width();
 
     double y = p_gap;
-    for (ZoPDFPageLayoutRow &row : rows) {
-        row.rowRect.moveTo(p_gap, y);
-        row.contentRect.moveTo(totalSize.width() / 2.0 - row.contentRect.width() / 2.0, y);
-        y += row.rowRect.height() + p_gap;
+    for (ZoPDFPageLayoutRowSource::Record &row : records) {
+        row.top = y;
+        y += row.height + p_gap;
     }
 
     double x = p_gap;
@@ -134,15 +171,15 @@ void ZoPDFPageLayout::compute(const ZoPDFPageGeometryTable *p_geometries, int p_
     }
 
     for (int r = 0; r < rowCount; ++r) {
-        const ZoPDFPageLayoutRow &row = rows[r];
-        double runningX = row.contentRect.left();
-        for (int c = 0; c < columnCount; ++c) {
-            const int index = grid[r][c];
-            if (index < 0)
-                continue;
-            QRectF &rect = cells[index].rect;
-            const double slotTop = row.rowRect.top();
-            const double slotHeight = row.rowRect.height();
+        const ZoPDFPageLayoutRowSource::Record &row = records.at(r);
+        double runningX = totalSize.width() / 2.0 - row.ownWidth / 2.0;
+        int first = 0, last = -1;
+        rowPages(r, &first, &last);
+        for (int index = first; index <= last; ++index) {
+            const int c = (index + cover) % columnCount;
+            QRectF &rect = rects[index];
+            const double slotTop = row.top;
+            const double slotHeight = row.height;
             double slotLeft;
             double slotWidth;
             if (continuous) {
@@ -161,12 +198,9 @@ void ZoPDFPageLayout::compute(const ZoPDFPageGeometryTable *p_geometries, int p_
     }
 }
 
-const ZoPDFPageLayoutCell *ZoPDFPageLayout::cellAt(int p_row, int p_column) const
+int ZoPDFPageLayout::pageIndexAt(int p_row, int p_column) const
 {
-    if (p_row < 0 || p_row >= grid.size() || p_column < 0 || p_column >= grid[p_row].size())
-        return nullptr;
-    const int index = grid[p_row][p_column];
-    return (index >= 0 && index < cells.size()) ? &cells[index] : nullptr;
+    return grid.source.at(p_row, p_column);
 }
 
 int ZoPDFPageLayout::searchStartIndex(double p_scrollY) const
@@ -204,7 +238,7 @@ int ZoPDFPageLayout::nearestPageInLayout(const QPointF &p_layoutPoint, double p_
     int best = -1;
     double bestDistance = 0.0;
     visitFromStart(p_scrollY, [&](int p_index) {
-        const double distance = pointToRectDistance(p_layoutPoint, cells[p_index].rect);
+        const double distance = pointToRectDistance(p_layoutPoint, cells.source.rects.at(p_index));
         if (distance <= 0.0) {
             best = p_index;
             return true;
@@ -223,7 +257,7 @@ int ZoPDFPageLayout::pageAtLayoutPoint(const QPointF &p_layoutPoint, double p_sc
     const QRectF probe(p_layoutPoint, QSizeF(1.0, 1.0));
     int found = -1;
     visitFromStart(p_scrollY, [&](int p_index) {
-        if (cells[p_index].rect.intersects(probe)) {
+        if (cells.source.rects.at(p_index).intersects(probe)) {
             found = p_index;
             return true;
         }

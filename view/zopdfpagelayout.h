@@ -8,8 +8,106 @@
 #include "view/zopdfpagelayoutrow.h"
 
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QVector>
+
+#include <iterator>
+
+// A read-only sequence of records made on access from what Source stores: a layout keeps
+// per page only what cannot be derived (a document of a million pages would otherwise hold
+// several records of its layout per page, per view). Items are values, so hold a copy, not
+// a reference into the sequence.
+template <typename Source>
+class ZoPDFPageLayoutSequence
+{
+public:
+    using Value = typename Source::Value;
+
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Value;
+        using difference_type = int;
+        using pointer = void;
+        using reference = Value;
+
+        const_iterator(const Source *p_source, int p_index) : source(p_source), index(p_index) {}
+        Value operator*() const { return source->item(index); }
+        const_iterator &operator++()
+        {
+            ++index;
+            return *this;
+        }
+        bool operator==(const const_iterator &p_other) const { return index == p_other.index; }
+        bool operator!=(const const_iterator &p_other) const { return index != p_other.index; }
+
+    private:
+        const Source *source;
+        int index;
+    };
+
+    int size() const { return source.count(); }
+    bool isEmpty() const { return source.count() == 0; }
+    Value operator[](int p_index) const { return source.item(p_index); }
+    Value at(int p_index) const { return source.item(p_index); }
+    // The item, or a default one for an index outside the sequence.
+    Value value(int p_index) const { return p_index >= 0 && p_index < size() ? source.item(p_index) : Value(); }
+    Value last() const { return source.item(size() - 1); }
+    const_iterator begin() const { return const_iterator(&source, 0); }
+    const_iterator end() const { return const_iterator(&source, size()); }
+
+    Source source;
+};
+
+// Cells: only the rectangles are stored; a cell's row and column follow from its index.
+struct ZoPDFPageLayoutCellSource
+{
+    using Value = ZoPDFPageLayoutCell;
+    int count() const { return rects.size(); }
+    ZoPDFPageLayoutCell item(int p_index) const;
+
+    QVector<QRectF> rects;
+    int cover = 0;
+    int columnCount = 1;
+};
+
+// Rows: top, height, the width of their own pages and their page count; the bands' other
+// edges are the same for every row.
+struct ZoPDFPageLayoutRowSource
+{
+    using Value = ZoPDFPageLayoutRow;
+    struct Record
+    {
+        double top = 0.0;
+        double height = 0.0;
+        double ownWidth = 0.0;
+        int pageCount = 0;
+    };
+    int count() const { return records.size(); }
+    ZoPDFPageLayoutRow item(int p_index) const;
+
+    QVector<Record> records;
+    double gap = 0.0;
+    double columnWidthSum = 0.0;
+    double canvasWidth = 0.0;
+};
+
+// The grid: per row, per column the cell index, -1 where the position holds no page; it
+// follows from the page count, the column count and the cover cell alone.
+struct ZoPDFPageLayoutGridSource
+{
+    using Value = QVector<int>;
+    int count() const { return rowCount; }
+    QVector<int> item(int p_row) const;
+    int at(int p_row, int p_column) const;
+
+    int rowCount = 0;
+    int columnCount = 0;
+    int cover = 0;
+    int pageCount = 0;
+};
 
 class ZoPDFPageLayout
 {
@@ -23,9 +121,9 @@ public:
     void compute(const ZoPDFPageGeometryTable *p_geometries, int p_viewMode, int p_rotation, double p_scale,
                  int p_columns, double p_gap);
 
-    // The cell at a grid position, or null where the position holds no page or lies
-    // outside the grid.
-    const ZoPDFPageLayoutCell *cellAt(int p_row, int p_column) const;
+    // The index of the cell at a grid position, or -1 where the position holds no page or
+    // lies outside the grid.
+    int pageIndexAt(int p_row, int p_column) const;
 
     // The cell nearest to a layout point (the first one containing it wins at once; on a
     // tie the one visited first), or -1 without cells. The search starts at the cell whose
@@ -45,11 +143,10 @@ public:
     double tallestRowHeight = 0.0;
     QSizeF totalSize;
     // One cell per page; cell index and page index are the same number.
-    QVector<ZoPDFPageLayoutCell> cells;
+    ZoPDFPageLayoutSequence<ZoPDFPageLayoutCellSource> cells;
     // Per row, per column: the index into cells, -1 where the position holds no page.
-    // Indexes rather than pointers keep a copied layout valid.
-    QVector<QVector<int>> grid;
-    QVector<ZoPDFPageLayoutRow> rows;
+    ZoPDFPageLayoutSequence<ZoPDFPageLayoutGridSource> grid;
+    ZoPDFPageLayoutSequence<ZoPDFPageLayoutRowSource> rows;
     QVector<ZoPDFPageLayoutColumn> columns;
 
 private:

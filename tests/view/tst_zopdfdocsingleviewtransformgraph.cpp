@@ -359,7 +359,7 @@ void TestZoPDFDocSingleViewTransformGraph::pageIndexLimits()
     view.geometries << zoTestPage(100, 100) << zoTestPage(200, 200) << zoTestPage(QRectF(5, 5, 300, 300), 1);
     view.viewMode = 1;
     view.refresh();
-    const QVector<ZoPDFPageLayoutCell> &cells = view.pageLayout().cells;
+    const auto cells = view.pageLayout().cells;
     const QPointF point(20, 30);
 
     // Only the way out of layout pixels takes the last page for an index past the end;

@@ -185,13 +185,14 @@ void TestZoPDFPageLayout::gridShape()
     for (int r = 0; r < layout.rowCount; ++r) {
         int rowPages = 0;
         for (int c = 0; c < layout.columnCount; ++c) {
-            const ZoPDFPageLayoutCell *cell = layout.cellAt(r, c);
-            QCOMPARE(cell != nullptr, layout.grid[r][c] >= 0);
-            if (!cell)
+            const int index = layout.pageIndexAt(r, c);
+            QCOMPARE(index, layout.grid[r][c]);
+            if (index < 0)
                 continue;
-            QCOMPARE(cell->pageIndex, layout.grid[r][c]);
-            QCOMPARE(cell->row, r);
-            QCOMPARE(cell->column, c);
+            const ZoPDFPageLayoutCell cell = layout.cells[index];
+            QCOMPARE(cell.pageIndex, index);
+            QCOMPARE(cell.row, r);
+            QCOMPARE(cell.column, c);
             ++rowPages;
             ++columnPages[c];
         }
@@ -199,9 +200,9 @@ void TestZoPDFPageLayout::gridShape()
     }
     for (int c = 0; c < layout.columnCount; ++c)
         QCOMPARE(layout.columns[c].pageCount, columnPages[c]);
-    QVERIFY(!layout.cellAt(-1, 0));
-    QVERIFY(!layout.cellAt(0, layout.columnCount));
-    QVERIFY(!layout.cellAt(layout.rowCount, 0));
+    QCOMPARE(layout.pageIndexAt(-1, 0), -1);
+    QCOMPARE(layout.pageIndexAt(0, layout.columnCount), -1);
+    QCOMPARE(layout.pageIndexAt(layout.rowCount, 0), -1);
 }
 
 void TestZoPDFPageLayout::viewRotationTransposesCells_data()
