@@ -1,6 +1,7 @@
 // Loading and closing documents, passwords, load errors, and what a document says about
 // itself: permissions, page count, information entries, form type, unsupported features.
 #include "engine/engine_conventions.h"
+#include "engine/engine_filestream.h"
 #include "engine/engine_internal.h"
 #include "engine/engine_objects.h"
 #include "engine/engine_repair.h"
@@ -213,7 +214,7 @@ FPDF_DOCUMENT FPDF_LoadDocument(FPDF_STRING p_path, FPDF_BYTESTRING p_password)
     fz_stream *stream = nullptr;
     fz_try(ctx)
     {
-        stream = fz_open_file(ctx, p_path);
+        stream = zo_open_buffered_file(ctx, p_path);
     }
     fz_catch(ctx)
     {

@@ -1,0 +1,100 @@
+// The buffered file stream MuPDF parses documents on disk through.
+#include "engine/engine_filestream.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Objects in page order usually follow one another in the file, so one window holds many.
+constexpr size_t WindowSize = 64 * 1024;
+
+struct BufferedFile
+{
+    int descriptor;
+    // The window holds the file's bytes from windowStart on.
+    int64_t windowStart;
+    size_t windowLength;
+    unsigned char window[WindowSize];
+};
+
+int nextWindow(fz_context *p_ctx, fz_stream *p_stream, size_t)
+{
+    auto *file = static_cast<BufferedFile *>(p_stream->state);
+    // The stream's position is the end of what it handed out, which is where it goes on.
+    const int64_t at = p_stream->pos;
+    ssize_t length;
+    do {
+        length = pread(file->descriptor, file->window, WindowSize, static_cast<off_t>(at));
+    } while (length < 0 && errno == EINTR);
+    if (length < 0)
+        fz_throw(p_ctx, FZ_ERROR_GENERIC, "read error: %s", std::strerror(errno));
+    file->windowStart = at;
+    file->windowLength = static_cast<size_t>(length);
+    p_stream->rp = file->window;
+    p_stream->wp = file->window + length;
+    p_stream->pos = at + length;
+    if (length == 0)
+        return EOF;
+    return *p_stream->rp++;
+}
+
+// fz_seek has made a relative seek absolute already.
+void seekWindow(fz_context *p_ctx, fz_stream *p_stream, int64_t p_offset, int p_whence)
+{
+    auto *file = static_cast<BufferedFile *>(p_stream->state);
+    int64_t target = p_offset;
+    if (p_whence == SEEK_END) {
+        struct stat info;
+        if (fstat(file->descriptor, &info) != 0)
+            fz_throw(p_ctx, FZ_ERROR_GENERIC, "cannot seek: %s", std::strerror(errno));
+        target = static_cast<int64_t>(info.st_size) + p_offset;
+    }
+    if (target < 0)
+        fz_throw(p_ctx, FZ_ERROR_GENERIC, "cannot seek before the start of the file");
+    const int64_t windowEnd = file->windowStart + static_cast<int64_t>(file->windowLength);
+    if (file->windowLength > 0 && target >= file->windowStart && target < windowEnd) {
+        p_stream->rp = file->window + (target - file->windowStart);
+        p_stream->wp = file->window + file->windowLength;
+        p_stream->pos = windowEnd;
+        return;
+    }
+    p_stream->rp = p_stream->wp = file->window;
+    p_stream->pos = target;
+}
+
+void dropFile(fz_context *p_ctx, void *p_state)
+{
+    auto *file = static_cast<BufferedFile *>(p_state);
+    close(file->descriptor);
+    fz_free(p_ctx, file);
+}
+
+} // namespace
+
+fz_stream *zo_open_buffered_file(fz_context *p_ctx, const char *p_path)
+{
+    const int descriptor = open(p_path, O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        fz_throw(p_ctx, FZ_ERROR_GENERIC, "cannot open %s: %s", p_path, std::strerror(errno));
+    BufferedFile *file = nullptr;
+    fz_try(p_ctx)
+    {
+        file = static_cast<BufferedFile *>(fz_malloc(p_ctx, sizeof(BufferedFile)));
+    }
+    fz_catch(p_ctx)
+    {
+        close(descriptor);
+        fz_rethrow(p_ctx);
+    }
+    file->descriptor = descriptor;
+    file->windowStart = 0;
+    file->windowLength = 0;
+    // fz_new_stream drops the state through dropFile when it fails.
+    fz_stream *stream = fz_new_stream(p_ctx, file, nextWindow, dropFile);
+    stream->seek = seekWindow;
+    return stream;
+}
