@@ -125,11 +125,7 @@ const QList<int> &ZoPDFDocumentSingleViewBase::visiblePages() const
     case 1:
     case 3:
     case 5: {
-        const QRectF viewRect(scroll, QSizeF(size));
-        for (const ZoPDFPageLayoutCell &cell : pages.cells) {
-            if (cell.rect.intersects(viewRect))
-                visible << cell.pageIndex;
-        }
+        visible = pages.pagesIntersecting(QRectF(scroll, QSizeF(size)));
         break;
     }
     default:

@@ -58,6 +58,13 @@ QVector<int> ZoPDFPageLayoutGridSource::item(int p_row) const
 void ZoPDFPageLayout::compute(const ZoPDFPageGeometryTable *p_geometries, int p_viewMode, int p_rotation,
                               double p_scale, int p_columns, double p_gap)
 {
+    // The per-page tables keep their memory from one computation to the next: a zoom step
+    // recomputes a document of a million pages, and fresh tables would be allocated and
+    // cleared each time. Every entry is written below.
+    QVector<QRectF> rects;
+    rects.swap(cells.source.rects);
+    QVector<ZoPDFPageLayoutRowSource::Record> records;
+    records.swap(rows.source.records);
     *this = ZoPDFPageLayout();
     if (!p_geometries)
         return;
@@ -69,7 +76,6 @@ void ZoPDFPageLayout::compute(const ZoPDFPageGeometryTable *p_geometries, int p_
     const bool transpose = p_rotation == 1 || p_rotation == 3;
 
     pageCount = p_geometries->size();
-    QVector<QRectF> &rects = cells.source.rects;
     cells.source.cover = cover;
     cells.source.columnCount = columnCount;
     rects.resize(pageCount);
@@ -90,10 +96,10 @@ void ZoPDFPageLayout::compute(const ZoPDFPageGeometryTable *p_geometries, int p_
         *p_last = int(std::min<qint64>(start + columnCount, pageCount)) - 1;
     };
 
-    QVector<ZoPDFPageLayoutRowSource::Record> &records = rows.source.records;
     records.resize(rowCount);
     for (int r = 0; r < rowCount; ++r) {
         ZoPDFPageLayoutRowSource::Record &row = records[r];
+        row = ZoPDFPageLayoutRowSource::Record();
         int first = 0, last = -1;
         rowPages(r, &first, &last);
         double height = 0.0;
@@ -196,6 +202,8 @@ void ZoPDFPageLayout::compute(const ZoPDFPageGeometryTable *p_geometries, int p_
             rect.moveTo(left, top);
         }
     }
+    cells.source.rects.swap(rects);
+    rows.source.records.swap(records);
 }
 
 int ZoPDFPageLayout::pageIndexAt(int p_row, int p_column) const
@@ -218,17 +226,43 @@ int ZoPDFPageLayout::searchStartIndex(double p_scrollY) const
     return int(start);
 }
 
-template <typename Visit>
-void ZoPDFPageLayout::visitFromStart(double p_scrollY, Visit p_visit) const
+double ZoPDFPageLayout::rowTopOf(int p_index) const
+{
+    return rows.source.records.at((p_index + cells.source.cover) / columnCount).top;
+}
+
+double ZoPDFPageLayout::rowBottomOf(int p_index) const
+{
+    const ZoPDFPageLayoutRowSource::Record &row = rows.source.records.at((p_index + cells.source.cover) / columnCount);
+    return row.top + row.height;
+}
+
+// Rows are stacked top to bottom in page order, and a cell lies within its row's band, so
+// once the band of a visited cell lies beyond what the visit can still use, so do the
+// bands of every cell further in that direction: the visit ends there on that side.
+template <typename Visit, typename PastAbove, typename PastBelow>
+void ZoPDFPageLayout::visitFromStart(double p_scrollY, Visit p_visit, PastAbove p_pastUp, PastBelow p_pastDown) const
 {
     const int n = cells.size();
     const int start = searchStartIndex(p_scrollY);
-    for (int k = 0; k < n; ++k) {
+    bool upOpen = true;
+    bool downOpen = true;
+    for (int k = 0; k < n && (upOpen || downOpen); ++k) {
         const int up = start + k;
-        if (up < n && p_visit(up))
-            return;
+        if (upOpen && up < n) {
+            if (p_pastUp(up))
+                upOpen = false;
+            else if (p_visit(up))
+                return;
+        }
         const int down = start - k;
-        if (down >= 0 && p_visit(down))
+        if (downOpen && down >= 0) {
+            if (p_pastDown(down))
+                downOpen = false;
+            else if (p_visit(down))
+                return;
+        }
+        if (up >= n - 1 && down <= 0)
             return;
     }
 }
@@ -237,18 +271,23 @@ int ZoPDFPageLayout::nearestPageInLayout(const QPointF &p_layoutPoint, double p_
 {
     int best = -1;
     double bestDistance = 0.0;
-    visitFromStart(p_scrollY, [&](int p_index) {
-        const double distance = pointToRectDistance(p_layoutPoint, cells.source.rects.at(p_index));
-        if (distance <= 0.0) {
-            best = p_index;
-            return true;
-        }
-        if (best < 0 || distance < bestDistance) {
-            best = p_index;
-            bestDistance = distance;
-        }
-        return false;
-    });
+    const double y = p_layoutPoint.y();
+    visitFromStart(
+        p_scrollY,
+        [&](int p_index) {
+            const double distance = pointToRectDistance(p_layoutPoint, cells.source.rects.at(p_index));
+            if (distance <= 0.0) {
+                best = p_index;
+                return true;
+            }
+            if (best < 0 || distance < bestDistance) {
+                best = p_index;
+                bestDistance = distance;
+            }
+            return false;
+        },
+        [&](int p_index) { return best >= 0 && rowTopOf(p_index) - y > bestDistance; },
+        [&](int p_index) { return best >= 0 && y - rowBottomOf(p_index) > bestDistance; });
     return best;
 }
 
@@ -256,12 +295,37 @@ int ZoPDFPageLayout::pageAtLayoutPoint(const QPointF &p_layoutPoint, double p_sc
 {
     const QRectF probe(p_layoutPoint, QSizeF(1.0, 1.0));
     int found = -1;
-    visitFromStart(p_scrollY, [&](int p_index) {
-        if (cells.source.rects.at(p_index).intersects(probe)) {
-            found = p_index;
-            return true;
-        }
-        return false;
-    });
+    visitFromStart(
+        p_scrollY,
+        [&](int p_index) {
+            if (cells.source.rects.at(p_index).intersects(probe)) {
+                found = p_index;
+                return true;
+            }
+            return false;
+        },
+        [&](int p_index) { return rowTopOf(p_index) > probe.bottom(); },
+        [&](int p_index) { return rowBottomOf(p_index) < probe.top(); });
     return found;
+}
+
+QList<int> ZoPDFPageLayout::pagesIntersecting(const QRectF &p_rect) const
+{
+    QList<int> pages;
+    const QVector<ZoPDFPageLayoutRowSource::Record> &records = rows.source.records;
+    // Row bands follow one another down the canvas: the first row that may meet the
+    // rectangle is found by halving, and the walk ends at the first row below it.
+    auto row = std::lower_bound(records.cbegin(), records.cend(), p_rect.top(),
+                                [](const ZoPDFPageLayoutRowSource::Record &p_row, double p_top) {
+                                    return p_row.top + p_row.height < p_top;
+                                });
+    for (; row != records.cend() && row->top <= p_rect.bottom(); ++row) {
+        const int r = int(row - records.cbegin());
+        for (int c = 0; c < columnCount; ++c) {
+            const int index = grid.source.at(r, c);
+            if (index >= 0 && cells.source.rects.at(index).intersects(p_rect))
+                pages << index;
+        }
+    }
+    return pages;
 }

@@ -7,6 +7,7 @@
 #include "view/zopdfpagelayoutcolumn.h"
 #include "view/zopdfpagelayoutrow.h"
 
+#include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -134,6 +135,9 @@ public:
     // square at the layout point; -1 when none does.
     int pageAtLayoutPoint(const QPointF &p_layoutPoint, double p_scrollY) const;
 
+    // The cells whose rectangles intersect p_rect, in page order.
+    QList<int> pagesIntersecting(const QRectF &p_rect) const;
+
     // Modes 1, 3 and 5 show all rows one below the other.
     static bool isContinuousViewMode(int p_viewMode);
 
@@ -151,6 +155,8 @@ public:
 
 private:
     int searchStartIndex(double p_scrollY) const;
-    template <typename Visit>
-    void visitFromStart(double p_scrollY, Visit p_visit) const;
+    double rowTopOf(int p_index) const;
+    double rowBottomOf(int p_index) const;
+    template <typename Visit, typename PastAbove, typename PastBelow>
+    void visitFromStart(double p_scrollY, Visit p_visit, PastAbove p_pastUp, PastBelow p_pastDown) const;
 };
