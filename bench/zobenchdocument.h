@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <cstdio>
+
 #include <string>
 
 class ZoBenchDocument
@@ -17,6 +19,11 @@ public:
     // each, as writers of long documents lay them out; with 0 all hang under the root. Ends
     // the program when the file cannot be written: no measurement means anything without it.
     ZoBenchDocument(const char *p_name, int p_pageCount, PageContent p_content, int p_pagesPerNode = 0);
+    // A book of p_pageCount letter-size pages that all draw one shared content stream, in
+    // nodes of 50 pages under the root, written straight to the file: the tests' builder
+    // keeps the whole file in memory and is slow beyond some ten thousand pages, and the
+    // benchmarks of long documents ask for a million.
+    ZoBenchDocument(const char *p_name, int p_pageCount, const char *p_sharedContent);
     // Writes the given file, for documents built elsewhere (ZoTestDrawings).
     ZoBenchDocument(const char *p_name, const QByteArray &p_bytes);
     ~ZoBenchDocument();
@@ -37,6 +44,8 @@ public:
 
 private:
     void write(const char *p_name, const QByteArray &p_bytes);
+    // Creates the file; ends the program when it cannot.
+    FILE *create(const char *p_name);
 
     std::string filePath;
 };

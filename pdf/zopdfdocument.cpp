@@ -110,9 +110,12 @@ ZoPDFDocument::ZoPDFDocument(const QString &p_title, double p_pageWidth, double 
         return;
     }
     status = LoadOk;
+    // The pages are all alike, so each goes in front: the engine finds the first page of
+    // its page tree at once, while finding the place after the last one walks every page
+    // already there, which made ten thousand pages cost a hundred million steps.
     const int count = std::max(p_pageCount, 1);
     for (int i = 0; i < count; ++i)
-        insertNewPage(i, p_pageWidth, p_pageHeight);
+        insertNewPage(0, p_pageWidth, p_pageHeight);
     setModified(true);
 }
 

@@ -704,6 +704,73 @@ private slots:
         QVERIFY(none.isEmpty());
     }
 
+    // A long document's geometry is read in one walk that lets go of the page dictionaries
+    // it parsed; from a file on disk it is parsed through the engine's buffered stream. What
+    // the table says must agree with the page-by-page queries and with each page once loaded,
+    // also when the table is read again after pages were loaded and one was inserted.
+    void longDocumentGeometryAgreesWithItsPages_data()
+    {
+        QTest::addColumn<qint64>("padding");
+        QTest::addColumn<int>("loadMode");
+        QTest::newRow("in memory") << qint64(0) << int(ZoPDFDocument::LoadModeMemory);
+        QTest::newRow("from a working copy on disk") << Threshold << int(ZoPDFDocument::LoadModeWorkingCopy);
+    }
+
+    void longDocumentGeometryAgreesWithItsPages()
+    {
+        QFETCH(qint64, padding);
+        QFETCH(int, loadMode);
+        const QList<QByteArray> shapes = {"/MediaBox [0 0 612 792]", "/MediaBox [0 0 612 792] /Rotate 90",
+                                          "/MediaBox [0 0 400 400] /CropBox [350 300 50 100]",
+                                          "/MediaBox [0 0 300 200] /Rotate -90"};
+        const int count = 21000;
+        ZoTestPdfBuilder builder;
+        // The padding comes first, so that the pages lie far from the objects read at open.
+        if (padding > 0)
+            builder.addStream(QByteArray(), QByteArray(static_cast<int>(padding), 'x'));
+        for (int i = 0; i < count; ++i)
+            builder.addPage(shapes.at((i / 3) % shapes.size()));
+        ZoPDFDocument document(write("long.pdf", builder.build()), QString(), nullptr);
+        QCOMPARE(document.loadStatus(), 0);
+        QCOMPARE(document.loadMode(), loadMode);
+        QCOMPARE(document.pageCount(), count);
+
+        const ZoPDFPageGeometryTable table = document.pageGeometries();
+        QCOMPARE(table.size(), count);
+        QCOMPARE(table.at(3).size, QSizeF(792, 612));
+        QCOMPARE(table.at(6).size, QSizeF(300, 200));
+        QCOMPARE(table.at(6).box, QRectF(50, 100, 300, 200));
+        QCOMPARE(table.at(count - 1).size, QSizeF(200, 300));
+        QCOMPARE(table.at(count - 1).rotation, 3);
+        const QList<int> sample = {0, 1, 2, 3, 4, 7, 8, 997, 4711, 12345, count - 2, count - 1};
+        for (const int index : sample) {
+            double width = 0, height = 0, left = 0, top = 0, right = 0, bottom = 0;
+            int rotation = -1;
+            QVERIFY(document.pageSize(index, &width, &height));
+            QVERIFY(document.pageRotation(index, &rotation));
+            QVERIFY(document.pageBox(index, &left, &top, &right, &bottom));
+            const ZoPDFPageGeometry entry = table.at(index);
+            QCOMPARE(QSizeF(width, height), entry.size);
+            QCOMPARE(rotation, entry.rotation);
+            QCOMPARE(ZoPDFPageGeometry::boxFromEdges(left, top, right, bottom), entry.box);
+            const QSharedPointer<ZoPDFPage> page = document.getPage(index, true).toStrongRef();
+            QVERIFY(page);
+            QCOMPARE(QSizeF(page->width(), page->height()), entry.size);
+            QCOMPARE(page->rotation(), entry.rotation);
+            QCOMPARE(page->box(), entry.box);
+            QVERIFY(!page->render(0.25, 0, nullptr, true, false, false, nullptr, false).isNull());
+        }
+
+        QVERIFY(document.insertNewPage(5, 100, 50));
+        const ZoPDFPageGeometryTable after = document.pageGeometries();
+        QCOMPARE(after.size(), count + 1);
+        QCOMPARE(after.at(5).size, QSizeF(100, 50));
+        for (const int index : sample) {
+            const int moved = index < 5 ? index : index + 1;
+            QVERIFY(after.at(moved).sameAs(table.at(index)));
+        }
+    }
+
     // The engine reads a full XFA form's page values only from loaded pages: they come from
     // the document's pages, loaded for them.
     void pageValuesOfFullXfaFormComeFromItsPages()
@@ -740,6 +807,7 @@ private slots:
         QTest::addColumn<QString>("expectedTitle");
         QTest::addColumn<int>("expectedCount");
         QTest::newRow("titled") << "Report" << 3 << "Report" << 3;
+        QTest::newRow("many pages") << "Long" << 9999 << "Long" << 9999;
         QTest::newRow("blank title, no pages") << "  " << 0 << "Unnamed" << 1;
         QTest::newRow("negative count") << "" << -2 << "Unnamed" << 1;
     }
@@ -761,6 +829,14 @@ private slots:
         QVERIFY(document.currentPath().isEmpty());
         QVERIFY(!document.usesFile(QStringLiteral("/tmp/x.pdf")));
         QVERIFY(document.allPagesLoaded());
+        // Every slot holds the page of its own index, and the engine agrees on which it is.
+        for (int i = 0; i < expectedCount; ++i) {
+            const QSharedPointer<ZoPDFPage> page = document.getPage(i, false).toStrongRef();
+            QVERIFY(page);
+            QCOMPARE(page->index(), i);
+            QCOMPARE(document.pageIndexOf(page->enginePage()), i);
+            QCOMPARE(QSizeF(page->width(), page->height()), QSizeF(300, 400));
+        }
         const ZoPDFPageGeometryTable table = document.pageGeometries();
         QCOMPARE(table.size(), expectedCount);
         QCOMPARE(table.last().size, QSizeF(300, 400));

@@ -1,11 +1,13 @@
 // Page layout of a single view: grid shapes of the view modes, placement of pages on the
 // canvas, canvas size, and the page-cell lookup.
 #include "pdf/zopdfpagegeometry.h"
+#include "app/zogeometry.h"
 #include "view/zopdfpagelayout.h"
 
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -74,6 +76,11 @@ private slots:
     void nearestPageInLayout();
     void pageAtLayoutPoint_data();
     void pageAtLayoutPoint();
+    void lookupsAgreeWithVisitingEveryCell_data();
+    void lookupsAgreeWithVisitingEveryCell();
+    void millionPagesReachTheLastPage_data();
+    void millionPagesReachTheLastPage();
+    void geometryTableRuns();
 };
 
 void TestZoPDFPageLayout::pageBoxFromEdges_data()
@@ -454,6 +461,152 @@ void TestZoPDFPageLayout::pageAtLayoutPoint()
     ZoPDFPageLayout layout;
     layout.compute(&table, 1, 0, 1.0, 2, 10.0);
     QCOMPARE(layout.pageAtLayoutPoint(point, scrollY), page);
+}
+
+// The lookups stop visiting where the row bands leave their reach; they must find what a
+// visit of every cell in the same order finds, gaps, ties and points off the canvas included.
+void TestZoPDFPageLayout::lookupsAgreeWithVisitingEveryCell_data()
+{
+    QTest::addColumn<int>("viewMode");
+    QTest::addColumn<int>("rotation");
+    for (int mode = 0; mode <= 5; ++mode) {
+        QTest::addRow("mode %d", mode) << mode << 0;
+        QTest::addRow("mode %d turned", mode) << mode << 1;
+    }
+}
+
+void TestZoPDFPageLayout::lookupsAgreeWithVisitingEveryCell()
+{
+    QFETCH(int, viewMode);
+    QFETCH(int, rotation);
+    ZoPDFPageGeometryTable table;
+    const QList<QSizeF> sizes = {{595, 842}, {842, 595}, {300, 300}, {595, 842}, {100, 900}, {595, 842}, {700, 200}};
+    for (int i = 0; i < 23; ++i)
+        table << page(sizes.at(i % sizes.size()).width(), sizes.at(i % sizes.size()).height());
+    ZoPDFPageLayout layout;
+    layout.compute(&table, viewMode, rotation, 0.5, 3, 10.0);
+    const int n = layout.cells.size();
+
+    // Visit order d, d, d + 1, d - 1, ... from the start index the scroll offset gives.
+    auto visitAll = [&](double p_scrollY, const std::function<bool(int)> &p_visit) {
+        const double height = layout.totalSize.height();
+        double start = height > 0.0 ? std::round(p_scrollY / height * n) : 0.0;
+        start = qBound(0.0, start, double(n - 1));
+        for (int k = 0; k < n; ++k) {
+            const int up = int(start) + k;
+            if (up < n && p_visit(up))
+                return;
+            const int down = int(start) - k;
+            if (down >= 0 && p_visit(down))
+                return;
+        }
+    };
+    const QSizeF canvas = layout.totalSize;
+    for (double scrollY : {0.0, canvas.height() / 3.0, canvas.height()}) {
+        for (double y = -40.0; y <= canvas.height() + 40.0; y += 7.3) {
+            for (double x = -40.0; x <= canvas.width() + 40.0; x += canvas.width() / 9.0) {
+                const QPointF point(x, y);
+                int nearest = -1;
+                double best = 0.0;
+                visitAll(scrollY, [&](int p_index) {
+                    const double distance = pointToRectDistance(point, layout.cells[p_index].rect);
+                    if (distance <= 0.0) {
+                        nearest = p_index;
+                        return true;
+                    }
+                    if (nearest < 0 || distance < best) {
+                        nearest = p_index;
+                        best = distance;
+                    }
+                    return false;
+                });
+                int hit = -1;
+                visitAll(scrollY, [&](int p_index) {
+                    if (layout.cells[p_index].rect.intersects(QRectF(point, QSizeF(1.0, 1.0)))) {
+                        hit = p_index;
+                        return true;
+                    }
+                    return false;
+                });
+                const QString where = QStringLiteral("point (%1, %2), scroll %3").arg(x).arg(y).arg(scrollY);
+                QVERIFY2(layout.nearestPageInLayout(point, scrollY) == nearest, qPrintable(where));
+                QVERIFY2(layout.pageAtLayoutPoint(point, scrollY) == hit, qPrintable(where));
+            }
+        }
+        // The pages a view rectangle meets, in page order.
+        const QRectF view(0.0, scrollY - 300.0, canvas.width() / 2.0, 500.0);
+        QList<int> met;
+        for (const ZoPDFPageLayoutCell &cell : layout.cells) {
+            if (cell.rect.intersects(view))
+                met << cell.pageIndex;
+        }
+        QCOMPARE(layout.pagesIntersecting(view), met);
+    }
+}
+
+// A million pages: the table holds one run, the layout one rectangle a page, and the end of
+// the canvas, its last page and the lookups there agree.
+void TestZoPDFPageLayout::millionPagesReachTheLastPage_data()
+{
+    QTest::addColumn<int>("viewMode");
+    QTest::newRow("floating") << 1;
+    QTest::newRow("floating multi page and cover") << 5;
+    QTest::newRow("single page") << 0;
+}
+
+void TestZoPDFPageLayout::millionPagesReachTheLastPage()
+{
+    QFETCH(int, viewMode);
+    const int count = 1000000;
+    ZoPDFPageGeometryTable table(count - 1, page(kA4Width, kA4Height));
+    table << page(kA4Height, kA4Width);
+    QCOMPARE(table.size(), count);
+    QCOMPARE(table.runCount(), 2);
+    ZoPDFPageLayout layout;
+    layout.compute(&table, viewMode, 0, kDpiFactor, 2, 10.0);
+    QCOMPARE(layout.cells.size(), count);
+
+    const ZoPDFPageLayoutCell last = layout.cells[count - 1];
+    QCOMPARE(last.pageIndex, count - 1);
+    QCOMPARE(last.row, layout.rowCount - 1);
+    QCOMPARE(layout.pageIndexAt(last.row, last.column), count - 1);
+    QCOMPARE(last.rect.size(), QSizeF(kA4Height, kA4Width) * kDpiFactor);
+    // The last row ends one gap above the canvas's bottom, so scrolling to the end shows it.
+    QCOMPARE(layout.rows.last().rowRect.bottom() + 10.0, layout.totalSize.height());
+    QVERIFY(last.rect.bottom() <= layout.rows.last().rowRect.bottom());
+    QVERIFY(last.rect.top() > layout.cells[count - 2].rect.top() || last.row == layout.cells[count - 2].row);
+
+    const double bottom = layout.totalSize.height();
+    const QRectF view(0.0, bottom - 600.0, layout.totalSize.width(), 600.0);
+    QVERIFY(layout.pagesIntersecting(view).contains(count - 1));
+    QCOMPARE(layout.nearestPageInLayout(QPointF(last.rect.center().x(), bottom - 1.0), bottom), count - 1);
+    QCOMPARE(layout.nearestPageInLayout(last.rect.center(), 0.0), count - 1);
+    QCOMPARE(layout.pageAtLayoutPoint(last.rect.center(), 0.0), count - 1);
+    QCOMPARE(layout.pageAtLayoutPoint(layout.cells[0].rect.center(), bottom), 0);
+}
+
+void TestZoPDFPageLayout::geometryTableRuns()
+{
+    ZoPDFPageGeometryTable table;
+    QVERIFY(table.isEmpty());
+    ZoPDFPageGeometry turned = page(842, 595);
+    turned.rotation = 1;
+    // Sizes that QSizeF's fuzzy comparison would call equal stay apart.
+    const ZoPDFPageGeometry almost = page(595.0 + 1e-13, 842);
+    table << page(595, 842) << page(595, 842) << turned << almost;
+    table.append(page(595, 842), 3);
+    table.append(turned, 0);
+    QCOMPARE(table.size(), 7);
+    QCOMPARE(table.runCount(), 4);
+    const QList<double> widths = {595, 595, 842, 595.0 + 1e-13, 595, 595, 595};
+    for (int i = 0; i < table.size(); ++i) {
+        QVERIFY(table.at(i).size.width() == widths.at(i));
+        QCOMPARE(table.at(i).rotation, i == 2 ? 1 : 0);
+    }
+    QCOMPARE(table.last().size, QSizeF(595, 842));
+    table.clear();
+    QCOMPARE(table.size(), 0);
+    QCOMPARE(table.runCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestZoPDFPageLayout)
