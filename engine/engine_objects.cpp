@@ -106,14 +106,24 @@ void zo_object_set_free(fz_context *p_ctx, ZoObjectSet *p_set)
     p_set->count = 0;
 }
 
-pdf_obj *zo_dict_get_inherited(fz_context *p_ctx, pdf_obj *p_dict, pdf_obj *p_key)
+namespace {
+
+// Parent chains are short (a page tree a few levels deep), and the page geometry of a long
+// document asks a million times: the first levels are checked for loops against a small
+// list, and only a longer chain goes on with a set, which allocates.
+constexpr int ShortChain = 16;
+
+pdf_obj *inheritedAlongLongChain(fz_context *p_ctx, pdf_obj *p_node, pdf_obj *p_key, pdf_obj *const *p_seen,
+                                 int p_seenCount)
 {
     ZoObjectSet visited = {};
     pdf_obj *found = nullptr;
     fz_var(found);
     fz_try(p_ctx)
     {
-        pdf_obj *node = pdf_resolve_indirect_chain(p_ctx, p_dict);
+        for (int i = 0; i < p_seenCount; ++i)
+            zo_object_set_insert(p_ctx, &visited, p_seen[i]);
+        pdf_obj *node = p_node;
         while (pdf_is_dict(p_ctx, node) && zo_object_set_insert(p_ctx, &visited, node)) {
             found = pdf_dict_get(p_ctx, node, p_key);
             if (found)
@@ -130,6 +140,28 @@ pdf_obj *zo_dict_get_inherited(fz_context *p_ctx, pdf_obj *p_dict, pdf_obj *p_ke
         fz_rethrow(p_ctx);
     }
     return found;
+}
+
+} // namespace
+
+pdf_obj *zo_dict_get_inherited(fz_context *p_ctx, pdf_obj *p_dict, pdf_obj *p_key)
+{
+    pdf_obj *seen[ShortChain];
+    int seenCount = 0;
+    pdf_obj *node = pdf_resolve_indirect_chain(p_ctx, p_dict);
+    while (pdf_is_dict(p_ctx, node)) {
+        for (int i = 0; i < seenCount; ++i) {
+            if (seen[i] == node)
+                return nullptr;
+        }
+        if (seenCount == ShortChain)
+            return inheritedAlongLongChain(p_ctx, node, p_key, seen, seenCount);
+        seen[seenCount++] = node;
+        if (pdf_obj *found = pdf_dict_get(p_ctx, node, p_key))
+            return found;
+        node = pdf_resolve_indirect_chain(p_ctx, pdf_dict_get(p_ctx, node, PDF_NAME(Parent)));
+    }
+    return nullptr;
 }
 
 void zo_walk_name_tree(fz_context *p_ctx, pdf_obj *p_root, ZoNameTreeVisitor p_visit, void *p_user)

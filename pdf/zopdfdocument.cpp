@@ -31,6 +31,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -524,13 +525,14 @@ bool ZoPDFDocument::readPageGeometries(ZoPDFPageGeometryTable *p_table)
     if (!p_table || status != LoadOk || isFullXfa())
         return false;
     const int count = pages.size();
-    QVector<ZOPDF_PAGEGEOMETRY> records(count);
-    const int filled = count > 0 ? FPDF_ZoGetPageGeometries(document, 0, count, records.data()) : 0;
+    // The engine writes every record; a long document's would otherwise be cleared twice.
+    std::unique_ptr<ZOPDF_PAGEGEOMETRY[]> records(new ZOPDF_PAGEGEOMETRY[std::max(count, 1)]);
+    const int filled = count > 0 ? FPDF_ZoGetPageGeometries(document, 0, count, records.get()) : 0;
     if (filled < 0)
         return false;
     p_table->clear();
     for (int i = 0; i < filled; ++i) {
-        const ZOPDF_PAGEGEOMETRY &record = records.at(i);
+        const ZOPDF_PAGEGEOMETRY &record = records[i];
         ZoPDFPageGeometry entry;
         if (record.valid) {
             entry.size = QSizeF(record.width, record.height);
