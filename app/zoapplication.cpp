@@ -106,12 +106,10 @@ ZoApplication::~ZoApplication()
     languageEntries.clear();
     // Only after a failed start-up is the store still here; it has seen no change worth
     // keeping but its own seeding, and deleting it just writes that back.
-    delete settingsStore;
-    settingsStore = nullptr;
+    settingsStore.reset();
     if (handOverBlock) {
         handOverBlock->remove();
-        delete handOverBlock;
-        handOverBlock = nullptr;
+        handOverBlock.reset();
     }
 }
 
@@ -144,7 +142,8 @@ bool ZoApplication::initialize(ZoSplashInterface *p_splash)
         setStyle(style);
 
     createFolders();
-    settingsStore = new ZoSettings(QDir::cleanPath(dataFolder + QDir::separator() + QStringLiteral("settings.json")));
+    settingsStore =
+        std::make_unique<ZoSettings>(QDir::cleanPath(dataFolder + QDir::separator() + QStringLiteral("settings.json")));
     loadTextsDictionary(textsObject.dictionary(), QStringLiteral("texts.json"));
     loadTranslations();
     if (p_splash)
@@ -169,7 +168,7 @@ bool ZoApplication::initialize(ZoSplashInterface *p_splash)
             Qt::UniqueConnection);
     runTimeTimer.start();
 
-    writeUsageCounter(settingsStore, QLatin1String(startCountCounterKey), qint64(startCount()) + 1);
+    writeUsageCounter(settingsStore.get(), QLatin1String(startCountCounterKey), qint64(startCount()) + 1);
 
     if (handOverBlock && pollTimer)
         pollTimer->start();
@@ -188,15 +187,13 @@ void ZoApplication::shutdown()
     onAppRuntimeUpdateTimerTimeout();
     if (engine)
         engine->shutdown();
-    delete settingsStore;
-    settingsStore = nullptr;
+    settingsStore.reset();
     delete pollTimer;
     pollTimer = nullptr;
     if (handOverBlock) {
         // Later starts then find no block and run as the instance once the lock is free.
         handOverBlock->remove();
-        delete handOverBlock;
-        handOverBlock = nullptr;
+        handOverBlock.reset();
     }
     delete advertisingObject;
     advertisingObject = nullptr;
@@ -206,7 +203,7 @@ void ZoApplication::setUpHandOverBlock()
 {
     // Without a block this instance still holds the lock: later starts end after trying
     // to hand over, and say so.
-    handOverBlock = ZoInstanceHandOver::setUpBlock(ZoPlatformHelper::handOverBlockPath());
+    handOverBlock.reset(ZoInstanceHandOver::setUpBlock(ZoPlatformHelper::handOverBlockPath()));
 }
 
 QList<QByteArray> ZoApplication::handOverArguments(const QList<QByteArray> &p_arguments, const QByteArray &p_folder,
@@ -291,7 +288,7 @@ void ZoApplication::pollInstanceMessages()
         return;
     QList<QByteArray> records;
     // The block is freed at once: its writer waits for that, and the next one with it.
-    if (ZoInstanceHandOver::takePending(handOverBlock, records)) {
+    if (ZoInstanceHandOver::takePending(handOverBlock.get(), records)) {
         QStringList arguments;
         for (const QByteArray &record : qAsConst(records)) {
             // A name that does not survive decoding could only open another file.
@@ -677,12 +674,12 @@ void ZoApplication::clearRecentFiles()
 
 qint64 ZoApplication::storedRunTime() const
 {
-    return readUsageCounter(settingsStore, QLatin1String(runTimeCounterKey));
+    return readUsageCounter(settingsStore.get(), QLatin1String(runTimeCounterKey));
 }
 
 int ZoApplication::startCount() const
 {
-    const qint64 count = readUsageCounter(settingsStore, QLatin1String(startCountCounterKey));
+    const qint64 count = readUsageCounter(settingsStore.get(), QLatin1String(startCountCounterKey));
     if (count < std::numeric_limits<int>::min() || count > std::numeric_limits<int>::max())
         return 0;
     return int(count);
@@ -707,7 +704,7 @@ void ZoApplication::onAppRuntimeUpdateTimerTimeout()
         return;
     const qint64 previous = storedRunTime();
     const qint64 total = runTimeAtStart + elapsedSeconds();
-    writeUsageCounter(settingsStore, QLatin1String(runTimeCounterKey), total);
+    writeUsageCounter(settingsStore.get(), QLatin1String(runTimeCounterKey), total);
     if (runTimeCrossesAdvertBoundary(previous, total) && findMainWindow().first && advertWindowOpener)
         advertWindowOpener();
 }

@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class QPrinter;
 class QSoundEffect;
@@ -60,7 +61,7 @@ public:
     bool initialize(ZoSplashInterface *p_splash);
     void shutdown();
 
-    ZoSettings *settings() const { return settingsStore; }
+    ZoSettings *settings() const { return settingsStore.get(); }
     QString applicationDataFolder() const { return dataFolder; }
     QString documentsFolder() const { return docsFolder; }
 
@@ -163,13 +164,13 @@ private:
     ZoTexts textsObject;
     ZoPlatformHelper platform;
     ZoStyleSheetLoader sheetLoader;
-    ZoSettings *settingsStore = nullptr;
+    std::unique_ptr<ZoSettings> settingsStore;
     QList<ZoLanguageEntry *> languageEntries;
     int currentLanguage = -1;
     QHash<QString, QCursor> cursors;
     double dpiFactor = 1.0;
     double inverseDpiFactor = 1.0;
-    ZoSharedBlock *handOverBlock = nullptr;
+    std::unique_ptr<ZoSharedBlock> handOverBlock;
     QTimer *pollTimer = nullptr;
     int handOverTimeoutMs = 10000;
     // Hand-overs taken from the block and not opened yet: opening one may run a modal

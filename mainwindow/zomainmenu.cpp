@@ -223,7 +223,7 @@ void ZoMainMenu::onDefaultSubMenuAboutToShow()
                             commaNumber(convertLength(height, ZoLengthUnitPoint, unit)), unitName);
     }
 
-    int formType = 0;
+    int formType = FORMTYPE_NONE;
     {
         ZoPDFLibrary *library = ZoPDFLibrary::instance();
         QMutexLocker locker(library ? library->engineMutex() : nullptr);
@@ -231,9 +231,9 @@ void ZoMainMenu::onDefaultSubMenuAboutToShow()
             formType = FPDF_GetFormType(document->engineDocument());
     }
     QString forms = tr("no");
-    if (formType == 1)
+    if (formType == FORMTYPE_ACRO_FORM)
         forms = tr("yes (Acroform)");
-    else if (formType == 2 || formType == 3)
+    else if (formType == FORMTYPE_XFA_FULL || formType == FORMTYPE_XFA_FOREGROUND)
         forms = tr("yes (XFA)");
 
     QString html = QStringLiteral("<table width=\"320\"><tr></tr>");

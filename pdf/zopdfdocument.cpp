@@ -138,8 +138,8 @@ ZoPDFDocument::~ZoPDFDocument()
 
     QMutexLocker locker(engineLock());
     pages.clear();
-    delete formFieldEnvironment;
-    formFieldEnvironment = nullptr;
+    // The form layer reads the document, so it goes before the engine closes it.
+    formFieldEnvironment.reset();
     if (document)
         FPDF_CloseDocument(document);
     document = nullptr;
@@ -251,7 +251,7 @@ bool ZoPDFDocument::loadWorkingCopy(const QString &p_path, const QByteArray &p_p
 bool ZoPDFDocument::openLockFile(const QString &p_path)
 {
     closeLockFile();
-    lockFile = new QFile(p_path);
+    lockFile = std::make_unique<QFile>(p_path);
     return lockFile->open(ProbeWriteMode);
 }
 
@@ -261,8 +261,7 @@ void ZoPDFDocument::closeLockFile()
         return;
     if (lockFile->isOpen())
         lockFile->close();
-    delete lockFile;
-    lockFile = nullptr;
+    lockFile.reset();
 }
 
 QString ZoPDFDocument::loadStatusText(int p_status)

@@ -130,7 +130,7 @@ public:
     bool usesFile(const QString &p_path) const;
 
     QString title() const { return documentTitle; }
-    ZoPDFDocumentFormFieldInterface *formField() const { return formFieldEnvironment; }
+    ZoPDFDocumentFormFieldInterface *formField() const { return formFieldEnvironment.get(); }
     // Empty when the document was opened without one.
     QString password() const { return documentPassword; }
     FPDF_DOCUMENT engineDocument() const { return document; }
@@ -285,7 +285,7 @@ private:
     // being held by another program).
     bool writeNotPermitted = false;
     QByteArray fileBytes;
-    QFile *lockFile = nullptr;
+    std::unique_ptr<QFile> lockFile;
     int status = LoadNotLoaded;
     QVector<QSharedPointer<ZoPDFPage>> pages;
     bool geometryStale = true;
@@ -294,7 +294,7 @@ private:
     bool textSearchLocked = false;
     ZoPDFAnnotationTextSearchState commentSearchState;
     bool commentSearchLocked = false;
-    ZoPDFDocumentFormFieldInterface *formFieldEnvironment = nullptr;
+    std::unique_ptr<ZoPDFDocumentFormFieldInterface> formFieldEnvironment;
     QString documentPassword;
     // Pages other threads loaded, in load order, until the document's thread announces them.
     QMutex pendingLoadsMutex;

@@ -28,16 +28,15 @@ void syncFolderOf(const QString &p_path)
 
 ZoPDFFileWriter::ZoPDFFileWriter(const QString &p_path)
 {
-    file = new QSaveFile(p_path);
+    file = std::make_unique<QSaveFile>(p_path);
     // Writing straight into the target when its folder cannot take a temporary file would
     // destroy the target on any failure; such a save fails instead.
     file->setDirectWriteFallback(false);
     if (!file->open(QIODevice::WriteOnly)) {
-        delete file;
-        file = nullptr;
+        file.reset();
         return;
     }
-    attach(file);
+    attach(file.get());
 }
 
 ZoPDFFileWriter::~ZoPDFFileWriter()
@@ -45,8 +44,9 @@ ZoPDFFileWriter::~ZoPDFFileWriter()
     detach();
     if (file && !committed)
         file->cancelWriting();
-    // Deleting an uncommitted QSaveFile removes its temporary file.
-    delete file;
+    // Deleting an uncommitted QSaveFile removes its temporary file; the stream on it went
+    // with detach, so it goes now rather than after the base's destructor.
+    file.reset();
 }
 
 bool ZoPDFFileWriter::commit()

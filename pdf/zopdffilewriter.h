@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class QSaveFile;
 
 class ZoPDFFileWriter : public ZoPDFStreamWriter
@@ -28,6 +30,6 @@ public:
     static void setSyncFunctionForTesting(SyncFunction p_sync);
 
 private:
-    QSaveFile *file = nullptr;
+    std::unique_ptr<QSaveFile> file;
     bool committed = false;
 };

@@ -5,13 +5,12 @@
 
 ZoPDFMemWriter::ZoPDFMemWriter()
 {
-    buffer = new QBuffer;
+    buffer = std::make_unique<QBuffer>();
     if (!buffer->open(QIODevice::WriteOnly)) {
-        delete buffer;
-        buffer = nullptr;
+        buffer.reset();
         return;
     }
-    attach(buffer);
+    attach(buffer.get());
 }
 
 ZoPDFMemWriter::~ZoPDFMemWriter()
@@ -19,7 +18,6 @@ ZoPDFMemWriter::~ZoPDFMemWriter()
     detach();
     if (buffer)
         buffer->close();
-    delete buffer;
 }
 
 QByteArray ZoPDFMemWriter::data() const

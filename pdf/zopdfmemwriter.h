@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <memory>
+
 class QBuffer;
 
 class ZoPDFMemWriter : public ZoPDFStreamWriter
@@ -17,5 +19,5 @@ public:
     QByteArray data() const;
 
 private:
-    QBuffer *buffer = nullptr;
+    std::unique_ptr<QBuffer> buffer;
 };

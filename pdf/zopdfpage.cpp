@@ -60,15 +60,14 @@ ZoPDFPage::ZoPDFPage(ZoPDFDocument *p_document, int p_index, double p_width, dou
     }
     pageStatus = StatusLoaded;
     readGeometry();
-    pageText = new ZoPDFPageText(this);
+    pageText = std::make_unique<ZoPDFPageText>(this);
 }
 
 ZoPDFPage::~ZoPDFPage()
 {
     QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
-    // The engine's text page reads the page, so it goes first.
-    delete pageText;
-    pageText = nullptr;
+    // The engine's text page reads the page, so it goes first, under the engine lock.
+    pageText.reset();
     if (page)
         FPDF_ClosePage(page);
     page = nullptr;
@@ -81,8 +80,8 @@ ZoPDFPageText *ZoPDFPage::text() const
         return nullptr;
     QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
     if (!pageText)
-        pageText = new ZoPDFPageText(const_cast<ZoPDFPage *>(this));
-    return pageText;
+        pageText = std::make_unique<ZoPDFPageText>(const_cast<ZoPDFPage *>(this));
+    return pageText.get();
 }
 
 bool ZoPDFPage::releaseText()
@@ -92,15 +91,14 @@ bool ZoPDFPage::releaseText()
         return false;
     if (pageText && pageText->status() == ZoPDFPageText::StatusLoaded)
         releasedCharCount = pageText->charCount();
-    delete pageText;
-    pageText = nullptr;
+    pageText.reset();
     return true;
 }
 
 ZoPDFPageText *ZoPDFPage::heldText() const
 {
     QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
-    return pageText;
+    return pageText.get();
 }
 
 void ZoPDFPage::readGeometry()
@@ -396,8 +394,9 @@ bool ZoPDFPage::blackenSelectedText(QString *p_keptText)
     const bool written = FPDFPage_GenerateContent(page, 1) != 0;
     if (pageStatus == StatusLoaded) {
         pageText->clearSelection();
-        delete pageText;
-        pageText = new ZoPDFPageText(this);
+        // The old text page goes before a new one reads the changed page.
+        pageText.reset();
+        pageText = std::make_unique<ZoPDFPageText>(this);
     }
     return written && pageStatus == StatusLoaded;
 }

@@ -14,6 +14,8 @@
 #include <QRectF>
 #include <QTransform>
 
+#include <memory>
+
 class QPainter;
 class ZoPDFDocument;
 class ZoPDFPageText;
@@ -121,7 +123,7 @@ private:
 
     ZoPDFDocument *ownerDocument = nullptr;
     FPDF_PAGE page = nullptr;
-    mutable ZoPDFPageText *pageText = nullptr;
+    mutable std::unique_ptr<ZoPDFPageText> pageText;
     bool bySearch = false;
     // The character count of a released text layer, so that counting needs no reading back.
     int releasedCharCount = -1;

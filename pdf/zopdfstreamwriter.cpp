@@ -22,13 +22,12 @@ void ZoPDFStreamWriter::attach(QIODevice *p_device)
     detach();
     device = p_device;
     if (device && device->isOpen())
-        stream = new QDataStream(device);
+        stream = std::make_unique<QDataStream>(device);
 }
 
 void ZoPDFStreamWriter::detach()
 {
-    delete stream;
-    stream = nullptr;
+    stream.reset();
     device = nullptr;
 }
 

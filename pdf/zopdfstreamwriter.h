@@ -5,6 +5,8 @@
 
 #include "engine/fpdf_save.h"
 
+#include <memory>
+
 class QDataStream;
 class QIODevice;
 
@@ -33,5 +35,5 @@ protected:
 
 private:
     QIODevice *device = nullptr;
-    QDataStream *stream = nullptr;
+    std::unique_ptr<QDataStream> stream;
 };

@@ -89,22 +89,8 @@ void ZoPDFDocumentMagnifyView::changeZoom(int p_operation, double p_value)
     int page = centerPage;
     const QPointF before = mapPoint(center, ZoPDFDocSingleViewTransformGraph::SpacePagePoints,
                                     ZoPDFDocSingleViewTransformGraph::SpaceViewPixels, &page);
-    switch (p_operation) {
-    case 0:
-        stepZoom(-1);
-        break;
-    case 1:
-        setZoom(std::clamp(p_value, MinZoom, MaxZoom));
-        break;
-    case 2:
-        stepZoom(1);
-        break;
-    case 3:
-        setZoom(1.0);
-        break;
-    default:
+    if (!applyZoomOperation(p_operation, p_value))
         return;
-    }
     page = centerPage;
     const QPointF after = mapPoint(center, ZoPDFDocSingleViewTransformGraph::SpacePagePoints,
                                    ZoPDFDocSingleViewTransformGraph::SpaceViewPixels, &page);

@@ -30,7 +30,7 @@ public:
     void setCenter(const QPointF &p_point, int p_pageNr, int p_rotation, int p_viewMode);
     QPointF centerPoint() const { return center; }
     int centerPageNr() const { return centerPage; }
-    // 0 a step out, 1 to p_value, 2 a step in, 3 to 1.0; the centre stays in place.
+    // p_operation is a ZoomOperation; the centre stays in place.
     void changeZoom(int p_operation, double p_value);
 
     // The document's pages changed: the layout is rebuilt and the actual page kept within

@@ -526,22 +526,8 @@ void ZoPDFDocumentSingleView::zoomAtPoint(int p_operation, double p_value, const
     const QPointF pagePoint = mapPoint(anchor, Graph::SpaceViewPixels, Graph::SpaceCellUnits, &page, true);
     if (page < 0)
         return;
-    switch (p_operation) {
-    case 0:
-        stepZoom(-1);
-        break;
-    case 1:
-        setZoom(p_value);
-        break;
-    case 2:
-        stepZoom(1);
-        break;
-    case 3:
-        setZoom(1.0);
-        break;
-    default:
+    if (!applyZoomOperation(p_operation, p_value))
         return;
-    }
     keepPointAt(anchor, pagePoint, Graph::SpaceCellUnits, page);
     if (!p_keepFitMode) {
         if (fit != 0) {
@@ -573,7 +559,7 @@ void ZoPDFDocumentSingleView::zoomToRect(const QRectF &p_viewRect)
     if (page < 0)
         return;
     const QPointF centre = viewCentre();
-    zoomAtPoint(1, newZoom, &centre, false);
+    zoomAtPoint(ZoomToValue, newZoom, &centre, false);
     setScrollOffset(mapPoint(corner, Graph::SpaceCellUnits, Graph::SpaceLayoutPixels, &page));
     if (fit != 0) {
         fit = 0;
@@ -671,7 +657,7 @@ void ZoPDFDocumentSingleView::updateFitZoom(bool p_reset)
         fitOscillation.clear();
     }
     const QPointF centre = viewCentre();
-    zoomAtPoint(1, newZoom, &centre, true);
+    zoomAtPoint(ZoomToValue, newZoom, &centre, true);
 }
 
 void ZoPDFDocumentSingleView::setViewMode(int p_mode)
@@ -804,7 +790,7 @@ void ZoPDFDocumentSingleView::goToDestination(const ZoPDFDestination &p_destinat
     switch (p_destination.viewType()) {
     case ZoPDFDestination::ViewXYZ:
         if (p_destination.hasZoom() && p_destination.zoom() > 0.0)
-            zoomAtPoint(1, p_destination.zoom(), &centre, false);
+            zoomAtPoint(ZoomToValue, p_destination.zoom(), &centre, false);
         break;
     case ZoPDFDestination::ViewFit:
     case ZoPDFDestination::ViewFitB:
@@ -839,7 +825,7 @@ void ZoPDFDocumentSingleView::goToDestination(const ZoPDFDestination &p_destinat
     }
     if (p_destination.viewType() != ZoPDFDestination::ViewXYZ && newZoom > 0.0 && std::isfinite(newZoom)
         && !isEqualRounded(newZoom, zoomFactor, 5))
-        zoomAtPoint(1, newZoom, &centre, false);
+        zoomAtPoint(ZoomToValue, newZoom, &centre, false);
 
     int page = pageIndex;
     const QPointF point = mapPoint(QPointF(p_destination.left(), p_destination.top()), Graph::SpacePDFUserSpace,
@@ -1020,7 +1006,7 @@ void ZoPDFDocumentSingleView::handleWheel(QWheelEvent *p_event)
     const Qt::KeyboardModifiers modifiers = p_event->modifiers();
     if (modifiers & Qt::ControlModifier) {
         const QPointF point = p_event->position();
-        zoomAtPoint(vertical > 0 ? 2 : 0, 0.0, &point, false);
+        zoomAtPoint(vertical > 0 ? ZoomInStep : ZoomOutStep, 0.0, &point, false);
     } else {
         const QPointF delta = (modifiers & Qt::ShiftModifier) ? QPointF(-5.0 * vertical, -5.0 * horizontal)
                                                               : QPointF(-5.0 * horizontal, -5.0 * vertical);

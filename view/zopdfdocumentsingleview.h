@@ -69,8 +69,8 @@ public:
     void updateActualPageNr();
     void publishPageNumber();
     void publishZoom();
-    // Operation 0 zooms out a step, 1 sets p_value, 2 zooms in a step, 3 sets 100 %; the
-    // view point (the view's centre without one) stays where it is on screen.
+    // p_operation is a ZoomOperation; the view point (the view's centre without one) stays
+    // where it is on screen.
     void zoomAtPoint(int p_operation, double p_value, const QPointF *p_viewPoint, bool p_keepFitMode);
     // Zooms and scrolls so that a rectangle of view pixels fills the view; switches the fit
     // mode off.

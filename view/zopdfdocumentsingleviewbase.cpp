@@ -254,6 +254,26 @@ QPointF ZoPDFDocumentSingleViewBase::visiblePageArea(const QRectF &p_pageRect, c
     return QPointF(part.topLeft());
 }
 
+bool ZoPDFDocumentSingleViewBase::applyZoomOperation(int p_operation, double p_value)
+{
+    switch (p_operation) {
+    case ZoomOutStep:
+        stepZoom(-1);
+        return true;
+    case ZoomToValue:
+        setZoom(p_value);
+        return true;
+    case ZoomInStep:
+        stepZoom(1);
+        return true;
+    case ZoomToOriginal:
+        setZoom(1.0);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void ZoPDFDocumentSingleViewBase::setZoom(double p_zoom)
 {
     if (std::isnan(p_zoom))

@@ -78,6 +78,19 @@ public:
     QPointF visiblePageArea(const QRectF &p_pageRect, const QPointF &p_origin, const QRectF &p_area,
                             QRectF *p_clipRect) const;
 
+    // The zoom changes the single view and the magnify view take, passed as the int of their
+    // callers (the scale commands' variants follow the same order).
+    enum ZoomOperation
+    {
+        ZoomOutStep = 0,
+        ZoomToValue = 1,
+        ZoomInStep = 2,
+        ZoomToOriginal = 3
+    };
+    // Applies p_operation, with p_value for ZoomToValue; false for an operation that is none
+    // of them, which changes nothing.
+    bool applyZoomOperation(int p_operation, double p_value);
+
     // Clamped to MinZoom .. MaxZoom. Equal to 5 decimal places counts as no change.
     void setZoom(double p_zoom);
     // To the next zoom step above (p_direction > 0) or below (< 0).

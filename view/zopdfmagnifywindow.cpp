@@ -139,7 +139,7 @@ void ZoPDFMagnifyWindow::onZoomLineEditEditingFinished()
     double percent = 0.0;
     if (!parseZoomText(zoomEdit->text(), &percent))
         return;
-    magnifier->changeZoom(1, percent / 100.0);
+    magnifier->changeZoom(ZoPDFDocumentSingleViewBase::ZoomToValue, percent / 100.0);
     updateZoomControls();
     emit sRequestDocumentViewRepaint();
 }
@@ -161,21 +161,21 @@ void ZoPDFMagnifyWindow::onZoomComboBoxActivated(int p_index)
 
 void ZoPDFMagnifyWindow::onZoomSliderMoved(int p_position)
 {
-    magnifier->changeZoom(1, p_position / 100.0);
+    magnifier->changeZoom(ZoPDFDocumentSingleViewBase::ZoomToValue, p_position / 100.0);
     updateZoomControls();
     emit sRequestDocumentViewRepaint();
 }
 
 void ZoPDFMagnifyWindow::onZoomMinusButtonClicked()
 {
-    magnifier->changeZoom(0, 0.0);
+    magnifier->changeZoom(ZoPDFDocumentSingleViewBase::ZoomOutStep, 0.0);
     updateZoomControls();
     emit sRequestDocumentViewRepaint();
 }
 
 void ZoPDFMagnifyWindow::onZoomPlusButtonClicked()
 {
-    magnifier->changeZoom(2, 0.0);
+    magnifier->changeZoom(ZoPDFDocumentSingleViewBase::ZoomInStep, 0.0);
     updateZoomControls();
     emit sRequestDocumentViewRepaint();
 }

@@ -57,36 +57,27 @@ bool ZoPDFViewAsyncRenderer::renderPixmap(QPainter *p_painter)
 
 void ZoPDFViewAsyncRenderer::renderView(QPainter *p_painter)
 {
-    ZoPDFDocumentSingleViewBase *view = singleView;
-    if (!view)
+    ViewSnapshot pass;
+    if (!snapshotView(&pass))
         return;
-    ZoPDFDocument *document = view->pdfDocument();
-    ZoPDFDocumentFormFieldInterface *formLayer = document ? document->formField() : nullptr;
-    const FPDF_FORMHANDLE formHandle = formLayer ? formLayer->formHandle() : nullptr;
-    const QRectF viewRect(QPointF(0.0, 0.0), QSizeF(view->viewSize()));
-    const QPointF origin = view->viewOrigin();
-    const ZoPDFPageLayout &layout = view->pageLayout();
-    const QList<int> visiblePages = view->visiblePages();
-    const int rotation = view->rotation();
-    const double zoom = view->zoom();
 
     const bool fullPass = dirtyRects.isEmpty();
     QList<QRectF> areas;
     if (fullPass) {
-        areas << viewRect;
-        p_painter->fillRect(viewRect, Qt::gray);
+        areas << pass.viewRect;
+        p_painter->fillRect(pass.viewRect, Qt::gray);
     } else {
         areas = dirtyRects;
     }
 
     QList<ZoPDFAsyncPageRenderer::RenderJob> passJobs;
-    for (int pageIndex : visiblePages) {
-        if (pageIndex < 0 || pageIndex >= layout.cells.size())
+    for (int pageIndex : pass.visiblePages) {
+        if (pageIndex < 0 || pageIndex >= pass.layout.cells.size())
             continue;
-        const QRectF cell = layout.cells[pageIndex].rect;
+        const QRectF cell = pass.layout.cells[pageIndex].rect;
         for (const QRectF &area : qAsConst(areas)) {
             QRectF clip;
-            const QPointF position = view->visiblePageArea(cell, origin, area, &clip);
+            const QPointF position = pass.view->visiblePageArea(cell, pass.origin, area, &clip);
             if (clip.isNull())
                 continue;
             const QRectF target(position, clip.size());
@@ -97,11 +88,10 @@ void ZoPDFViewAsyncRenderer::renderView(QPainter *p_painter)
                 if (!cache.isEmpty()) {
                     p_painter->setClipRect(area, Qt::ReplaceClip);
                     for (const ZoPDFAsyncPageRenderer::RenderJob &cached : cache) {
-                        if (!cached.finished || !cached.succeeded || !visiblePages.contains(cached.pageIdx))
+                        if (!cached.finished || !cached.succeeded || !pass.visiblePages.contains(cached.pageIdx))
                             continue;
-                        const QRectF place =
-                            mappedRect(view, cached.pageRect, cached.pageIdx, Graph::SpaceNormalisedPage,
-                                       Graph::SpaceViewPixels);
+                        const QRectF place = mappedRect(pass.view, cached.pageRect, cached.pageIdx,
+                                                        Graph::SpaceNormalisedPage, Graph::SpaceViewPixels);
                         if (place.intersects(area))
                             p_painter->drawImage(place, cached.image);
                     }
@@ -111,13 +101,13 @@ void ZoPDFViewAsyncRenderer::renderView(QPainter *p_painter)
             }
             ZoPDFAsyncPageRenderer::RenderJob job;
             job.pageIdx = pageIndex;
-            job.zoom = zoom;
-            job.rotation = rotation;
+            job.zoom = pass.zoom;
+            job.rotation = pass.rotation;
             job.useClipRect = true;
             job.clipRect = clip;
             job.viewRect = target;
-            job.pageRect = mappedRect(view, target, pageIndex, Graph::SpaceViewPixels, Graph::SpaceNormalisedPage);
-            job.formHandle = formHandle;
+            job.pageRect = mappedRect(pass.view, target, pageIndex, Graph::SpaceViewPixels, Graph::SpaceNormalisedPage);
+            job.formHandle = pass.formHandle;
             job.useCache = fullPass && !fullRefresh;
             job.storeInCache = fullPass;
             passJobs.append(job);

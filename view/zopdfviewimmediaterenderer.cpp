@@ -99,24 +99,14 @@ bool ZoPDFViewImmediateRenderer::scrollPixmap(QPainter *p_painter, const QPointF
 
 bool ZoPDFViewImmediateRenderer::renderAreas(QPainter *p_painter, const QColor &p_background, bool p_wholeView)
 {
-    ZoPDFDocumentSingleViewBase *view = singleView;
-    if (!view)
+    ViewSnapshot pass;
+    if (!snapshotView(&pass))
         return true;
 
-    ZoPDFDocument *document = view->pdfDocument();
-    ZoPDFDocumentFormFieldInterface *formLayer = document ? document->formField() : nullptr;
-    const FPDF_FORMHANDLE formHandle = formLayer ? formLayer->formHandle() : nullptr;
-    const QRectF viewRect(QPointF(0.0, 0.0), QSizeF(view->viewSize()));
-    const QPointF origin = view->viewOrigin();
-    const ZoPDFPageLayout &layout = view->pageLayout();
-    const QList<int> visiblePages = view->visiblePages();
-    const int rotation = view->rotation();
-    const double scale = view->viewScale();
-
-    if (p_wholeView || !scrollPixmap(p_painter, origin)) {
+    if (p_wholeView || !scrollPixmap(p_painter, pass.origin)) {
         passAreas.clear();
         if (p_wholeView || dirtyRects.isEmpty()) {
-            passAreas << viewRect;
+            passAreas << pass.viewRect;
         } else {
             for (const QRectF &rect : qAsConst(dirtyRects))
                 passAreas << rect;
@@ -125,7 +115,7 @@ bool ZoPDFViewImmediateRenderer::renderAreas(QPainter *p_painter, const QColor &
     // An image of the view leaves the pixmap's bookkeeping alone.
     if (!p_wholeView) {
         pendingCauses = 0;
-        lastOrigin = origin;
+        lastOrigin = pass.origin;
     }
 
     // Source, so that a transparent background clears what was there.
@@ -136,25 +126,26 @@ bool ZoPDFViewImmediateRenderer::renderAreas(QPainter *p_painter, const QColor &
     p_painter->restore();
 
     bool complete = true;
-    for (int pageIndex : visiblePages) {
-        if (pageIndex < 0 || pageIndex >= layout.cells.size())
+    for (int pageIndex : pass.visiblePages) {
+        if (pageIndex < 0 || pageIndex >= pass.layout.cells.size())
             continue;
-        const QRectF pageRect = layout.cells[pageIndex].rect;
+        const QRectF pageRect = pass.layout.cells[pageIndex].rect;
         QSharedPointer<ZoPDFPage> page;
         bool looked = false;
         for (const QRectF &area : qAsConst(passAreas)) {
             QRectF clip;
-            const QPointF position = view->visiblePageArea(pageRect, origin, area, &clip);
+            const QPointF position = pass.view->visiblePageArea(pageRect, pass.origin, area, &clip);
             if (clip.isNull())
                 continue;
             if (!looked) {
                 looked = true;
-                if (document)
-                    page = document->getPage(pageIndex, true).toStrongRef();
+                if (pass.document)
+                    page = pass.document->getPage(pageIndex, true).toStrongRef();
             }
             if (!page)
                 break;
-            const QImage image = page->render(scale, rotation, &clip, true, false, false, formHandle, false);
+            const QImage image =
+                page->render(pass.scale, pass.rotation, &clip, true, false, false, pass.formHandle, false);
             if (image.isNull()) {
                 if (ZoPDFLibrary::instance()->isRenderingSuspended())
                     complete = false;

@@ -1,6 +1,8 @@
 // The renderer's pixmap and its record of what is out of date.
 #include "view/zopdfviewrenderer.h"
 
+#include "pdf/zopdfdocument.h"
+#include "pdf/zopdfdocumentformfieldinterface.h"
 #include "view/zopdfdocumentsingleviewbase.h"
 
 #include <cstdio>
@@ -83,4 +85,23 @@ void ZoPDFViewRenderer::reportPageOnScreen() const
         return;
     reported = true;
     std::fputs("first page on screen\n", stderr);
+}
+
+bool ZoPDFViewRenderer::snapshotView(ViewSnapshot *p_snapshot) const
+{
+    ZoPDFDocumentSingleViewBase *view = singleView;
+    if (!view)
+        return false;
+    p_snapshot->view = view;
+    p_snapshot->document = view->pdfDocument();
+    ZoPDFDocumentFormFieldInterface *formLayer = p_snapshot->document ? p_snapshot->document->formField() : nullptr;
+    p_snapshot->formHandle = formLayer ? formLayer->formHandle() : nullptr;
+    p_snapshot->viewRect = QRectF(QPointF(0.0, 0.0), QSizeF(view->viewSize()));
+    p_snapshot->origin = view->viewOrigin();
+    p_snapshot->layout = view->pageLayout();
+    p_snapshot->visiblePages = view->visiblePages();
+    p_snapshot->rotation = view->rotation();
+    p_snapshot->zoom = view->zoom();
+    p_snapshot->scale = view->viewScale();
+    return true;
 }

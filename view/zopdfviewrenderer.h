@@ -3,6 +3,9 @@
 // next copy, so that a paint without changes is one pixmap copy.
 #pragma once
 
+#include "engine/fpdf_formfill.h"
+#include "view/zopdfpagelayout.h"
+
 #include <QList>
 #include <QObject>
 #include <QPainter>
@@ -10,6 +13,7 @@
 #include <QPointer>
 #include <QRectF>
 
+class ZoPDFDocument;
 class ZoPDFDocumentSingleViewBase;
 
 class ZoPDFViewRenderer : public QObject
@@ -50,6 +54,26 @@ signals:
     void sRequestRender();
 
 protected:
+    // What one render pass reads of its view, read once at the pass's start so that every
+    // page of the pass sees the same view.
+    struct ViewSnapshot
+    {
+        ZoPDFDocumentSingleViewBase *view = nullptr;
+        // May be null: the view shows no document.
+        ZoPDFDocument *document = nullptr;
+        FPDF_FORMHANDLE formHandle = nullptr;
+        // The whole view, in view pixels from (0, 0).
+        QRectF viewRect;
+        QPointF origin;
+        ZoPDFPageLayout layout;
+        QList<int> visiblePages;
+        int rotation = 0;
+        double zoom = 1.0;
+        double scale = 1.0;
+    };
+    // False when the view has gone.
+    bool snapshotView(ViewSnapshot *p_snapshot) const;
+
     static constexpr QPainter::RenderHints PixmapRenderHints =
         QPainter::SmoothPixmapTransform | QPainter::Antialiasing | QPainter::TextAntialiasing;
 

@@ -3,6 +3,7 @@
 
 #include "app/commands/zocommandids.h"
 #include "mainwindow/commands/zocommandwindow.h"
+#include "mainwindow/commands/zooutputview.h"
 #include "mainwindow/zomainwidget.h"
 #include "pdf/zopdfdocument.h"
 #include "pdf/zopdfrendersuspender.h"
@@ -41,22 +42,11 @@ int ZoPrintPDFDocumentsCommand::execute()
     const ZoPDFRenderSuspender renderSuspender;
     const ZoPDFScriptPumpSuspender scriptSuspender;
 
-    ZoPDFDocumentView *view = nullptr;
-    if (kind == GivenView) {
-        if (!given)
-            return ResultNothingDone;
-        view = static_cast<ZoPDFDocumentViewArguments *>(given)->documentView;
-    } else {
-        view = mainWidget->activePDFDocumentView();
-    }
-    ZoPDFDocument *document = view ? view->pdfDocument() : nullptr;
-    if (!document)
+    ZoPDFDocumentView *view =
+        ZoOutputView::prepare(mainWidget, kind == GivenView, static_cast<ZoPDFDocumentViewArguments *>(given));
+    if (!view)
         return ResultNothingDone;
-
-    if (ZoPDFInteractionManagerInterface *interaction = view->interactionManager())
-        interaction->clearSelection();
-    document->clearTextSelection();
-    view->requestRepaint(true, false);
+    ZoPDFDocument *document = view->pdfDocument();
 
     const QPointer<ZoPDFDocument> guard(document);
     document->beforePrint();

@@ -4,6 +4,7 @@
 #include "app/commands/zocommandids.h"
 #include "app/zofilesystem.h"
 #include "app/zopdfgeneralprogressreporter.h"
+#include "mainwindow/commands/zooutputview.h"
 #include "mainwindow/zomainwidget.h"
 #include "pdf/zopdfdocument.h"
 #include "view/zopdfdocumentview.h"
@@ -31,23 +32,10 @@ int ZoSavePDFDocumentCommand::execute()
     if (!mainWidget)
         return ResultWrongContext;
 
-    ZoPDFDocumentView *view = nullptr;
-    if (way >= ViewWays) {
-        if (!args)
-            return ResultNothingDone;
-        view = args->documentView;
-    } else {
-        view = mainWidget->activePDFDocumentView();
-    }
-    ZoPDFDocument *document = view ? view->pdfDocument() : nullptr;
-    if (!document)
+    ZoPDFDocumentView *view = ZoOutputView::prepare(mainWidget, way >= ViewWays, args);
+    if (!view)
         return ResultNothingDone;
-
-    // No selection marks in what is written.
-    if (ZoPDFInteractionManagerInterface *interaction = view->interactionManager())
-        interaction->clearSelection();
-    document->clearTextSelection();
-    view->requestRepaint(true, false);
+    ZoPDFDocument *document = view->pdfDocument();
 
     document->beforeSave();
     const int result = save(mainWidget, document, args ? args->filePath : QString());

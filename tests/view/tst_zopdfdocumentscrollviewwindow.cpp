@@ -127,7 +127,7 @@ private slots:
         // Two columns, 4/3 zoom (a centimetre is 37.8 px: labelled every centimetre), the
         // second row's top in the middle of the view.
         view->setViewMode(3);
-        view->zoomAtPoint(1, 4.0 / 3.0, nullptr, false);
+        view->zoomAtPoint(ZoPDFDocumentSingleViewBase::ZoomToValue, 4.0 / 3.0, nullptr, false);
         const QRectF page2 = view->pageLayout().cells[2].rect;
         view->setScrollOffset(QPointF(0.0, page2.top() - 200.0));
         view->updateActualPageNr();

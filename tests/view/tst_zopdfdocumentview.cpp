@@ -6,7 +6,7 @@
 #include "pdf/zopdfchangereport.h"
 #include "pdf/zopdflibrary.h"
 #include "tests/view/viewtesthelpers.h"
-#include "view/commands/zocommentstrokedashpatterncommand.h"
+#include "view/commands/zocommentformattingcommands.h"
 #include "view/zopdfcommentpopupmanagerinterface.h"
 #include "view/zopdfcommenttoolformatting.h"
 #include "view/zopdfdocumentmagnifyview.h"

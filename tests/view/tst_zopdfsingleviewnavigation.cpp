@@ -123,7 +123,7 @@ private slots:
         ZoPDFDocumentSingleView *view = fixture.view;
         view->setViewMode(mode);
         view->setRotation(rotation);
-        view->zoomAtPoint(1, 2.0, nullptr, false);
+        view->zoomAtPoint(ZoPDFDocumentSingleViewBase::ZoomToValue, 2.0, nullptr, false);
         // Pages larger than the view on both axes: nothing is centred or clamped.
         view->goToPage(2, 2, true, false, false);
         view->scrollBy(QPointF(120.0, 150.0), false);
@@ -159,7 +159,7 @@ private slots:
         QSignalSpy spy(view, &ZoPDFDocumentSingleViewBase::sViewChanged);
         QTest::qWait(20);
         spy.clear();
-        view->zoomAtPoint(2, 0.0, nullptr, false);
+        view->zoomAtPoint(ZoPDFDocumentSingleViewBase::ZoomInStep, 0.0, nullptr, false);
         view->zoomToRect(QRectF(10.0, 10.0, 50.0, 50.0));
         view->goToPage(4, 0, true, false, true);
         QCOMPARE(view->zoom(), 1.0);
@@ -358,7 +358,7 @@ private slots:
         QVERIFY(fixture.isLoaded());
         ZoPDFDocumentSingleView *view = fixture.view;
         view->setViewMode(1);
-        view->zoomAtPoint(1, 2.0, nullptr, false);
+        view->zoomAtPoint(ZoPDFDocumentSingleViewBase::ZoomToValue, 2.0, nullptr, false);
         view->setScrollOffset(QPointF(60.0, 200.0));
         // Continuous: the offset stays where it is.
         view->goToPage(3, 0, false, true, false);
@@ -425,7 +425,7 @@ private slots:
         QVERIFY(fixture.isLoaded());
         ZoPDFDocumentSingleView *view = fixture.view;
         view->setViewMode(1);
-        view->zoomAtPoint(1, 2.0, nullptr, false);
+        view->zoomAtPoint(ZoPDFDocumentSingleViewBase::ZoomToValue, 2.0, nullptr, false);
 
         view->goToDestination(destination(2, type, values));
         QCOMPARE(view->actualPageNr(), 2);
@@ -492,7 +492,7 @@ private slots:
         QVERIFY(fixture.isLoaded());
         ZoPDFDocumentSingleView *view = fixture.view;
         view->setViewMode(1);
-        view->zoomAtPoint(1, 4.0, nullptr, false);
+        view->zoomAtPoint(ZoPDFDocumentSingleViewBase::ZoomToValue, 4.0, nullptr, false);
         // Turned a quarter, the box's y axis runs along the displayed page's width: 1000 px
         // of scroll is (1000 - gap) / 4 = 247.5 points from the left edge, so y 347.5.
         const QRectF cell = view->pageLayout().cells[1].rect;
@@ -544,7 +544,7 @@ private slots:
         QVERIFY(fixture.isLoaded());
         ZoPDFDocumentSingleView *view = fixture.view;
         view->setViewMode(1);
-        view->zoomAtPoint(1, 2.0, nullptr, false);
+        view->zoomAtPoint(ZoPDFDocumentSingleViewBase::ZoomToValue, 2.0, nullptr, false);
         view->setScrollOffset(QPointF(80.0, 1000.0));
         const QPointF centre(250.0, 150.0);
         int page = -1;
@@ -585,7 +585,7 @@ private slots:
         QVERIFY(fixture.isLoaded());
         ZoPDFDocumentSingleView *view = fixture.view;
         view->setViewMode(from);
-        view->zoomAtPoint(1, 2.0, nullptr, false);
+        view->zoomAtPoint(ZoPDFDocumentSingleViewBase::ZoomToValue, 2.0, nullptr, false);
         view->goToPage(2, 3, true, false, false);
         view->scrollBy(QPointF(100.0, 200.0), false);
         const QPointF centre(250.0, 150.0);
@@ -631,7 +631,7 @@ private slots:
         ZoPDFDocumentSingleView *view = fixture.view;
         view->setViewMode(1);
         view->setRotation(1);
-        view->zoomAtPoint(1, 1.5, nullptr, false);
+        view->zoomAtPoint(ZoPDFDocumentSingleViewBase::ZoomToValue, 1.5, nullptr, false);
         view->goToPage(2, 3, true, false, false);
         const ZoPDFViewHistoryEntry remembered = view->viewState();
         const QImage expected = fixture.grab();
@@ -639,7 +639,7 @@ private slots:
 
         view->setRotation(0);
         view->setViewMode(0);
-        view->zoomAtPoint(1, 1.0, nullptr, false);
+        view->zoomAtPoint(ZoPDFDocumentSingleViewBase::ZoomToValue, 1.0, nullptr, false);
         view->goToPage(0, 0, true, false, false);
         fixture.grab();
         QSignalSpy changes(view, &ZoPDFDocumentSingleViewBase::sViewChanged);
