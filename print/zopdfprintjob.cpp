@@ -1,29 +1,57 @@
 // One print run.
 #include "print/zopdfprintjob.h"
 
-#include "view/zopdfdocumentview.h"
+#include "print/zopdfprintjobthread.h"
 
-#include <QPrinter>
-#include <QTimer>
-
-ZoPDFPrintJob::ZoPDFPrintJob(const QSharedPointer<QPrinter> &p_printer, const QPrinterInfo &p_printerInfo,
-                             const ZoPDFPrintSettings &p_settings, ZoPDFDocumentView *p_documentView)
-    : outputPrinter(p_printer), info(p_printerInfo), printSettings(p_settings), view(p_documentView)
+ZoPDFPrintJob::ZoPDFPrintJob(const QSharedPointer<QPrinter> &p_printer, const ZoPrinterEntry &p_printerEntry,
+                             const ZoPDFPrintSettings &p_settings, ZoPDFDocumentView *p_view)
+    : thread(new ZoPDFPrintJobThread(this, p_printer, p_printerEntry, p_settings, p_view))
 {
+    connect(thread, &ZoPDFPrintJobThread::sJobStarted, this, &ZoPDFPrintJob::onJobStarted, Qt::QueuedConnection);
+    connect(thread, &ZoPDFPrintJobThread::sJobProgress, this, &ZoPDFPrintJob::onJobProgress, Qt::QueuedConnection);
+    connect(thread, &ZoPDFPrintJobThread::sJobError, this, &ZoPDFPrintJob::onJobError, Qt::QueuedConnection);
+    connect(thread, &ZoPDFPrintJobThread::sJobDone, this, &ZoPDFPrintJob::onJobDone, Qt::QueuedConnection);
 }
 
-ZoPDFPrintJob::~ZoPDFPrintJob() = default;
+ZoPDFPrintJob::~ZoPDFPrintJob()
+{
+    if (thread->isRunning()) {
+        thread->requestStop();
+        thread->wait();
+    }
+    delete thread;
+}
 
 void ZoPDFPrintJob::start()
 {
-    if (started)
+    if (!thread->isRunning() && !thread->isFinished())
+        thread->start(QThread::InheritPriority);
+}
+
+void ZoPDFPrintJob::cancel()
+{
+    if (cancelRequested)
         return;
-    started = true;
-    // Reported from the event loop, as a print thread would, so that the caller's loop is
-    // running when the news arrives.
-    QTimer::singleShot(0, this, [this]() {
-        finished = true;
-        emit sProgress(1, 1);
-        emit sFinished(true);
-    });
+    cancelRequested = true;
+    thread->requestStop();
+}
+
+void ZoPDFPrintJob::onJobStarted(int p_state, int p_countPagesDone, int p_countPagesTotal)
+{
+    emit sJobStarted(p_state, p_countPagesDone, p_countPagesTotal);
+}
+
+void ZoPDFPrintJob::onJobProgress(int p_state, int p_countPagesDone, int p_countPagesTotal)
+{
+    emit sJobProgress(p_state, p_countPagesDone, p_countPagesTotal);
+}
+
+void ZoPDFPrintJob::onJobDone(int p_state, int p_countPagesDone, int p_countPagesTotal)
+{
+    emit sJobDone(p_state, p_countPagesDone, p_countPagesTotal);
+}
+
+void ZoPDFPrintJob::onJobError(const QString &p_reason)
+{
+    error = p_reason;
 }

@@ -103,13 +103,37 @@ ZoPDFPrintPageLayout computePrintPageLayout(const QPrinter *p_printer, const ZoP
 QImage renderPrintPageLayout(const ZoPDFPage &p_page, const ZoPDFPrintPageLayout &p_layout,
                              const ZoPDFPrintSettings &p_settings, bool p_grayscale, FPDF_FORMHANDLE p_formHandle)
 {
+    return renderPrintPageLayoutRows(p_page, p_layout, p_settings, p_grayscale, p_formHandle, 0,
+                                     printPageLayoutRowCount(p_layout));
+}
+
+int printPageLayoutRowCount(const ZoPDFPrintPageLayout &p_layout)
+{
+    const QRectF clip = p_layout.clippingScaledRotatedCutoutPx;
+    if (!p_layout.valid || clip.isEmpty())
+        return 0;
+    return clip.toAlignedRect().height();
+}
+
+QImage renderPrintPageLayoutRows(const ZoPDFPage &p_page, const ZoPDFPrintPageLayout &p_layout,
+                                 const ZoPDFPrintSettings &p_settings, bool p_grayscale, FPDF_FORMHANDLE p_formHandle,
+                                 int p_firstRow, int p_rowCount)
+{
     const QRectF clip = p_layout.clippingScaledRotatedCutoutPx;
     if (!p_layout.valid || clip.isEmpty())
         return QImage();
+    const QRect aligned = clip.toAlignedRect();
+    const int first = qMax(0, p_firstRow);
+    const int last = qMin(aligned.height(), p_firstRow + p_rowCount);
+    if (last <= first)
+        return QImage();
+    // Whole rows of the cut-out's pixel grid, so that the parts line up without a seam:
+    // the render starts its image at the clip's whole pixel.
+    const QRectF rows(clip.x(), aligned.top() + first, clip.width(), last - first);
     // A quarter turn counter-clockwise is three clockwise.
     const int rotation = p_layout.pageIsAutoRotated ? 3 : 0;
     const bool annotations = p_settings.contents() & ZoPDFPrintSettings::ContentAnnotations;
-    return p_page.render(p_layout.zoom * p_layout.factorPt2Px, rotation, &clip, annotations, true, p_grayscale,
+    return p_page.render(p_layout.zoom * p_layout.factorPt2Px, rotation, &rows, annotations, true, p_grayscale,
                          p_formHandle, true);
 }
 

@@ -72,6 +72,15 @@ ZoPDFPrintPageLayout computePrintPageLayout(const QPrinter *p_printer, const ZoP
 QImage renderPrintPageLayout(const ZoPDFPage &p_page, const ZoPDFPrintPageLayout &p_layout,
                              const ZoPDFPrintSettings &p_settings, bool p_grayscale, FPDF_FORMHANDLE p_formHandle);
 
+// The rows of the cut-out's pixel grid (0 for an empty cut-out), and a band of them
+// rendered as renderPrintPageLayout would render them: drawn at clippingDstPx moved down by
+// p_firstRow, the bands give the whole cut-out. A printer at 1200 dpi would need half a
+// gigabyte for one page in a single image.
+int printPageLayoutRowCount(const ZoPDFPrintPageLayout &p_layout);
+QImage renderPrintPageLayoutRows(const ZoPDFPage &p_page, const ZoPDFPrintPageLayout &p_layout,
+                                 const ZoPDFPrintSettings &p_settings, bool p_grayscale, FPDF_FORMHANDLE p_formHandle,
+                                 int p_firstRow, int p_rowCount);
+
 // A length in one of the page layout's units as a length in p_to; an unknown unit
 // returns the value unchanged.
 double pageLayoutUnitToLength(double p_value, QPageLayout::Unit p_unit, ZoLengthUnit p_to);

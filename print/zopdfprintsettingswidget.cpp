@@ -1,6 +1,8 @@
 // The print dialog's content.
 #include "print/zopdfprintsettingswidget.h"
 
+#include "print/zoprintercatalog.h"
+
 #include "app/zoapplication.h"
 #include "app/zogeometry.h"
 #include "app/zoiconloader.h"
@@ -66,7 +68,7 @@ ZoPDFPrintSettingsWidget::ZoPDFPrintSettingsWidget(QWidget *p_parent, ZoPDFDocum
     auto *form = new QFormLayout;
     printerBox = new QComboBox(this);
     printerBox->setObjectName(QStringLiteral("printerComboBox"));
-    for (const QString &name : QPrinterInfo::availablePrinterNames())
+    for (const QString &name : ZoPrinterCatalog::printerNames())
         printerBox->addItem(name);
     if (printerBox->count() == 0)
         printerBox->addItem(tr("Default printer"));
@@ -113,15 +115,13 @@ ZoPDFPrintSettingsWidget::ZoPDFPrintSettingsWidget(QWidget *p_parent, ZoPDFDocum
     // A printer chosen earlier in this run is used again, with its paper and resolution.
     ZoApplication *app = ZoApplication::instance();
     outputPrinter = app ? app->printer() : QSharedPointer<QPrinter>();
-    if (!outputPrinter) {
-        const QPrinterInfo info = printerInfo();
-        outputPrinter = info.isNull() ? QSharedPointer<QPrinter>::create(QPrinter::HighResolution)
-                                      : QSharedPointer<QPrinter>::create(info, QPrinter::HighResolution);
-    }
-    connect(printerBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this]() {
-        const QPrinterInfo info = printerInfo();
-        outputPrinter = info.isNull() ? QSharedPointer<QPrinter>::create(QPrinter::HighResolution)
-                                      : QSharedPointer<QPrinter>::create(info, QPrinter::HighResolution);
+    const auto printerFor = [](const ZoPrinterEntry &p_entry) {
+        return p_entry.isNull() ? QSharedPointer<QPrinter>::create(QPrinter::HighResolution) : p_entry.makePrinter();
+    };
+    if (!outputPrinter)
+        outputPrinter = printerFor(printerEntry());
+    connect(printerBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this, printerFor]() {
+        outputPrinter = printerFor(printerEntry());
         updatePageList();
     });
     ZoPDFPrintSettings stored;
@@ -373,10 +373,10 @@ ZoPDFPrintSettings ZoPDFPrintSettingsWidget::printSettings() const
     return current;
 }
 
-QPrinterInfo ZoPDFPrintSettingsWidget::printerInfo() const
+ZoPrinterEntry ZoPDFPrintSettingsWidget::printerEntry() const
 {
-    const QPrinterInfo chosen = QPrinterInfo::printerInfo(printerBox->currentText());
-    return chosen.isNull() ? QPrinterInfo::defaultPrinter() : chosen;
+    const ZoPrinterEntry chosen = ZoPrinterCatalog::printer(printerBox->currentText());
+    return chosen.isNull() ? ZoPrinterCatalog::fromPrinterInfo(QPrinterInfo::defaultPrinter()) : chosen;
 }
 
 // Copies are the record's: the print run repeats the page list itself.

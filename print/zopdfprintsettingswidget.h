@@ -7,6 +7,8 @@
 
 #include <QPixmap>
 #include <QPointer>
+#include "print/zoprintercatalog.h"
+
 #include <QPrinterInfo>
 #include <QSharedPointer>
 #include <QWidget>
@@ -37,7 +39,7 @@ public:
     bool isCancelled() const { return cancelled; }
     ZoPDFPrintSettings printSettings() const;
     QSharedPointer<QPrinter> printer() const;
-    QPrinterInfo printerInfo() const;
+    ZoPrinterEntry printerEntry() const;
 
     QPushButton *printButton() const { return printBtn; }
     QPushButton *cancelButton() const { return cancelBtn; }

@@ -13,6 +13,7 @@
 #include "print/zopdfprintsettingswidget.h"
 #include "view/zopdfdocumentview.h"
 #include "view/zopdfinteractionmanagerinterface.h"
+#include "widgets/messagebox/zomessageboxes.h"
 #include "widgets/window/zocustomtitlebarwindow.h"
 
 #include <QPointer>
@@ -71,7 +72,7 @@ int ZoPrintPDFDocumentsCommand::print(ZoPDFDocumentView *p_view, const Arguments
     bool cancelled = true;
     ZoPDFPrintSettings settings;
     QSharedPointer<QPrinter> printer;
-    QPrinterInfo printerInfo;
+    ZoPrinterEntry printerEntry;
     const QMetaObject::Connection answer = QObject::connect(
         dialogWindow, &ZoResizeableTitlebarlessWindow::sClosing, settingsWidget,
                      [&, settingsWidget](bool &p_preventClose) {
@@ -81,7 +82,7 @@ int ZoPrintPDFDocumentsCommand::print(ZoPDFDocumentView *p_view, const Arguments
                          if (!cancelled) {
                              settings = settingsWidget->printSettings();
                              printer = settingsWidget->printer();
-                             printerInfo = settingsWidget->printerInfo();
+                             printerEntry = settingsWidget->printerEntry();
                          }
                      });
     waitForWindowClosing(dialogWindow);
@@ -90,11 +91,21 @@ int ZoPrintPDFDocumentsCommand::print(ZoPDFDocumentView *p_view, const Arguments
     if (cancelled || !view)
         return ResultDone;
 
-    ZoPDFPrintJob job(printer, printerInfo, settings, p_view);
+    ZoPDFPrintJob job(printer, printerEntry, settings, p_view);
     auto *progress = new ZoPDFPrintProgressWidget(nullptr, &job);
+    int finalState = ZoPDFPrintJobInitialising;
+    QObject::connect(&job, &ZoPDFPrintJob::sJobDone, &job, [&finalState](int p_state, int, int) {
+        finalState = p_state;
+    });
     ZoCustomTitlebarWindow *progressWindow =
         showCommandWindow(mainWidget->window(), progress, tr("Printing document ..."));
     job.start();
     waitForWindowClosing(progressWindow);
-    return ResultDone;
+    if (finalState == ZoPDFPrintJobError) {
+        const QString reason = job.errorText().isEmpty() ? tr("The document could not be printed.") : job.errorText();
+        execMessageBox(mainWidget->window(), tr("Error"), reason, ZoMessageBoxOk, ZoMessageBoxError, QSize(0, 0), false,
+                       Qt::PlainText);
+        return ResultNothingDone;
+    }
+    return finalState == ZoPDFPrintJobDone ? ResultDone : ResultNothingDone;
 }

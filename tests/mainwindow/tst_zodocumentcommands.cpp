@@ -20,6 +20,7 @@
 #include "pdf/zopdfdocument.h"
 #include "pdf/zopdflibrary.h"
 #include "print/zopdfprintsettingswidget.h"
+#include "print/zoprintercatalog.h"
 #include "tests/mainwindow/mainwidgethelpers.h"
 #include "tests/pdf/pdftesthelpers.h"
 #include "tests/support/zotestpdfbuilder.h"
@@ -231,6 +232,7 @@ class TstZoDocumentCommands : public QObject
     Q_OBJECT
 
     QTemporaryDir dir;
+    QString printedPath() const { return dir.filePath(QStringLiteral("printed-out.pdf")); }
     std::unique_ptr<ZoCustomTitlebarWindow> window;
     ZoMainWidget *mainWidget = nullptr;
 
@@ -291,6 +293,15 @@ private slots:
     {
         QVERIFY(dir.isValid());
         ZoApplication::instance()->clearRecentFiles();
+        // The print dialog starts on the first printer: this one, whatever the machine has.
+        ZoPrinterEntry printer = ZoPrinterCatalog::pdfFilePrinter(QStringLiteral("PDF file"), printedPath());
+        printer.defaultResolution = 72;
+        ZoPrinterCatalog::addPdfFilePrinter(printer);
+    }
+
+    void cleanupTestCase()
+    {
+        ZoPrinterCatalog::removePdfFilePrinter(QStringLiteral("PDF file"));
     }
 
     void init()
@@ -765,7 +776,10 @@ private slots:
             ZoPrintPDFDocumentsCommand::Arguments arguments;
             arguments.documentView = view;
             arguments.printImmediately = true;
+            QFile::remove(printedPath());
             QCOMPARE(run(id, &arguments), int(ZoCommand::ResultDone));
+            QCOMPARE(QFile::exists(printedPath()), printPressed);
+            QVERIFY(driver.boxes.isEmpty());
             // The dialog waited for the user, with rendering and scripts held.
             QCOMPARE(driver.printDialogs, 1);
             QVERIFY(driver.renderingSuspendedInDialog);
@@ -782,6 +796,25 @@ private slots:
         viewRecord.documentView = view;
         QCOMPARE(run(PrintView, &viewRecord), int(ZoCommand::ResultDone));
         QCOMPARE(plain.printDialogs, 1);
+    }
+
+    // A print that fails says why in an error box and does not report success.
+    void failedPrintShowsWhy()
+    {
+        ZoPrinterEntry printer =
+            ZoPrinterCatalog::pdfFilePrinter(QStringLiteral("PDF file"), dir.filePath(QStringLiteral("gone/out.pdf")));
+        printer.defaultResolution = 72;
+        ZoPrinterCatalog::addPdfFilePrinter(printer);
+        QCOMPARE(open({fixture(QStringLiteral("printed.pdf"))}), int(ZoCommand::ResultDone));
+        Driver driver;
+        const int result = run(Print);
+        printer.outputPath = printedPath();
+        ZoPrinterCatalog::addPdfFilePrinter(printer);
+        QCOMPARE(result, int(ZoCommand::ResultNothingDone));
+        QCOMPARE(driver.printDialogs, 1);
+        QCOMPARE(driver.boxes.size(), 1);
+        QCOMPARE(driver.boxes[0].title, QStringLiteral("Error"));
+        QVERIFY2(driver.boxes[0].text.contains(QStringLiteral("gone")), qPrintable(driver.boxes[0].text));
     }
 
     void magnifierWindowOpensOnce()
