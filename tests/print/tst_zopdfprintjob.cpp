@@ -155,7 +155,7 @@ private:
             run.total = p_total;
         });
         job.start();
-        if (!QTest::qWaitFor([&run]() { return run.state >= 0; }, 120000))
+        if (!QTest::qWaitFor([&run]() { return run.state >= 0; }, 2 * 60 * 1000))
             return run;
         run.error = job.errorText();
         return run;
