@@ -40,3 +40,14 @@ void zoSetFallbackSettingValue(const QString &p_key, const QVariant &p_value)
     else
         fallbackValues().remove(p_key);
 }
+
+void zoSetSettingValue(const QString &p_key, const QVariant &p_value)
+{
+    if (ZoApplication *app = ZoApplication::instance()) {
+        if (ZoSettings *settings = app->settings()) {
+            settings->setValue(p_key, p_value);
+            return;
+        }
+    }
+    zoSetFallbackSettingValue(p_key, p_value);
+}

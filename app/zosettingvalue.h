@@ -13,3 +13,7 @@ QVariant zoSettingValue(const QString &p_key);
 // key table's default (an invalid p_value takes that back): for tests and tools that build
 // widgets without the whole application. GUI thread only.
 void zoSetFallbackSettingValue(const QString &p_key, const QVariant &p_value);
+
+// Writes p_value under p_key into the application's store, or, where none exists, into the
+// values zoSettingValue falls back to. GUI thread only.
+void zoSetSettingValue(const QString &p_key, const QVariant &p_value);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -147,6 +148,26 @@ ZoMessageBox::ZoMessageBox(QWidget *p_parent, const QString &p_title, const QStr
 }
 
 ZoMessageBox::~ZoMessageBox() = default;
+
+void ZoMessageBox::setDefaultButton(int p_flag)
+{
+    QPushButton *chosen = buttons.value(p_flag);
+    if (!chosen)
+        return;
+    for (QPushButton *button : qAsConst(buttons)) {
+        if (button->isDefault()) {
+            button->setDefault(false);
+            button->setShortcut(QKeySequence());
+        }
+    }
+    chosen->setDefault(true);
+    // A refusing button keeps its Esc; Return comes as a shortcut of its own.
+    if (chosen->shortcut().isEmpty())
+        chosen->setShortcut(QKeySequence(Qt::Key_Return));
+    else
+        connect(new QShortcut(QKeySequence(Qt::Key_Return), this), &QShortcut::activated, chosen,
+                &QPushButton::click);
+}
 
 QPushButton *ZoMessageBox::button(int p_flag) const
 {

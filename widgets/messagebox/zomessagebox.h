@@ -55,6 +55,9 @@ public:
     // The button of a flag; null when the box has none.
     QPushButton *button(int p_flag) const;
     QLabel *textLabel() const { return label; }
+    // Moves Return to the button of p_flag; questions where Return must not consent use
+    // it to make a refusing button the default.
+    void setDefaultButton(int p_flag);
     QCheckBox *doNotShowAgainCheckBox() const { return doNotShowAgain; }
 
 signals:

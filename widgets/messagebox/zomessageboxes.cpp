@@ -85,6 +85,15 @@ int execMessageBox(QWidget *p_parent, const QString &p_title, const QString &p_t
     return result;
 }
 
+int execMessageBox(ZoMessageBox *p_box)
+{
+    const ZoPDFRenderSuspender renderSuspender;
+    const ZoPDFScriptPumpSuspender scriptSuspender;
+    int result = 0;
+    waitFor(p_box, [&result](ZoMessageBox *p_closed) { result = p_closed->result(); });
+    return result;
+}
+
 ZoMessageBox *showMessageBox(QWidget *p_parent, const QString &p_title, const QString &p_text, int p_buttons,
                              int p_icon, QSize p_size, bool p_scrollable, Qt::TextFormat p_textFormat,
                              int p_fontPointSize, bool p_showDoNotShowAgain, std::shared_ptr<bool> p_doNotShowAgain)

@@ -35,6 +35,10 @@ int execMessageBox(QWidget *p_parent, const QString &p_title, const QString &p_t
                    QSize p_size = QSize(0, 0), bool p_scrollable = false, Qt::TextFormat p_textFormat = Qt::AutoText,
                    int p_fontPointSize = -1, bool p_showDoNotShowAgain = false, bool *p_doNotShowAgain = nullptr);
 
+// Waits for a box built by the caller (to change its default button, say) as execMessageBox
+// does, and deletes it; the ZoMessageBoxButton pressed, or 0.
+int execMessageBox(ZoMessageBox *p_box);
+
 // Shows the box and returns at once; the caller closes it and releases it with
 // deleteLater(). The box may outlive the caller's scope, so its "Do not show again"
 // state goes to a shared flag, never to a plain pointer.
