@@ -41,21 +41,21 @@ void resetSettings(int p_kind, int p_stored)
         zoSetFallbackSettingValue(p_kind ? kindKeys.at(p_kind - 1) : javaScriptKey, p_stored);
 }
 
-// The stored decisions of kinds 1 to 6 as digits.
+// The stored decisions of kinds 1 to 6 as digits between blanks.
 QString storedDigits()
 {
-    QString digits;
+    QStringList digits;
     for (const QString &key : kindKeys)
-        digits += QString::number(zoSettingValue(key).toInt());
-    return digits;
+        digits << QString::number(zoSettingValue(key).toInt());
+    return digits.join(QLatin1Char(' '));
 }
 
 QString rememberedDigits(ZoPDFDocumentView *p_view)
 {
-    QString digits;
+    QStringList digits;
     for (int kind = 1; kind <= 6; ++kind)
-        digits += QString::number(p_view->rememberedActionDecision(kind));
-    return digits;
+        digits << QString::number(p_view->rememberedActionDecision(kind));
+    return digits.join(QLatin1Char(' '));
 }
 
 // Answers the next security question the way a user would: "allow" or "deny" choose the
@@ -176,20 +176,20 @@ private slots:
         QTest::addColumn<bool>("asked");
         QTest::addColumn<QString>("rememberedAfter");
         QTest::addColumn<QString>("storedAfter");
-        // Kinds 1 to 6 as digits; the defaults store 1 for go-to and 0 (ask) for the others.
-        const QString none = QStringLiteral("000000");
-        const QString defaults = QStringLiteral("100000");
+        // Kinds 1 to 6 as digits between blanks; the defaults store 1 for go-to and 0 (ask) for the others.
+        const QString none = QStringLiteral("0 0 0 0 0 0");
+        const QString defaults = QStringLiteral("1 0 0 0 0 0");
         QTest::newRow("go-to allowed by its default setting")
             << 1 << 0 << -1 << QString() << 0 << false << true << false << none << defaults;
         QTest::newRow("remembered deny beats a stored allow")
-            << 3 << 2 << 1 << QString() << 0 << false << false << false << "002000" << "101000";
+            << 3 << 2 << 1 << QString() << 0 << false << false << false << "0 0 2 0 0 0" << "1 0 1 0 0 0";
         QTest::newRow("remembered allow beats a stored deny")
-            << 3 << 1 << 2 << QString() << 0 << false << true << false << "001000" << "102000";
+            << 3 << 1 << 2 << QString() << 0 << false << true << false << "0 0 1 0 0 0" << "1 0 2 0 0 0";
         QTest::newRow("remembered unknown value denies")
-            << 3 << 7 << 1 << QString() << 0 << false << false << false << "007000" << "101000";
-        QTest::newRow("stored deny") << 4 << 0 << 2 << QString() << 0 << false << false << false << none << "100200";
+            << 3 << 7 << 1 << QString() << 0 << false << false << false << "0 0 7 0 0 0" << "1 0 1 0 0 0";
+        QTest::newRow("stored deny") << 4 << 0 << 2 << QString() << 0 << false << false << false << none << "1 0 0 2 0 0";
         QTest::newRow("stored unknown value denies")
-            << 4 << 0 << 5 << QString() << 0 << false << false << false << none << "100500";
+            << 4 << 0 << 5 << QString() << 0 << false << false << false << none << "1 0 0 5 0 0";
         QTest::newRow("asked, allowed once") << 3 << 0 << -1 << "allow" << 0 << false << true << true << none << defaults;
         QTest::newRow("asked, denied once") << 3 << 0 << -1 << "deny" << 0 << false << false << true << none << defaults;
         QTest::newRow("Return with the defaults refuses")
@@ -201,13 +201,13 @@ private slots:
         QTest::newRow("title-bar close refuses, remembers nothing")
             << 5 << 0 << -1 << "close" << 0 << false << false << true << none << defaults;
         QTest::newRow("allow launches until closed")
-            << 4 << 0 << -1 << "allow" << 1 << false << true << true << "000100" << defaults;
+            << 4 << 0 << -1 << "allow" << 1 << false << true << true << "0 0 0 1 0 0" << defaults;
         QTest::newRow("allow launches forever")
-            << 4 << 0 << -1 << "allow" << 2 << false << true << true << none << "100100";
+            << 4 << 0 << -1 << "allow" << 2 << false << true << true << none << "1 0 0 1 0 0";
         QTest::newRow("deny all kinds until closed")
-            << 3 << 0 << -1 << "deny" << 1 << true << false << true << "222222" << defaults;
+            << 3 << 0 << -1 << "deny" << 1 << true << false << true << "2 2 2 2 2 2" << defaults;
         QTest::newRow("deny all kinds forever")
-            << 6 << 0 << -1 << "deny" << 2 << true << false << true << none << "222222";
+            << 6 << 0 << -1 << "deny" << 2 << true << false << true << none << "2 2 2 2 2 2";
         QTest::newRow("kind 0 refused unasked") << 0 << 0 << -1 << "allow" << 0 << false << false << false << none
                                                  << defaults;
         QTest::newRow("kind 7 refused unasked") << 7 << 0 << -1 << "allow" << 0 << false << false << false << none
@@ -264,7 +264,7 @@ private slots:
         QVERIFY(ZoPDFActionSecurityCheckWidget::checkAction(nullptr, 3, QStringLiteral("x"), nullptr));
         QVERIFY(ZoPDFActionSecurityCheckWidget::checkAction(nullptr, 3, QStringLiteral("x"), nullptr));
         QCOMPARE(answerer.asked, 2);
-        QCOMPARE(storedDigits(), QStringLiteral("100000"));
+        QCOMPARE(storedDigits(), QStringLiteral("1 0 0 0 0 0"));
     }
 
     // The URI question names the address exactly as given, markup and all; "for all kinds"
@@ -333,7 +333,7 @@ private slots:
         QCOMPARE(fixture.documentView->rememberedJavaScriptDecision(), rememberedAfter);
         QCOMPARE(zoSettingValue(javaScriptKey).toInt(), storedAfter);
         // The script question never writes the actions' settings.
-        QCOMPARE(storedDigits(), QStringLiteral("100000"));
+        QCOMPARE(storedDigits(), QStringLiteral("1 0 0 0 0 0"));
         if (asked) {
             QVERIFY(!answerer.allowPreselected);
             QVERIFY(!answerer.forAllOffered);
