@@ -1,6 +1,7 @@
 // Rectangle fitting, margin clamping, distances and the hit tests of comments, tools and
 // the eraser, degenerate segments included; angle and rounding comparisons.
 #include "app/zogeometry.h"
+#include "tests/support/zotestcompare.h"
 
 #include <QtTest>
 
@@ -9,15 +10,7 @@
 
 namespace {
 
-bool near(double p_a, double p_b, double p_epsilon = 1e-9)
-{
-    return std::abs(p_a - p_b) <= p_epsilon;
-}
-
-bool near(const QPointF &p_a, const QPointF &p_b, double p_epsilon = 1e-6)
-{
-    return near(p_a.x(), p_b.x(), p_epsilon) && near(p_a.y(), p_b.y(), p_epsilon);
-}
+using ZoTest::near;
 
 const double notANumber = std::numeric_limits<double>::quiet_NaN();
 

@@ -10,6 +10,7 @@
 #include "tests/engine/enginewriter.h"
 #include "tests/engine_ext/annottesthelpers.h"
 #include "tests/engine_ext/formhost.h"
+#include "tests/support/zotestcompare.h"
 #include "tests/support/zotestimage.h"
 
 #include <QImage>
@@ -23,6 +24,8 @@ using namespace ZoAnnotTest;
 using namespace ZoFormTest;
 
 namespace {
+
+using ZoTest::near;
 
 constexpr int Scale = 4;
 const QSize PageSize(200 * Scale, 100 * Scale);
@@ -70,12 +73,6 @@ QImage draw(FPDF_FORMHANDLE p_form, FPDF_PAGE p_page)
 QColor at(const QImage &p_image, QPointF p_point)
 {
     return p_image.pixelColor(int(p_point.x() * Scale), int((100 - p_point.y()) * Scale));
-}
-
-bool near(const QColor &p_found, const QColor &p_wanted)
-{
-    return qAbs(p_found.red() - p_wanted.red()) < 24 && qAbs(p_found.green() - p_wanted.green()) < 24
-           && qAbs(p_found.blue() - p_wanted.blue()) < 24;
 }
 
 QByteArray normalAppearance(FPDF_ZOANNOTATION p_annot, int p_mode = FPDFZOANNOT_APPEARANCEMODE_NORMAL)
@@ -159,10 +156,10 @@ private slots:
         image.save(dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_') + ".png"));
         for (const auto &sample : samples) {
             const QColor found = at(image, sample.first);
-            QVERIFY2(near(found, sample.second), qPrintable(QStringLiteral("(%1, %2): %3, wanted %4")
-                                                                .arg(sample.first.x())
-                                                                .arg(sample.first.y())
-                                                                .arg(found.name(), sample.second.name())));
+            QVERIFY2(near(found, sample.second, 23), qPrintable(QStringLiteral("(%1, %2): %3, wanted %4")
+                                                                    .arg(sample.first.x())
+                                                                    .arg(sample.first.y())
+                                                                    .arg(found.name(), sample.second.name())));
         }
     }
 
@@ -202,7 +199,7 @@ private slots:
         QVERIFY2(content.contains("(Banana) Tj"), content.constData());
         QCOMPARE(normalAppearance(widget, FPDFZOANNOT_APPEARANCEMODE_DOWN), QByteArray());
         QCOMPARE(normalAppearance(widget, FPDFZOANNOT_APPEARANCEMODE_ROLLOVER), QByteArray());
-        QVERIFY(near(at(image, {170, 60}), Face));
+        QVERIFY(near(at(image, {170, 60}), Face, 23));
     }
 
     // Another reader draws the written appearance the same way.
@@ -222,7 +219,7 @@ private slots:
         const QImage image(dir.filePath(QStringLiteral("poppler.png")));
         QCOMPARE(image.size(), PageSize);
         for (const auto &sample : Samples{{{170, 60}, Face}, {{170, 33}, Dark}, {{170, 51}, Black}, {{179, 50}, Red}})
-            QVERIFY2(near(at(image, sample.first), sample.second), qPrintable(at(image, sample.first).name()));
+            QVERIFY2(near(at(image, sample.first), sample.second, 23), qPrintable(at(image, sample.first).name()));
         QCOMPARE(ZoTest::runProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}), 0);
     }
 };

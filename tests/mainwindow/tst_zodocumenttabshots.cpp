@@ -6,6 +6,7 @@
 #include "app/commands/zocommandmanager.h"
 #include "app/zoapplication.h"
 #include "tests/mainwindow/doctabhelpers.h"
+#include "tests/support/zotestcompare.h"
 #include "tests/support/zotestscreen.h"
 #include "tests/support/zotestsupport.h"
 #include "widgets/misc/zoautotextshorteninglabel.h"
@@ -28,16 +29,11 @@ using namespace ZoDocTabTest;
 
 namespace {
 
+using ZoTest::near;
+
 using ZoTest::globalRect;
 using ZoTest::grabScreen;
 using ZoTest::saveShot;
-
-bool near(const QColor &p_color, const QColor &p_target, int p_tolerance = 8)
-{
-    return qAbs(p_color.red() - p_target.red()) <= p_tolerance
-           && qAbs(p_color.green() - p_target.green()) <= p_tolerance
-           && qAbs(p_color.blue() - p_target.blue()) <= p_tolerance;
-}
 
 const QColor borderColor(0xb0, 0xb0, 0xb0);
 const QColor windowColor(0xe8, 0xe8, 0xe8);

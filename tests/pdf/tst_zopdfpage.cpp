@@ -8,6 +8,7 @@
 #include "pdf/zopdfpage.h"
 #include "pdf/zopdfrendersuspender.h"
 #include "tests/pdf/pdftesthelpers.h"
+#include "tests/support/zotestcompare.h"
 
 #include <QColor>
 #include <QMutexLocker>
@@ -20,14 +21,10 @@
 
 namespace {
 
+using ZoTest::near;
+
 const QColor Blue(0, 0, 255);
 const QColor White(255, 255, 255);
-
-bool near(const QColor &p_a, const QColor &p_b, int p_tolerance = 8)
-{
-    return qAbs(p_a.red() - p_b.red()) <= p_tolerance && qAbs(p_a.green() - p_b.green()) <= p_tolerance &&
-           qAbs(p_a.blue() - p_b.blue()) <= p_tolerance && qAbs(p_a.alpha() - p_b.alpha()) <= p_tolerance;
-}
 
 QByteArray colourText(const QColor &p_colour)
 {
@@ -134,8 +131,10 @@ private slots:
         const auto document = letterPage();
         QVERIFY(document);
         const QImage image = renderPlain(document->getPage(0, true).toStrongRef(), 1.0, rotation);
-        QVERIFY2(near(image.pixelColor(inSquare), Blue), colourText(image.pixelColor(inSquare)));
-        QVERIFY2(near(image.pixelColor(outside), White), colourText(image.pixelColor(outside)));
+        QVERIFY2(near(image.pixelColor(inSquare), Blue, 8, ZoTest::Channels::Rgba),
+                 colourText(image.pixelColor(inSquare)));
+        QVERIFY2(near(image.pixelColor(outside), White, 8, ZoTest::Channels::Rgba),
+                 colourText(image.pixelColor(outside)));
     }
 
     void clip_data()
@@ -167,7 +166,7 @@ private slots:
             for (int x = 0; x < area.width(); ++x) {
                 const QColor wanted =
                     whole.rect().contains(area.topLeft() + QPoint(x, y)) ? expected.pixelColor(x, y) : White;
-                if (!near(part.pixelColor(x, y), wanted, 2))
+                if (!near(part.pixelColor(x, y), wanted, 2, ZoTest::Channels::Rgba))
                     ++differing;
             }
         }
@@ -195,7 +194,7 @@ private slots:
             // Printing renders through the suspension.
             const QImage printed = page->render(1.0, 0, nullptr, true, true, false, nullptr, true);
             QCOMPARE(printed.size(), QSize(612, 792));
-            QVERIFY(near(printed.pixelColor(35, 757), Blue));
+            QVERIFY(near(printed.pixelColor(35, 757), Blue, 8, ZoTest::Channels::Rgba));
         }
         QVERIFY(!renderPlain(page).isNull());
     }
@@ -231,8 +230,9 @@ private slots:
         const QSharedPointer<ZoPDFPage> page = document->getPage(0, true).toStrongRef();
         const QImage image = page->render(1.0, 0, nullptr, annotations, printing, false, nullptr, false);
         const QColor atAnnotation = image.pixelColor(320, 792 - 320);
-        QVERIFY2(near(atAnnotation, annotationDrawn ? QColor(255, 0, 0) : White), colourText(atAnnotation));
-        QVERIFY(near(image.pixelColor(35, 757), Blue));
+        QVERIFY2(near(atAnnotation, annotationDrawn ? QColor(255, 0, 0) : White, 8, ZoTest::Channels::Rgba),
+                 colourText(atAnnotation));
+        QVERIFY(near(image.pixelColor(35, 757), Blue, 8, ZoTest::Channels::Rgba));
     }
 
     void grayscale()
@@ -244,7 +244,7 @@ private slots:
         const QColor square = image.pixelColor(35, 757);
         QVERIFY2(square.red() == square.green() && square.green() == square.blue() && square.red() < 200,
                  colourText(square));
-        QVERIFY(near(image.pixelColor(300, 300), White));
+        QVERIFY(near(image.pixelColor(300, 300), White, 8, ZoTest::Channels::Rgba));
     }
 
     void formFieldsDrawnOnTop()
@@ -278,8 +278,10 @@ private slots:
             QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
             FPDFDOC_ExitFormFillEnvironment(form);
         }
-        QVERIFY2(near(withoutForm.pixelColor(inField), Blue), colourText(withoutForm.pixelColor(inField)));
-        QVERIFY2(near(withForm.pixelColor(inField), QColor(0, 255, 0)), colourText(withForm.pixelColor(inField)));
+        QVERIFY2(near(withoutForm.pixelColor(inField), Blue, 8, ZoTest::Channels::Rgba),
+                 colourText(withoutForm.pixelColor(inField)));
+        QVERIFY2(near(withForm.pixelColor(inField), QColor(0, 255, 0), 8, ZoTest::Channels::Rgba),
+                 colourText(withForm.pixelColor(inField)));
     }
 
     void pageStatuses_data()
@@ -362,8 +364,10 @@ private slots:
         const QPoint outside = (transform.map(QPointF(135 + 300, 235 + 300)) - offset).toPoint();
         QVERIFY2(image.rect().contains(inSquare), QByteArray::number(inSquare.x()) + "," +
                                                       QByteArray::number(inSquare.y()));
-        QVERIFY2(near(image.pixelColor(inSquare), Blue), colourText(image.pixelColor(inSquare)));
-        QVERIFY2(near(image.pixelColor(outside), White), colourText(image.pixelColor(outside)));
+        QVERIFY2(near(image.pixelColor(inSquare), Blue, 8, ZoTest::Channels::Rgba),
+                 colourText(image.pixelColor(inSquare)));
+        QVERIFY2(near(image.pixelColor(outside), White, 8, ZoTest::Channels::Rgba),
+                 colourText(image.pixelColor(outside)));
         // The page's corners land on the image's corners.
         const QRectF mapped = transform.mapRect(page->box()).translated(-offset);
         QVERIFY(qAbs(mapped.width() - image.width()) < 1.0);
@@ -386,7 +390,8 @@ private slots:
                         const QSharedPointer<ZoPDFPage> page = document->getPage(i, true).toStrongRef();
                         const QImage image =
                             page ? page->render(0.5, round % 4, nullptr, true, false, false, nullptr, false) : QImage();
-                        if (image.isNull() || !near(image.pixelColor(image.width() / 2, image.height() / 2), White))
+                        if (image.isNull() || !near(image.pixelColor(image.width() / 2, image.height() / 2), White, 8,
+                                                    ZoTest::Channels::Rgba))
                             failures.fetchAndAddOrdered(1);
                         else
                             rendered.fetchAndAddOrdered(1);

@@ -10,6 +10,7 @@
 #include "print/zopdfprintsettings.h"
 #include "print/zoprintercatalog.h"
 #include "tests/pdf/pdftesthelpers.h"
+#include "tests/support/zotestcompare.h"
 #include "view/zopdfdocumentview.h"
 
 #include <QDir>
@@ -23,6 +24,8 @@
 #include <memory>
 
 namespace {
+
+using ZoTest::near;
 
 const QColor red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), white(255, 255, 255);
 
@@ -71,12 +74,6 @@ QColor printedColour(const QString &p_pdf, int p_page)
         return QColor();
     const QImage image(prefix + QStringLiteral(".png"));
     return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
-}
-
-bool near(const QColor &p_a, const QColor &p_b)
-{
-    return p_a.isValid() && std::abs(p_a.red() - p_b.red()) < 24 && std::abs(p_a.green() - p_b.green()) < 24
-           && std::abs(p_a.blue() - p_b.blue()) < 24;
 }
 
 // pdfinfo's page sizes, "595 x 842" per page.
@@ -201,7 +198,7 @@ private slots:
         QCOMPARE(run.progress, 6);
         QCOMPARE(printedSizes(out).size(), 6);
         for (int page = 0; page < expected.size(); ++page)
-            QVERIFY2(near(printedColour(out, page + 1), expected.at(page)),
+            QVERIFY2(near(printedColour(out, page + 1), expected.at(page), 23),
                      qPrintable(QStringLiteral("page %1: %2").arg(page + 1).arg(printedColour(out, page + 1).name())));
         // Nothing but the printed file is left in the folder.
         QCOMPARE(pdfsIn(dir.path()).filter(QStringLiteral(".print-")), QStringList());
@@ -232,8 +229,8 @@ private slots:
         QCOMPARE(run.state, int(ZoPDFPrintJobDone));
         QCOMPARE(printedSizes(out), expected);
         // Each page fills its sheet, turned where it must be.
-        QVERIFY(near(printedColour(out, 1), red));
-        QVERIFY(near(printedColour(out, 2), blue));
+        QVERIFY(near(printedColour(out, 1), red, 23));
+        QVERIFY(near(printedColour(out, 2), blue, 23));
     }
 
     void colourModeAndContents_data()
@@ -265,7 +262,7 @@ private slots:
         const Run run = print(pdfPrinter(out, grey ? QPrinter::GrayScale : QPrinter::Color), settings, view.get());
         QCOMPARE(run.state, int(ZoPDFPrintJobDone));
         const QColor printed = printedColour(out, 1);
-        QVERIFY2(near(printed, expected), qPrintable(printed.name()));
+        QVERIFY2(near(printed, expected, 23), qPrintable(printed.name()));
         if (grey)
             QVERIFY(printed.red() == printed.green() && printed.green() == printed.blue());
     }
@@ -282,9 +279,9 @@ private slots:
         const Run run = print(pdfPrinter(out), settings, view.get());
         QCOMPARE(run.state, int(ZoPDFPrintJobDone));
         QCOMPARE(printedSizes(out).size(), 1);
-        QVERIFY(near(printedColour(out, 1), white));
+        QVERIFY(near(printedColour(out, 1), white, 23));
         const QImage corner(out + QStringLiteral(".p1.png"));
-        QVERIFY(near(corner.pixelColor(2, 2), white));
+        QVERIFY(near(corner.pixelColor(2, 2), white, 23));
     }
 
     // A failed run says why, starts nothing and writes nothing.

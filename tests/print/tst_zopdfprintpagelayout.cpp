@@ -6,6 +6,7 @@
 #include "print/zopdfprintpagelayout.h"
 #include "print/zopdfprintsettings.h"
 #include "tests/pdf/pdftesthelpers.h"
+#include "tests/support/zotestcompare.h"
 
 #include <QPrinter>
 #include <QtTest>
@@ -16,6 +17,8 @@
 Q_DECLARE_METATYPE(QMarginsF)
 
 namespace {
+
+using ZoTest::near;
 
 double mm(double p_millimetres)
 {
@@ -35,32 +38,16 @@ std::unique_ptr<QPrinter> a4Printer(int p_resolution, const QMarginsF &p_minimum
     return printer;
 }
 
-bool near(double p_a, double p_b)
-{
-    return std::abs(p_a - p_b) < 0.01;
-}
-
-// The engine keeps page sizes in single precision: 595.3 comes back as 595.29998779.
-bool near(const QSizeF &p_a, const QSizeF &p_b)
-{
-    return near(p_a.width(), p_b.width()) && near(p_a.height(), p_b.height());
-}
-
-bool near(const QRectF &p_a, const QRectF &p_b)
-{
-    return near(p_a.x(), p_b.x()) && near(p_a.y(), p_b.y()) && near(p_a.width(), p_b.width())
-           && near(p_a.height(), p_b.height());
-}
-
 QString text(const QRectF &p_rect)
 {
     return QStringLiteral("(%1, %2, %3, %4)").arg(p_rect.x()).arg(p_rect.y()).arg(p_rect.width()).arg(p_rect.height());
 }
 
+// The engine keeps page sizes in single precision: 595.3 comes back as 595.29998779, hence 0.01.
 #define COMPARE_RECT(actual, expected)                                                                                 \
-    QVERIFY2(near(actual, expected), qPrintable(text(actual) + " != " + text(expected)))
+    QVERIFY2(near(actual, expected, 0.01), qPrintable(text(actual) + " != " + text(expected)))
 #define COMPARE_NEAR(actual, expected)                                                                                 \
-    QVERIFY2(near(actual, expected), qPrintable(QString::number(actual) + " != " + QString::number(expected)))
+    QVERIFY2(near(actual, expected, 0.01), qPrintable(QString::number(actual) + " != " + QString::number(expected)))
 
 } // namespace
 
@@ -216,7 +203,7 @@ private slots:
         ZoPDFDocument document(QStringLiteral("sized"), page.width(), page.height(), 1);
         const QSharedPointer<ZoPDFPage> pdfPage = document.getPage(0, true).toStrongRef();
         QVERIFY(pdfPage);
-        QVERIFY(near(QSizeF(pdfPage->width(), pdfPage->height()), page));
+        QVERIFY(near(QSizeF(pdfPage->width(), pdfPage->height()), page, 0.01));
 
         const ZoPDFPrintPageLayout layout = computePrintPageLayout(printer.get(), settings, pdfPage.data(), extraScale);
         QVERIFY(layout.valid);
@@ -232,10 +219,10 @@ private slots:
         QCOMPARE(layout.pageMarginsPts, customMargins);
         QFETCH(QRectF, areaOriented);
         COMPARE_RECT(layout.printAreaRectOrientedPts, areaOriented);
-        QVERIFY(near(layout.pdfPageSizePts, page));
+        QVERIFY(near(layout.pdfPageSizePts, page, 0.01));
         QTEST(layout.pageIsAutoRotated, "turned");
         QFETCH(QSizeF, turnedSize);
-        QVERIFY2(near(layout.pdfPageSizeRotatedPts, turnedSize),
+        QVERIFY2(near(layout.pdfPageSizeRotatedPts, turnedSize, 0.01),
                  qPrintable(text(QRectF(QPointF(), layout.pdfPageSizeRotatedPts))));
         QFETCH(double, zoom);
         COMPARE_NEAR(layout.zoom, zoom);

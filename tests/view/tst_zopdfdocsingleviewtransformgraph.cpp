@@ -1,5 +1,6 @@
 // Coordinate spaces of a single view: where known points land, which page a conversion
 // finds, the centring of the canvas, and round trips through every space.
+#include "tests/support/zotestcompare.h"
 #include "tests/view/zotestsingleview.h"
 
 #include <QtTest>
@@ -7,6 +8,8 @@
 #include <cmath>
 
 namespace {
+
+using ZoTest::near;
 
 using Graph = ZoPDFDocSingleViewTransformGraph;
 
@@ -16,11 +19,6 @@ const double kDpiFactor = 100.0 / 72.0;
 // The zoom steps a view offers, smallest to largest.
 const double kZoomSteps[] = {0.01, 0.02, 0.04, 0.0625, 0.125, 0.25, 0.33, 0.5, 0.667, 0.75, 1, 1.25,
                              1.5,  1.75, 2,    3,      4,     6,    8,    10,  20,    40,   60, 80};
-
-bool near(const QPointF &p_a, const QPointF &p_b, double p_tolerance = 1e-6)
-{
-    return std::abs(p_a.x() - p_b.x()) <= p_tolerance && std::abs(p_a.y() - p_b.y()) <= p_tolerance;
-}
 
 QString text(const QPointF &p_point)
 {

@@ -3,6 +3,7 @@
 // document view that goes while the window shows it.
 #include "app/zoapplication.h"
 #include "app/zosettings.h"
+#include "tests/support/zotestcompare.h"
 #include "tests/view/viewtesthelpers.h"
 #include "view/zopdfdocumentmagnifyview.h"
 #include "view/zopdfmagnifywindow.h"
@@ -21,6 +22,8 @@ using namespace ZoViewTest;
 using Graph = ZoPDFDocSingleViewTransformGraph;
 
 namespace {
+
+using ZoTest::near;
 
 // A document view on generated pages, shown, for the magnifier to show.
 struct DocumentFixture
@@ -67,11 +70,6 @@ QPointF shownAt(const ZoPDFDocumentMagnifyView *p_view, const QPointF &p_point, 
 QPointF viewMiddle(const ZoPDFDocumentMagnifyView *p_view)
 {
     return QPointF(p_view->viewSize().width() * 0.5, p_view->viewSize().height() * 0.5);
-}
-
-bool near(const QPointF &p_a, const QPointF &p_b)
-{
-    return std::abs(p_a.x() - p_b.x()) < 1e-6 && std::abs(p_a.y() - p_b.y()) < 1e-6;
 }
 
 // The ways the user changes the zoom.

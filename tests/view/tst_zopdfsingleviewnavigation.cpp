@@ -8,6 +8,7 @@
 #include "pdf/zopdfannotationtextsearchstate.h"
 #include "pdf/zopdfdestination.h"
 #include "pdf/zopdfdocumenttextsearchstate.h"
+#include "tests/support/zotestcompare.h"
 #include "tests/view/viewtesthelpers.h"
 #include "view/zopdfdocumentsingleviewbase.h"
 
@@ -24,6 +25,8 @@ using Graph = ZoPDFDocSingleViewTransformGraph;
 
 namespace {
 
+using ZoTest::near;
+
 const double Absent = std::numeric_limits<double>::quiet_NaN();
 
 double pageGapSetting()
@@ -35,11 +38,6 @@ QPointF userToView(const ZoPDFDocumentSingleView *p_view, int p_page, const QPoi
 {
     int page = p_page;
     return p_view->mapPoint(p_userPoint, Graph::SpacePDFUserSpace, Graph::SpaceViewPixels, &page);
-}
-
-bool near(const QPointF &p_a, const QPointF &p_b, double p_tolerance = 0.01)
-{
-    return std::abs(p_a.x() - p_b.x()) <= p_tolerance && std::abs(p_a.y() - p_b.y()) <= p_tolerance;
 }
 
 QString pointText(const QPointF &p_point)
@@ -145,7 +143,7 @@ private slots:
             sendCtrlWheel(view, pointer, angle);
             QCOMPARE(view->zoom(), angle > 0 ? 3.0 : 2.0);
             const QPointF after = view->mapPoint(cellPoint, Graph::SpaceCellUnits, Graph::SpaceViewPixels, &page);
-            QVERIFY2(near(after, pointer), qPrintable(pointText(after)));
+            QVERIFY2(near(after, pointer, 0.01), qPrintable(pointText(after)));
         }
     }
 

@@ -4,6 +4,7 @@
 // large buttons' captions and the page numbers whole, all at the screen's scale.
 #include "app/commands/zocommandmanager.h"
 #include "app/zoapplication.h"
+#include "tests/support/zotestcompare.h"
 #include "tests/support/zotestimage.h"
 #include "tests/support/zotestscreen.h"
 #include "widgets/misc/zouiscale.h"
@@ -29,6 +30,8 @@
 
 namespace {
 
+using ZoTest::near;
+
 using ZoTest::globalRect;
 using ZoTest::grabScreen;
 using ZoTest::saveShot;
@@ -53,12 +56,6 @@ int countPixels(const QImage &p_image, const QRect &p_rect, const std::function<
         for (int x = area.left(); x <= area.right(); ++x)
             count += p_test(QColor(p_image.pixel(x, y))) ? 1 : 0;
     return count;
-}
-
-bool near(const QColor &p_color, const QColor &p_target, int p_tolerance = 12)
-{
-    return qAbs(p_color.red() - p_target.red()) <= p_tolerance && qAbs(p_color.green() - p_target.green()) <= p_tolerance
-           && qAbs(p_color.blue() - p_target.blue()) <= p_tolerance;
 }
 
 bool isText(const QColor &p_color)
@@ -159,7 +156,7 @@ private slots:
         // The application-menu button is orange with light text.
         ZoRibbonMainButton *mainButton = ribbon->mainButton();
         const QRect mainRect = globalRect(mainButton);
-        QVERIFY(countPixels(shot, mainRect, [](QColor c) { return near(c, QColor(0xff, 0x7a, 0x16)); })
+        QVERIFY(countPixels(shot, mainRect, [](QColor c) { return near(c, QColor(0xff, 0x7a, 0x16), 12); })
                 > mainRect.width() * mainRect.height() / 2);
         QVERIFY(countPixels(shot, mainRect, [](QColor c) { return qGray(c.rgb()) > 200; }) > 5);
 
