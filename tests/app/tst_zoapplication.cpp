@@ -9,6 +9,7 @@
 #include "app/zosettings.h"
 #include "app/zotitlebarwindowinterface.h"
 #include "app/zousagecounters.h"
+#include "tests/support/zotestmain.h"
 #include "tests/support/zotestsupport.h"
 
 #include <QFile>
@@ -599,11 +600,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    ZoApplication app(argc, argv);
-    TstZoApplication test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZO_TEST_MAIN(TstZoApplication)
 
 #include "tst_zoapplication.moc"

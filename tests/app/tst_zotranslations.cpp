@@ -4,6 +4,7 @@
 #include "app/zolanguageentry.h"
 #include "app/zosettings.h"
 #include "app/zotexts.h"
+#include "tests/support/zotestmain.h"
 #include "tests/support/zotestsupport.h"
 
 #include <QDir>
@@ -252,11 +253,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    ZoApplication app(argc, argv);
-    TstZoTranslations test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZO_TEST_MAIN(TstZoTranslations)
 
 #include "tst_zotranslations.moc"

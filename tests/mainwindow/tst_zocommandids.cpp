@@ -13,6 +13,7 @@
 #include "mainwindow/zomainwidget.h"
 #include "pdf/zopdfdocument.h"
 #include "tests/pdf/pdftesthelpers.h"
+#include "tests/support/zotestmain.h"
 #include "tests/support/zotestpdfbuilder.h"
 #include "tests/support/zotestsupport.h"
 #include "view/commands/zojumptopagecommand.h"
@@ -262,12 +263,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    ZoApplication app(argc, argv);
-    ZoPdfTest::EngineScope engine;
-    TstZoCommandIds test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZO_TEST_MAIN_WITH(TstZoCommandIds, ZoPdfTest::EngineScope)
 
 #include "tst_zocommandids.moc"

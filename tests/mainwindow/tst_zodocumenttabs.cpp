@@ -8,6 +8,7 @@
 #include "tests/app/zotestcommands.h"
 #include "tests/mainwindow/doctabhelpers.h"
 #include "tests/pdf/pdftesthelpers.h"
+#include "tests/support/zotestmain.h"
 #include "tests/support/zotestpdfbuilder.h"
 #include "tests/support/zotestsupport.h"
 #include "view/zopdfdocumentview.h"
@@ -694,11 +695,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    ZoApplication app(argc, argv);
-    TstZoDocumentTabs test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZO_TEST_MAIN(TstZoDocumentTabs)
 
 #include "tst_zodocumenttabs.moc"

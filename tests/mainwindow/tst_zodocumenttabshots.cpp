@@ -7,6 +7,7 @@
 #include "app/zoapplication.h"
 #include "tests/mainwindow/doctabhelpers.h"
 #include "tests/support/zotestcompare.h"
+#include "tests/support/zotestmain.h"
 #include "tests/support/zotestscreen.h"
 #include "tests/support/zotestsupport.h"
 #include "widgets/misc/zoautotextshorteninglabel.h"
@@ -363,11 +364,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    ZoApplication app(argc, argv);
-    TstZoDocumentTabShots test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZO_TEST_MAIN(TstZoDocumentTabShots)
 
 #include "tst_zodocumenttabshots.moc"

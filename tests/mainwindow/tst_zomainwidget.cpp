@@ -11,6 +11,7 @@
 #include "pdf/zopdflibrary.h"
 #include "tests/mainwindow/mainwidgethelpers.h"
 #include "tests/pdf/pdftesthelpers.h"
+#include "tests/support/zotestmain.h"
 #include "tests/support/zotestpdfbuilder.h"
 #include "tests/support/zotestsupport.h"
 #include "view/commands/zoopenpdfdocumentsarguments.h"
@@ -454,12 +455,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    ZoApplication app(argc, argv);
-    ZoPdfTest::EngineScope engine;
-    TstZoMainWidget test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZO_TEST_MAIN_WITH(TstZoMainWidget, ZoPdfTest::EngineScope)
 
 #include "tst_zomainwidget.moc"

@@ -12,6 +12,7 @@
 #include "mainwindow/zomainwidget.h"
 #include "tests/pdf/pdftesthelpers.h"
 #include "tests/support/zotestimage.h"
+#include "tests/support/zotestmain.h"
 #include "tests/support/zotestpdfbuilder.h"
 #include "tests/support/zotestscreen.h"
 #include "tests/support/zotestsupport.h"
@@ -331,12 +332,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    ZoApplication app(argc, argv);
-    ZoPdfTest::EngineScope engine;
-    TstZoRibbonTabShots test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZO_TEST_MAIN_WITH(TstZoRibbonTabShots, ZoPdfTest::EngineScope)
 
 #include "tst_zoribbontabshots.moc"

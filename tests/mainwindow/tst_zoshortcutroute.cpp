@@ -6,6 +6,7 @@
 #include "app/commands/zocommandaction.h"
 #include "app/zoapplication.h"
 #include "mainwindow/zomainwidget.h"
+#include "tests/support/zotestmain.h"
 #include "tests/support/zotestsupport.h"
 #include "widgets/window/zocustomtitlebarwindow.h"
 
@@ -231,11 +232,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    ZoApplication app(argc, argv);
-    TstZoShortcutRoute test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZO_TEST_MAIN(TstZoShortcutRoute)
 
 #include "tst_zoshortcutroute.moc"

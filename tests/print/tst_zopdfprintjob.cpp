@@ -11,6 +11,7 @@
 #include "print/zoprintercatalog.h"
 #include "tests/pdf/pdftesthelpers.h"
 #include "tests/support/zotestcompare.h"
+#include "tests/support/zotestmain.h"
 #include "view/zopdfdocumentview.h"
 
 #include <QDir>
@@ -417,11 +418,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    ZoApplication app(argc, argv);
-    TstZoPDFPrintJob test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZO_TEST_MAIN(TstZoPDFPrintJob)
 
 #include "tst_zopdfprintjob.moc"

@@ -4,6 +4,7 @@
 #include "app/zosettings.h"
 #include "print/zopdfprintmarginseditwidget.h"
 #include "print/zopdfprintmarginshading.h"
+#include "tests/support/zotestmain.h"
 #include "widgets/window/zocustomtitlebarwindow.h"
 
 #include <QComboBox>
@@ -262,11 +263,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    ZoApplication app(argc, argv);
-    TstZoPDFPrintMarginsEditWidget test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZO_TEST_MAIN(TstZoPDFPrintMarginsEditWidget)
 
 #include "tst_zopdfprintmarginseditwidget.moc"

@@ -7,6 +7,7 @@
 #include "print/zopdfprintsettings.h"
 #include "tests/pdf/pdftesthelpers.h"
 #include "tests/support/zotestcompare.h"
+#include "tests/support/zotestmain.h"
 
 #include <QPrinter>
 #include <QtTest>
@@ -286,11 +287,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    ZoApplication app(argc, argv);
-    TstZoPDFPrintPageLayout test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZO_TEST_MAIN(TstZoPDFPrintPageLayout)
 
 #include "tst_zopdfprintpagelayout.moc"

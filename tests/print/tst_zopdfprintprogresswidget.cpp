@@ -7,6 +7,7 @@
 #include "print/zopdfprintprogresswidget.h"
 #include "print/zoprintercatalog.h"
 #include "tests/pdf/pdftesthelpers.h"
+#include "tests/support/zotestmain.h"
 #include "view/zopdfdocumentview.h"
 #include "widgets/window/zocustomtitlebar.h"
 #include "widgets/window/zocustomtitlebarwindow.h"
@@ -159,11 +160,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    ZoApplication app(argc, argv);
-    TstZoPDFPrintProgressWidget test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZO_TEST_MAIN(TstZoPDFPrintProgressWidget)
 
 #include "tst_zopdfprintprogresswidget.moc"

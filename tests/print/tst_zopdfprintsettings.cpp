@@ -8,6 +8,7 @@
 #include "print/zocustompagerangevalidator.h"
 #include "print/zopdfprintsettings.h"
 #include "tests/pdf/pdftesthelpers.h"
+#include "tests/support/zotestmain.h"
 #include "view/zopdfdocumentscrollview.h"
 #include "view/zopdfdocumentsingleview.h"
 #include "view/zopdfdocumentview.h"
@@ -350,11 +351,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    ZoApplication app(argc, argv);
-    TstZoPDFPrintSettings test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZO_TEST_MAIN(TstZoPDFPrintSettings)
 
 #include "tst_zopdfprintsettings.moc"

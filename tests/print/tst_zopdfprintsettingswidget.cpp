@@ -9,6 +9,7 @@
 #include "print/zopdfprintsettings.h"
 #include "print/zopdfprintsettingswidget.h"
 #include "tests/pdf/pdftesthelpers.h"
+#include "tests/support/zotestmain.h"
 #include "view/zopdfdocumentview.h"
 #include "widgets/messagebox/zomessagebox.h"
 
@@ -358,11 +359,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    ZoApplication app(argc, argv);
-    TstZoPDFPrintSettingsWidget test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZO_TEST_MAIN(TstZoPDFPrintSettingsWidget)
 
 #include "tst_zopdfprintsettingswidget.moc"

@@ -5,6 +5,7 @@
 #include "app/zosettings.h"
 #include "pdf/zopdfchangereport.h"
 #include "pdf/zopdflibrary.h"
+#include "tests/support/zotestmain.h"
 #include "tests/view/viewtesthelpers.h"
 #include "view/commands/zocommentformattingcommands.h"
 #include "view/zopdfcommentpopupmanagerinterface.h"
@@ -771,11 +772,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    ZoApplication app(argc, argv);
-    TstZoPDFDocumentView test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZO_TEST_MAIN(TstZoPDFDocumentView)
 
 #include "tst_zopdfdocumentview.moc"

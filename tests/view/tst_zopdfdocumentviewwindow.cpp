@@ -1,6 +1,7 @@
 // A split document view on a real X server: both panes show their pages, with the marks
 // where each pane's own layout puts them.
 #include "app/zoapplication.h"
+#include "tests/support/zotestmain.h"
 #include "tests/view/viewtesthelpers.h"
 #include "view/zopdfdocumentscrollview.h"
 #include "view/zopdfviewrenderer.h"
@@ -108,11 +109,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    ZoApplication app(argc, argv);
-    TstZoPDFDocumentViewWindow test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZO_TEST_MAIN(TstZoPDFDocumentViewWindow)
 
 #include "tst_zopdfdocumentviewwindow.moc"

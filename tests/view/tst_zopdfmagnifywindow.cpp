@@ -4,6 +4,7 @@
 #include "app/zoapplication.h"
 #include "app/zosettings.h"
 #include "tests/support/zotestcompare.h"
+#include "tests/support/zotestmain.h"
 #include "tests/view/viewtesthelpers.h"
 #include "view/zopdfdocumentmagnifyview.h"
 #include "view/zopdfmagnifywindow.h"
@@ -554,11 +555,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    ZoApplication app(argc, argv);
-    TstZoPDFMagnifyWindow test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZO_TEST_MAIN(TstZoPDFMagnifyWindow)
 
 #include "tst_zopdfmagnifywindow.moc"

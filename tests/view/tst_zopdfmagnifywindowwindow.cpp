@@ -1,6 +1,7 @@
 // The magnifier window on a real X server: the page point it is given sits in the middle of
 // its view at four times the size, as an independent renderer draws the page.
 #include "app/zoapplication.h"
+#include "tests/support/zotestmain.h"
 #include "tests/support/zotestscreen.h"
 #include "tests/view/viewtesthelpers.h"
 #include "view/zopdfdocumentmagnifyview.h"
@@ -215,11 +216,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    ZoApplication app(argc, argv);
-    TstZoPDFMagnifyWindowWindow test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZO_TEST_MAIN(TstZoPDFMagnifyWindowWindow)
 
 #include "tst_zopdfmagnifywindowwindow.moc"

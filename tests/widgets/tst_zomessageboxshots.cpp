@@ -3,6 +3,7 @@
 // nothing overlapping, at the screen density the server was started with.
 #include "app/zoapplication.h"
 #include "tests/support/zotestimage.h"
+#include "tests/support/zotestmain.h"
 #include "tests/support/zotestscreen.h"
 #include "widgets/messagebox/zomessagebox.h"
 #include "widgets/messagebox/zomessageboxes.h"
@@ -235,12 +236,7 @@ private:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    // The application object gives the boxes the program's style sheets.
-    ZoApplication app(argc, argv);
-    TstZoMessageBoxShots test;
-    return QTest::qExec(&test, argc, argv);
-}
+// The application object gives the boxes the program's style sheets.
+ZO_TEST_MAIN(TstZoMessageBoxShots)
 
 #include "tst_zomessageboxshots.moc"

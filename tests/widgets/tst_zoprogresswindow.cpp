@@ -4,6 +4,7 @@
 #include "app/zoapplication.h"
 #include "app/zopdfgeneralprogressreporter.h"
 #include "tests/support/zotestimage.h"
+#include "tests/support/zotestmain.h"
 #include "tests/support/zotestscreen.h"
 #include "widgets/window/zocustomtitlebarwindow.h"
 #include "widgets/window/zoprogresswindowfactory.h"
@@ -131,12 +132,7 @@ private:
     ZoProgressWindowFactory factory;
 };
 
-int main(int argc, char *argv[])
-{
-    // The application object gives the windows the program's style sheets.
-    ZoApplication app(argc, argv);
-    TstZoProgressWindow test;
-    return QTest::qExec(&test, argc, argv);
-}
+// The application object gives the windows the program's style sheets.
+ZO_TEST_MAIN(TstZoProgressWindow)
 
 #include "tst_zoprogresswindow.moc"

@@ -1,6 +1,7 @@
 // The ribbon: item sizes, the grid of a group, folding, width adaptation of a page in both
 // directions, the tab row, and the application menu's panes, hover timing and closing.
 #include "app/zoapplication.h"
+#include "tests/support/zotestmain.h"
 #include "widgets/ribbon/zoribboncategory.h"
 #include "widgets/ribbon/zoribboncategorycontent.h"
 #include "widgets/ribbon/zoribbonitem.h"
@@ -657,12 +658,7 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    // The application object gives the ribbon the program's style sheets.
-    ZoApplication app(argc, argv);
-    TstZoRibbon test;
-    return QTest::qExec(&test, argc, argv);
-}
+// The application object gives the ribbon the program's style sheets.
+ZO_TEST_MAIN(TstZoRibbon)
 
 #include "tst_zoribbon.moc"

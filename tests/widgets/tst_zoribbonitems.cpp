@@ -7,6 +7,7 @@
 #include "app/commands/zocommandmanager.h"
 #include "app/zoapplication.h"
 #include "app/zosettings.h"
+#include "tests/support/zotestmain.h"
 #include "widgets/ribbon/zopagenrcustomribbonitem.h"
 #include "widgets/ribbon/zosearchtextcustomribbontoolbutton.h"
 #include "widgets/ribbon/zoviewscalecustomribbonitem.h"
@@ -317,11 +318,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    ZoApplication app(argc, argv);
-    TstZoRibbonItems test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZO_TEST_MAIN(TstZoRibbonItems)
 
 #include "tst_zoribbonitems.moc"

@@ -6,6 +6,7 @@
 #include "app/zoapplication.h"
 #include "tests/support/zotestcompare.h"
 #include "tests/support/zotestimage.h"
+#include "tests/support/zotestmain.h"
 #include "tests/support/zotestscreen.h"
 #include "widgets/misc/zouiscale.h"
 #include "widgets/ribbon/zopagenrcustomribbonitem.h"
@@ -156,8 +157,8 @@ private slots:
         // The application-menu button is orange with light text.
         ZoRibbonMainButton *mainButton = ribbon->mainButton();
         const QRect mainRect = globalRect(mainButton);
-        QVERIFY(countPixels(shot, mainRect, [](QColor c) { return near(c, QColor(0xff, 0x7a, 0x16), 12); })
-                > mainRect.width() * mainRect.height() / 2);
+        QVERIFY(countPixels(shot, mainRect, [](QColor c) { return near(c, QColor(0xff, 0x7a, 0x16), 12); }) >
+                mainRect.width() * mainRect.height() / 2);
         QVERIFY(countPixels(shot, mainRect, [](QColor c) { return qGray(c.rgb()) > 200; }) > 5);
 
         // The tab buttons carry their text beside the main button, in one row.
@@ -341,11 +342,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    ZoApplication app(argc, argv);
-    TstZoRibbonShots test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZO_TEST_MAIN(TstZoRibbonShots)
 
 #include "tst_zoribbonshots.moc"

@@ -4,6 +4,7 @@
 #include "app/zoapplication.h"
 #include "app/zoplatformhelper.h"
 #include "tests/support/zotestimage.h"
+#include "tests/support/zotestmain.h"
 #include "tests/support/zotestscreen.h"
 #include "widgets/misc/zoautotextshorteninglabel.h"
 #include "widgets/misc/zouiscale.h"
@@ -339,12 +340,7 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    // The application object gives the windows the program's style sheets.
-    ZoApplication app(argc, argv);
-    TstZoWindowChrome test;
-    return QTest::qExec(&test, argc, argv);
-}
+// The application object gives the windows the program's style sheets.
+ZO_TEST_MAIN(TstZoWindowChrome)
 
 #include "tst_zowindowchrome.moc"
