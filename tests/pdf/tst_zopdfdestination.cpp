@@ -9,6 +9,7 @@
 #include "pdf/zopdflibrary.h"
 #include "pdf/zopdflinkhelper.h"
 #include "tests/pdf/pdftesthelpers.h"
+#include "tests/pdf/pdfteststrings.h"
 
 #include <QMutexLocker>
 #include <QtTest>
@@ -166,6 +167,21 @@ private slots:
         QCOMPARE(stale, ZoPDFDestination(1, 1, {10, 20}));
         const ZoPDFDestination notANumber(1, 4, {std::numeric_limits<float>::quiet_NaN()});
         QVERIFY(notANumber != notANumber);
+    }
+
+    // What a failed comparison of these values prints.
+    void failureText()
+    {
+        const auto text = [](auto p_value) {
+            const QScopedArrayPointer<char> printed(QTest::toString(p_value));
+            return QByteArray(printed.data());
+        };
+        QCOMPARE(text(ZoPDFDestination()), QByteArray("ZoPDFDestination(invalid)"));
+        QCOMPARE(text(ZoPDFDestination(1, ZoPDFDestination::ViewXYZ, {10, 20.5f})),
+                 QByteArray("ZoPDFDestination(page 1, view 1, left 10, top 20.5)"));
+        QCOMPARE(text(ZoCursor()), QByteArray("ZoCursor(none)"));
+        QCOMPARE(text(ZoCursor(Qt::IBeamCursor)), QByteArray("ZoCursor(shape 4)"));
+        QCOMPARE(text(ZoCursor(QStringLiteral("hand"))), QByteArray("ZoCursor(named \"hand\")"));
     }
 
     void cursors()
