@@ -16,8 +16,8 @@ inline char *toString(const ZoPDFDestination &p_destination)
     if (!p_destination.isValid())
         return qstrdup("ZoPDFDestination(invalid)");
     static const char *const names[] = {"left", "top", "right", "bottom", "zoom"};
-    QByteArray text = "ZoPDFDestination(page " + QByteArray::number(p_destination.pageIndex()) + ", view "
-                      + QByteArray::number(p_destination.viewType());
+    QByteArray text = "ZoPDFDestination(page " + QByteArray::number(p_destination.pageIndex()) + ", view " +
+                      QByteArray::number(p_destination.viewType());
     for (int index = 0; index < ZoPDFDestination::ParameterCount; ++index) {
         const auto parameter = static_cast<ZoPDFDestination::Parameter>(index);
         if (p_destination.has(parameter))

@@ -26,7 +26,6 @@ namespace ZoTest {
 
 // Nothing around the run.
 struct NoScope
-{
-};
+{};
 
 } // namespace ZoTest
