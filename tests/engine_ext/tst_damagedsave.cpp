@@ -116,19 +116,6 @@ class TstDamagedSave : public QObject
 private:
     QTemporaryDir dir;
 
-    // pdfinfo's "Pages:"; -1 when it fails.
-    static int popplerPages(const QString &p_path)
-    {
-        QByteArray output;
-        if (ZoTest::runProgram(QStringLiteral("pdfinfo"), {p_path}, &output) != 0)
-            return -1;
-        for (const QByteArray &line : output.split('\n')) {
-            if (line.startsWith("Pages:"))
-                return line.mid(6).trimmed().toInt();
-        }
-        return -1;
-    }
-
     // The words a reader's text output holds, in order; empty when the reader failed.
     static QStringList readerWords(const QString &p_program, const QStringList &p_arguments)
     {
@@ -236,7 +223,7 @@ private slots:
         QVERIFY(ZoTest::writeFile(path, writer.bytes));
         QStringList words{QStringLiteral("alpha"), QStringLiteral("bravo"), QStringLiteral("bravissimo"),
                           QStringLiteral("charlie"), QStringLiteral("delta")};
-        QCOMPARE(popplerPages(path), shownPages);
+        QCOMPARE(ZoTest::pdfinfoPageCount(path), shownPages);
         QCOMPARE(readerWords(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}), words);
         QCOMPARE(readerWords(QStringLiteral("mutool"),
                              {QStringLiteral("draw"), QStringLiteral("-F"), QStringLiteral("txt"), QStringLiteral("-o"),

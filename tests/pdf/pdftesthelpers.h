@@ -67,18 +67,7 @@ inline bool encryptWithQpdf(const QString &p_plain, const QString &p_target, con
                                QStringLiteral("256"), QStringLiteral("--"), p_plain, p_target}) == 0;
 }
 
-// The page count pdfinfo reads from the file; -1 when it cannot read it.
-inline int pdfinfoPageCount(const QString &p_path)
-{
-    QByteArray output;
-    if (ZoTest::runProgram(QStringLiteral("pdfinfo"), {p_path}, &output) != 0)
-        return -1;
-    for (const QByteArray &line : output.split('\n')) {
-        if (line.startsWith("Pages:"))
-            return line.mid(6).trimmed().toInt();
-    }
-    return -1;
-}
+using ZoTest::pdfinfoPageCount;
 
 // The page sizes pdfinfo reads ("612 x 792 pts" per page); empty when it cannot.
 inline QStringList pdfinfoPageSizes(const QString &p_path, int p_pageCount)

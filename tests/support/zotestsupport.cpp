@@ -73,6 +73,18 @@ int runProgram(const QString &p_program, const QStringList &p_arguments, QByteAr
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
+int pdfinfoPageCount(const QString &p_path)
+{
+    QByteArray output;
+    if (runProgram(QStringLiteral("pdfinfo"), {p_path}, &output) != 0)
+        return -1;
+    for (const QByteArray &line : output.split('\n')) {
+        if (line.startsWith("Pages:"))
+            return line.mid(6).trimmed().toInt();
+    }
+    return -1;
+}
+
 bool waitForSignalHandler(qint64 p_pid, int p_signal, int p_timeoutMs)
 {
     QElapsedTimer timer;

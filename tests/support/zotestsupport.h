@@ -57,6 +57,9 @@ bool waitForSignal(const typename QtPrivate::FunctionPointer<Func>::Object *p_se
 int runProgram(const QString &p_program, const QStringList &p_arguments, QByteArray *p_output = nullptr,
                int p_timeoutMs = 60000);
 
+// The page count pdfinfo reads from the file; -1 when it cannot read it.
+int pdfinfoPageCount(const QString &p_path);
+
 // Waits until process p_pid has a handler installed for p_signal (read from
 // /proc/<pid>/status), at most p_timeoutMs; false when it did not within that time or
 // the process is gone. Lets a test send a signal only once the program can catch it.
