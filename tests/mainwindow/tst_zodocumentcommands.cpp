@@ -33,6 +33,7 @@
 #include "widgets/messagebox/zomessageinputbox.h"
 #include "widgets/window/zocustomtitlebarwindow.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDoubleSpinBox>
@@ -144,7 +145,17 @@ private:
                 if (saveAnswer.isNull()) {
                     dialog->reject();
                 } else {
+                    // The dialog's file model lists the folder on a thread of its own and, once it
+                    // has, selects the suggested name in its list; a selected row wins over the typed
+                    // name. Drop any selection and type the whole path, then accept at once, so the
+                    // answer never depends on how far that listing got.
                     dialog->selectFile(saveAnswer);
+                    for (QAbstractItemView *view : dialog->findChildren<QAbstractItemView *>()) {
+                        if (view->selectionModel())
+                            view->selectionModel()->clearSelection();
+                    }
+                    if (name)
+                        name->setText(saveAnswer);
                     QMetaObject::invokeMethod(dialog, "accept");
                 }
             } else if (auto *window = qobject_cast<ZoCustomTitlebarWindow *>(widget)) {
