@@ -6,6 +6,7 @@
 #include "app/zosettingvalue.h"
 #include "dialogs/zopdfnewdocumentpagesdialog.h"
 #include "pdf/zopdflibrary.h"
+#include "tests/dialogs/newdocumentdialoghelpers.h"
 #include "widgets/messagebox/zomessagebox.h"
 #include "widgets/window/zocustomtitlebar.h"
 #include "widgets/window/zocustomtitlebarwindow.h"
@@ -74,16 +75,7 @@ void clickRadio(QRadioButton *p_button)
     QTest::mouseClick(p_button, Qt::LeftButton, Qt::NoModifier, QPoint(6, p_button->height() / 2));
 }
 
-ZoPDFNewDocumentPagesDialog *openDialog()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *window = qobject_cast<ZoCustomTitlebarWindow *>(widget);
-        if (window && window->isVisible())
-            if (auto *dialog = qobject_cast<ZoPDFNewDocumentPagesDialog *>(window->contentWidget()))
-                return dialog;
-    }
-    return nullptr;
-}
+using ZoNewDocumentTest::openDialog;
 
 // Answers every error box with OK and keeps its title and text.
 class BoxAnswerer : public QObject

@@ -10,6 +10,7 @@
 #include "mainwindow/zomainwidget.h"
 #include "pdf/zopdfdocument.h"
 #include "pdf/zopdflibrary.h"
+#include "tests/dialogs/newdocumentdialoghelpers.h"
 #include "tests/mainwindow/mainwidgethelpers.h"
 #include "tests/support/zotestimage.h"
 #include "tests/support/zotestscreen.h"
@@ -38,16 +39,7 @@ using ZoTest::globalRect;
 using ZoTest::grabScreen;
 using ZoTest::saveShot;
 
-ZoPDFNewDocumentPagesDialog *openDialog()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *window = qobject_cast<ZoCustomTitlebarWindow *>(widget);
-        if (window && window->isVisible())
-            if (auto *dialog = qobject_cast<ZoPDFNewDocumentPagesDialog *>(window->contentWidget()))
-                return dialog;
-    }
-    return nullptr;
-}
+using ZoNewDocumentTest::openDialog;
 
 // The main menu's entry of a command.
 QAction *menuEntry(ZoMainWidget *p_mainWidget, const QString &p_text, ZoCommandId p_id)
