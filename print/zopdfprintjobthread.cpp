@@ -129,8 +129,11 @@ bool ZoPDFPrintJobThread::initialise()
     paintPrinter->setDocName(title);
     paintPrinter->setResolution(printer->resolution());
     paintPrinter->setColorMode(printer->colorMode());
-    paintPrinter->setFullPage(true);
     paintPrinter->setPageLayout(printer->pageLayout());
+    // After the layout, which brings a mode of its own: the layout puts every page at the
+    // paper's corner.
+    paintPrinter->setFullPage(true);
+    paintPrinter->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     paintPrinter->setPageOrientation(settings.bestPaperOrientation(document, queuedPage(0)));
 
     painter = std::make_unique<QPainter>();

@@ -7,6 +7,44 @@
 
 #include <QPrinter>
 
+namespace {
+
+QMarginsF printerMarginsPts(const QPageLayout &p_layout)
+{
+    const QMarginsF minimum = p_layout.minimumMargins();
+    const auto toPoints = [&p_layout](double p_value) {
+        return pageLayoutUnitToLength(p_value, p_layout.units(), ZoLengthUnitPoint);
+    };
+    return QMarginsF(toPoints(minimum.left()), toPoints(minimum.top()), toPoints(minimum.right()),
+                     toPoints(minimum.bottom()));
+}
+
+} // namespace
+
+QMarginsF usedPrintMarginsPts(const QPrinter *p_printer, const ZoPDFPrintSettings &p_settings)
+{
+    if (!p_printer)
+        return QMarginsF();
+    const QPageLayout printerLayout = p_printer->pageLayout();
+    QMarginsF used;
+    if (p_settings.area() == ZoPDFPrintSettings::AreaPrinterMargins)
+        used = printerMarginsPts(printerLayout);
+    else if (p_settings.area() == ZoPDFPrintSettings::AreaCustomMargins)
+        used = p_settings.customMargins();
+    return clampMarginsToSize(used, QSizeF(printerLayout.pageSize().sizePoints()));
+}
+
+bool printAreaHasRoom(const QPrinter *p_printer, const ZoPDFPrintSettings &p_settings)
+{
+    if (!p_printer)
+        return false;
+    const QSizeF paper(p_printer->pageLayout().pageSize().sizePoints());
+    const QRectF area = QRectF(QPointF(0, 0), paper) - usedPrintMarginsPts(p_printer, p_settings);
+    // Margins that meet may leave a rounding error's width.
+    constexpr double noRoom = 1e-6;
+    return area.width() > noRoom && area.height() > noRoom;
+}
+
 ZoPDFPrintPageLayout computePrintPageLayout(const QPrinter *p_printer, const ZoPDFPrintSettings &p_settings,
                                             const ZoPDFPage *p_page, double p_extraScale)
 {
@@ -27,28 +65,17 @@ ZoPDFPrintPageLayout computePrintPageLayout(const QPrinter *p_printer, const ZoP
     layout.fullPaperRectPortraitPts = QRectF(QPointF(0, 0), layout.fullPaperSizePortaitPts);
     layout.fullPaperRectOrientedPts = QRectF(QPointF(0, 0), layout.fullPaperSizeOrientedPts);
 
-    const QMarginsF minimum = printerLayout.minimumMargins();
-    const auto toPoints = [&layout](double p_value) {
-        return pageLayoutUnitToLength(p_value, layout.pageLayoutUnit, ZoLengthUnitPoint);
-    };
-    layout.printerMarginsPts = QMarginsF(toPoints(minimum.left()), toPoints(minimum.top()),
-                                         toPoints(minimum.right()), toPoints(minimum.bottom()));
+    layout.printerMarginsPts = printerMarginsPts(printerLayout);
     layout.pageMarginsPts = p_settings.customMargins();
-    QMarginsF used;
-    if (p_settings.area() == ZoPDFPrintSettings::AreaPrinterMargins)
-        used = layout.printerMarginsPts;
-    else if (p_settings.area() == ZoPDFPrintSettings::AreaCustomMargins)
-        used = layout.pageMarginsPts;
-    layout.usedMarginsPts = clampMarginsToSize(used, paper);
+    layout.usedMarginsPts = usedPrintMarginsPts(p_printer, p_settings);
 
     const QRectF areaPortrait = layout.fullPaperRectPortraitPts - layout.usedMarginsPts;
     layout.printAreaRectPortraitPts = areaPortrait;
     // A quarter turn counter-clockwise: the upright paper's top edge becomes the left one,
     // its right edge the top.
-    layout.printAreaRectOrientedPts =
-        landscape ? QRectF(areaPortrait.top(), paper.width() - areaPortrait.right(), areaPortrait.height(),
-                           areaPortrait.width())
-                  : areaPortrait;
+    layout.printAreaRectOrientedPts = landscape ? QRectF(areaPortrait.top(), paper.width() - areaPortrait.right(),
+                                                         areaPortrait.height(), areaPortrait.width())
+                                                : areaPortrait;
     const QRectF area = layout.printAreaRectOrientedPts;
 
     layout.pdfPageSizePts = QSizeF(p_page->width(), p_page->height());
@@ -67,19 +94,18 @@ ZoPDFPrintPageLayout computePrintPageLayout(const QPrinter *p_printer, const ZoP
     const int scaleMode = p_settings.scaleMode();
     if (scaleMode == ZoPDFPrintSettings::ScaleUser) {
         layout.zoom = p_settings.userScale();
-    } else if ((scaleMode == ZoPDFPrintSettings::ScaleToArea || scaleMode == ZoPDFPrintSettings::ScaleDownToArea)
-               && turned.width() > 0 && turned.height() > 0) {
+    } else if ((scaleMode == ZoPDFPrintSettings::ScaleToArea || scaleMode == ZoPDFPrintSettings::ScaleDownToArea) &&
+               turned.width() > 0 && turned.height() > 0) {
         // A page without area has no shape to fit; it keeps zoom 1 rather than 0/0.
-        const QRectF fitted = fitRect(QRectF(QPointF(0, 0), turned), area, ZoFitInside,
-                                      scaleMode == ZoPDFPrintSettings::ScaleToArea);
+        const QRectF fitted =
+            fitRect(QRectF(QPointF(0, 0), turned), area, ZoFitInside, scaleMode == ZoPDFPrintSettings::ScaleToArea);
         layout.zoom = fitted.width() / turned.width();
     }
     layout.pdfPageSizeScaledRotatedPts = turned * layout.zoom;
 
     const QSizeF scaled = layout.pdfPageSizeScaledRotatedPts;
-    const QPointF corner = p_settings.autoCenter()
-                               ? area.center() - QPointF(scaled.width() / 2.0, scaled.height() / 2.0)
-                               : area.topLeft();
+    const QPointF corner =
+        p_settings.autoCenter() ? area.center() - QPointF(scaled.width() / 2.0, scaled.height() / 2.0) : area.topLeft();
     layout.pdfPagePositionedScaledRotatedRect = QRectF(corner, scaled);
 
     const QRectF visible =

@@ -64,6 +64,12 @@ struct ZoPDFPrintPageLayout
 ZoPDFPrintPageLayout computePrintPageLayout(const QPrinter *p_printer, const ZoPDFPrintSettings &p_settings,
                                             const ZoPDFPage *p_page, double p_extraScale);
 
+// The margins the print area leaves on the printer's paper held upright, in points: the
+// printer's least margins, the options' own or none, limited to the paper.
+QMarginsF usedPrintMarginsPts(const QPrinter *p_printer, const ZoPDFPrintSettings &p_settings);
+// Whether the print area has room for anything: margins that meet leave none.
+bool printAreaHasRoom(const QPrinter *p_printer, const ZoPDFPrintSettings &p_settings);
+
 // The part of the page the layout puts on the paper, rendered at the layout's scale and
 // turned as it says, to be drawn unscaled at clippingDstPx. Annotations as the options
 // say; the render suspension is ignored, since printing and its preview run inside it.

@@ -11,9 +11,12 @@
 #include <QPageLayout>
 #include <QPrinterInfo>
 
+#include <atomic>
+
 namespace {
 
 QMutex addedLock;
+std::atomic_bool systemPrintersShown{true};
 
 QList<ZoPrinterEntry> &addedPrinters()
 {
@@ -88,15 +91,51 @@ QSharedPointer<QPrinter> ZoPrinterEntry::makePrinter() const
     } else {
         printer = QSharedPointer<QPrinter>::create(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
+        // Never written to (the print run paints a file of its own); it tells which
+        // PDF-file printer this is.
+        printer->setOutputFileName(outputPath);
     }
     if (defaultResolution > 0)
         printer->setResolution(defaultResolution);
-    printer->setFullPage(true);
     printer->setColorMode(defaultColorMode);
     if (defaultPaperSize.isValid())
-        printer->setPageLayout(QPageLayout(defaultPaperSize, QPageLayout::Portrait, minimumMarginsPts,
-                                           QPageLayout::Point, minimumMarginsPts));
+        setPaperSize(printer.data(), defaultPaperSize);
+    else
+        printer->setFullPage(true);
     return printer;
+}
+
+QSharedPointer<QPrinter> ZoPrinterEntry::copyPrinter(const QPrinter &p_choices) const
+{
+    QSharedPointer<QPrinter> printer = makePrinter();
+    if (!printer)
+        return printer;
+    const QPageSize paper = p_choices.pageLayout().pageSize();
+    for (const QPageSize &size : paperSizes)
+        if (size.isValid() && size.isEquivalentTo(paper)) {
+            setPaperSize(printer.data(), size);
+            break;
+        }
+    if (resolutions.contains(p_choices.resolution()))
+        printer->setResolution(p_choices.resolution());
+    if (colorModes.contains(p_choices.colorMode()))
+        printer->setColorMode(p_choices.colorMode());
+    return printer;
+}
+
+void ZoPrinterEntry::setPaperSize(QPrinter *p_printer, const QPageSize &p_size) const
+{
+    if (!p_printer || !p_size.isValid())
+        return;
+    // A system printer knows its least margins for each paper; a PDF-file printer has the
+    // entry's. The layout's mode comes after it: setting a layout resets the mode.
+    if (kind == KindSystem)
+        p_printer->setPageSize(p_size);
+    else
+        p_printer->setPageLayout(
+            QPageLayout(p_size, QPageLayout::Portrait, QMarginsF(), QPageLayout::Point, minimumMarginsPts));
+    p_printer->setFullPage(true);
+    p_printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
 QString ZoPrinterEntry::spoolFolder() const
@@ -138,6 +177,8 @@ QList<ZoPrinterEntry> ZoPrinterCatalog::printers()
         const QMutexLocker locker(&addedLock);
         list = addedPrinters();
     }
+    if (!systemPrintersShown)
+        return list;
     for (const QPrinterInfo &info : QPrinterInfo::availablePrinters())
         list.append(fromPrinterInfo(info));
     return list;
@@ -159,7 +200,40 @@ ZoPrinterEntry ZoPrinterCatalog::printer(const QString &p_name)
             if (entry.name == p_name)
                 return entry;
     }
+    if (!systemPrintersShown || p_name.isEmpty())
+        return ZoPrinterEntry();
     return fromPrinterInfo(QPrinterInfo::printerInfo(p_name));
+}
+
+ZoPrinterEntry ZoPrinterCatalog::defaultPrinter()
+{
+    {
+        const QMutexLocker locker(&addedLock);
+        for (const ZoPrinterEntry &entry : addedPrinters())
+            if (entry.isDefault)
+                return entry;
+    }
+    if (!systemPrintersShown)
+        return ZoPrinterEntry();
+    return fromPrinterInfo(QPrinterInfo::defaultPrinter());
+}
+
+ZoPrinterEntry ZoPrinterCatalog::entryFor(const QPrinter &p_printer)
+{
+    if (p_printer.outputFormat() == QPrinter::NativeFormat) {
+        const ZoPrinterEntry entry = printer(p_printer.printerName());
+        return entry.kind == ZoPrinterEntry::KindSystem ? entry : ZoPrinterEntry();
+    }
+    const QMutexLocker locker(&addedLock);
+    for (const ZoPrinterEntry &entry : addedPrinters())
+        if (entry.outputPath == p_printer.outputFileName())
+            return entry;
+    return ZoPrinterEntry();
+}
+
+void ZoPrinterCatalog::setSystemPrintersShown(bool p_shown)
+{
+    systemPrintersShown = p_shown;
 }
 
 ZoPrinterEntry ZoPrinterCatalog::fromPrinterInfo(const QPrinterInfo &p_info)
@@ -169,6 +243,8 @@ ZoPrinterEntry ZoPrinterCatalog::fromPrinterInfo(const QPrinterInfo &p_info)
         return entry;
     entry.kind = ZoPrinterEntry::KindSystem;
     entry.name = p_info.printerName();
+    entry.description = p_info.description().isEmpty() ? entry.name : p_info.description();
+    entry.isDefault = p_info.isDefault();
     entry.paperSizes = p_info.supportedPageSizes();
     entry.defaultPaperSize = p_info.defaultPageSize();
     entry.resolutions = p_info.supportedResolutions();
@@ -192,6 +268,7 @@ ZoPrinterEntry ZoPrinterCatalog::pdfFilePrinter(const QString &p_name, const QSt
     ZoPrinterEntry entry;
     entry.kind = ZoPrinterEntry::KindPdfFile;
     entry.name = p_name;
+    entry.description = p_name;
     entry.outputPath = p_outputPath;
     entry.paperSizes = {QPageSize(QPageSize::A4), QPageSize(QPageSize::Letter)};
     entry.defaultPaperSize = QPageSize(QPageSize::A4);

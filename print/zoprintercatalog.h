@@ -27,6 +27,9 @@ public:
 
     Kind kind = KindNone;
     QString name;
+    // What the printer list shows.
+    QString description;
+    bool isDefault = false;
     QList<QPageSize> paperSizes;
     QPageSize defaultPaperSize;
     // Dots per inch.
@@ -44,6 +47,12 @@ public:
     // In full-page mode, with the default paper, resolution and colour mode; null for a
     // null entry.
     QSharedPointer<QPrinter> makePrinter() const;
+    // A new printer for this entry with the paper, resolution and colour mode of
+    // p_choices where this printer offers them: the dialog edits such a copy, so that a
+    // cancelled dialog leaves the printer of the last print as it was.
+    QSharedPointer<QPrinter> copyPrinter(const QPrinter &p_choices) const;
+    // Puts the paper on the printer with this printer's least margins, in full-page mode.
+    void setPaperSize(QPrinter *p_printer, const QPageSize &p_size) const;
 
     // Where the print run puts its PDF before handing it over: beside a PDF-file printer's
     // file, so that the hand-over is a rename; the temporary folder otherwise.
@@ -63,6 +72,15 @@ public:
     // A null entry when no printer has the name.
     static ZoPrinterEntry printer(const QString &p_name);
     static ZoPrinterEntry fromPrinterInfo(const QPrinterInfo &p_info);
+    // The first added PDF-file printer marked default, else the system's default printer;
+    // a null entry when there is neither.
+    static ZoPrinterEntry defaultPrinter();
+    // The entry a printer made by makePrinter or copyPrinter belongs to; a null entry when
+    // that printer has gone away since.
+    static ZoPrinterEntry entryFor(const QPrinter &p_printer);
+    // Leaves the system's printers out of the list, so that tests see only the printers
+    // they added, whatever the machine has.
+    static void setSystemPrintersShown(bool p_shown);
 
     // A printer writing PDF files: A4 and Letter, 72 to 600 dpi, colour and grey.
     static ZoPrinterEntry pdfFilePrinter(const QString &p_name, const QString &p_outputPath);

@@ -304,9 +304,10 @@ private slots:
     {
         QVERIFY(dir.isValid());
         ZoApplication::instance()->clearRecentFiles();
-        // The print dialog starts on the first printer: this one, whatever the machine has.
+        // The print dialog starts on the default printer: this one, whatever the machine has.
         ZoPrinterEntry printer = ZoPrinterCatalog::pdfFilePrinter(QStringLiteral("PDF file"), printedPath());
         printer.defaultResolution = 72;
+        printer.isDefault = true;
         ZoPrinterCatalog::addPdfFilePrinter(printer);
     }
 
@@ -815,6 +816,7 @@ private slots:
         ZoPrinterEntry printer =
             ZoPrinterCatalog::pdfFilePrinter(QStringLiteral("PDF file"), dir.filePath(QStringLiteral("gone/out.pdf")));
         printer.defaultResolution = 72;
+        printer.isDefault = true;
         ZoPrinterCatalog::addPdfFilePrinter(printer);
         QCOMPARE(open({fixture(QStringLiteral("printed.pdf"))}), int(ZoCommand::ResultDone));
         Driver driver;

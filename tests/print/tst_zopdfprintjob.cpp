@@ -10,6 +10,7 @@
 #include "print/zopdfprintsettings.h"
 #include "print/zoprintercatalog.h"
 #include "tests/pdf/pdftesthelpers.h"
+#include "tests/print/zotestprinting.h"
 #include "tests/support/zotestcompare.h"
 #include "tests/support/zotestmain.h"
 #include "view/zopdfdocumentview.h"
@@ -27,84 +28,24 @@
 namespace {
 
 using ZoTest::near;
+using ZoTestPrinting::colouredPagesPdf;
+using ZoTestPrinting::printedColour;
+using ZoTestPrinting::printedSizes;
+using ZoTestPrinting::Run;
 
 const QColor red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), white(255, 255, 255);
-
-QByteArray fill(const QColor &p_colour, double p_width, double p_height)
-{
-    return QByteArray::number(p_colour.redF()) + " " + QByteArray::number(p_colour.greenF()) + " "
-           + QByteArray::number(p_colour.blueF()) + " rg 0 0 " + QByteArray::number(p_width) + " "
-           + QByteArray::number(p_height) + " re f";
-}
-
-// One page per size, each filled with its colour.
-QByteArray colouredPagesPdf(const QList<QColor> &p_colours, const QList<QSizeF> &p_sizes)
-{
-    ZoTestPdfBuilder builder;
-    for (int i = 0; i < p_colours.size(); ++i) {
-        const QSizeF size = p_sizes.value(i, QSizeF(595, 842));
-        builder.addPage("/MediaBox [0 0 " + QByteArray::number(size.width()) + " "
-                            + QByteArray::number(size.height()) + "]",
-                        fill(p_colours.at(i), size.width(), size.height()));
-    }
-    return builder.build();
-}
 
 // A white A4 page with a green square annotation over its middle, drawn by its appearance.
 QByteArray annotatedPdf()
 {
     ZoTestPdfBuilder builder;
-    const int look = builder.addStream("/Type /XObject /Subtype /Form /BBox [0 0 200 200]", "0 1 0 rg 0 0 200 200 re f");
-    const int annot = builder.addObject("<< /Type /Annot /Subtype /Square /Rect [197 321 397 521] /F 4 /AP << /N "
-                                        + ZoTestPdfBuilder::ref(look) + " >> >>");
+    const int look =
+        builder.addStream("/Type /XObject /Subtype /Form /BBox [0 0 200 200]", "0 1 0 rg 0 0 200 200 re f");
+    const int annot = builder.addObject("<< /Type /Annot /Subtype /Square /Rect [197 321 397 521] /F 4 /AP << /N " +
+                                        ZoTestPdfBuilder::ref(look) + " >> >>");
     builder.addPage("/MediaBox [0 0 595 842] /Annots [" + ZoTestPdfBuilder::ref(annot) + "]");
     return builder.build();
 }
-
-// The colour in the middle of a printed page.
-QColor printedColour(const QString &p_pdf, int p_page)
-{
-    const QString prefix = p_pdf + QStringLiteral(".p") + QString::number(p_page);
-    QByteArray output;
-    if (ZoTest::runProgram(QStringLiteral("pdftoppm"),
-                           {QStringLiteral("-f"), QString::number(p_page), QStringLiteral("-l"),
-                            QString::number(p_page), QStringLiteral("-r"), QStringLiteral("20"),
-                            QStringLiteral("-singlefile"), QStringLiteral("-png"), p_pdf, prefix},
-                           &output)
-        != 0)
-        return QColor();
-    const QImage image(prefix + QStringLiteral(".png"));
-    return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
-}
-
-// pdfinfo's page sizes, "595 x 842" per page.
-QStringList printedSizes(const QString &p_pdf)
-{
-    QByteArray output;
-    if (ZoTest::runProgram(QStringLiteral("pdfinfo"),
-                           {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("999"), p_pdf},
-                           &output)
-        != 0)
-        return {};
-    QStringList sizes;
-    const QRegularExpression size(QStringLiteral("Page +\\d+ size: +([\\d.]+) x ([\\d.]+) pts"));
-    for (auto it = size.globalMatch(QString::fromUtf8(output)); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        sizes << QString::number(qRound(match.captured(1).toDouble())) + QStringLiteral(" x ")
-                     + QString::number(qRound(match.captured(2).toDouble()));
-    }
-    return sizes;
-}
-
-struct Run
-{
-    int state = -1;
-    int done = -1;
-    int total = -1;
-    int started = 0;
-    int progress = 0;
-    QString error;
-};
 
 } // namespace
 
@@ -140,23 +81,7 @@ private:
     static Run print(const ZoPrinterEntry &p_printer, const ZoPDFPrintSettings &p_settings, ZoPDFDocumentView *p_view,
                      const std::function<void(ZoPDFPrintJob &)> &p_during = {})
     {
-        Run run;
-        ZoPDFPrintJob job(p_printer.makePrinter(), p_printer, p_settings, p_view);
-        QObject::connect(&job, &ZoPDFPrintJob::sJobStarted, [&run](int, int, int) { ++run.started; });
-        QObject::connect(&job, &ZoPDFPrintJob::sJobProgress, [&](int, int, int) {
-            if (++run.progress == 1 && p_during)
-                p_during(job);
-        });
-        QObject::connect(&job, &ZoPDFPrintJob::sJobDone, [&run](int p_state, int p_done, int p_total) {
-            run.state = p_state;
-            run.done = p_done;
-            run.total = p_total;
-        });
-        job.start();
-        if (!QTest::qWaitFor([&run]() { return run.state >= 0; }, 2 * 60 * 1000))
-            return run;
-        run.error = job.errorText();
-        return run;
+        return ZoTestPrinting::print(p_printer.makePrinter(), p_printer, p_settings, p_view, p_during);
     }
 
     // The PDF files a folder holds, spool files included.
@@ -281,7 +206,7 @@ private slots:
         QCOMPARE(run.state, int(ZoPDFPrintJobDone));
         QCOMPARE(printedSizes(out).size(), 1);
         QVERIFY(near(printedColour(out, 1), white, 23));
-        const QImage corner(out + QStringLiteral(".p1.png"));
+        const QImage corner = ZoTestPrinting::printedImage(out, 1, 20);
         QVERIFY(near(corner.pixelColor(2, 2), white, 23));
     }
 
@@ -410,8 +335,8 @@ private slots:
         stitched.fill(Qt::black);
         QPainter painter(&stitched);
         for (int first = 0; first < rows; first += 37)
-            painter.drawImage(QPoint(0, first), renderPrintPageLayoutRows(*page, layout, settings, false, nullptr,
-                                                                          first, 37));
+            painter.drawImage(QPoint(0, first),
+                              renderPrintPageLayoutRows(*page, layout, settings, false, nullptr, first, 37));
         painter.end();
         QCOMPARE(stitched, whole);
         QVERIFY(renderPrintPageLayoutRows(*page, layout, settings, false, nullptr, rows, 10).isNull());
