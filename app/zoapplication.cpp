@@ -428,14 +428,21 @@ QString ZoApplication::userName() const
     if (settingsStore->value(QStringLiteral("user/username_type")).toInt() != 0) {
         name = settingsStore->value(QStringLiteral("user/custom_username")).toString();
     } else {
-        const auto variable = [this](const char *p_name) {
-            return environmentOverride ? environmentOverride(p_name) : qEnvironmentVariable(p_name);
-        };
-        name = variable("USER");
-        if (name.isEmpty())
-            name = variable("USERNAME");
+        name = systemAccountName();
     }
     return name.isEmpty() ? tr("unknown") : name;
+}
+
+QString ZoApplication::systemAccountName()
+{
+    const ZoApplication *app = instance();
+    const auto variable = [app](const char *p_name) {
+        return app && app->environmentOverride ? app->environmentOverride(p_name) : qEnvironmentVariable(p_name);
+    };
+    QString name = variable("USER");
+    if (name.isEmpty())
+        name = variable("USERNAME");
+    return name;
 }
 
 QIcon ZoApplication::applicationFileIcon() const

@@ -71,6 +71,9 @@ public:
     void playSound(int p_index);
     QString soundPath(int p_index) const;
     QString userName() const;
+    // The name of the account the program runs under: USER, else USERNAME (through the
+    // test environment where one is set); empty when neither is set.
+    static QString systemAccountName();
 
     QSharedPointer<QPrinter> printer() const { return lastPrinter; }
     void setPrinter(const QSharedPointer<QPrinter> &p_printer) { lastPrinter = p_printer; }

@@ -27,8 +27,10 @@ export LC_ALL=C.UTF-8
 case "$mode" in
 --xvfb)
     # -displayfd lets the server pick a free display itself: no race between parallel tests.
-    # ZO_XVFB_DPI gives the screen another density than the server's default.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 ${ZO_XVFB_DPI:+-dpi "$ZO_XVFB_DPI"} -nolisten tcp 3>"$root/display" \
+    # ZO_XVFB_DPI gives the screen another density than the server's default, ZO_XVFB_SIZE
+    # another size in pixels (width x height).
+    Xvfb -displayfd 3 -screen 0 "${ZO_XVFB_SIZE:-1280x1024}x24" ${ZO_XVFB_DPI:+-dpi "$ZO_XVFB_DPI"} -nolisten tcp \
+        3>"$root/display" \
         2>"$root/xvfb.log" &
     xvfb_pid=$!
     tries=0

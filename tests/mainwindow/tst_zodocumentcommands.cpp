@@ -873,7 +873,7 @@ private slots:
             titles.append(titled->windowTitle());
             QVERIFY(titled->isModal());
             if (auto *settings = qobject_cast<ZoSettingsWidget *>(titled->contentWidget()))
-                QTest::mouseClick(settings->okButton(), Qt::LeftButton);
+                QTest::mouseClick(settings->findChild<QPushButton *>(QStringLiteral("closeButton")), Qt::LeftButton);
         };
         QCOMPARE(run(EditSettings), int(ZoCommand::ResultDone));
         QCOMPARE(titles, QStringList({QStringLiteral("Settings")}));

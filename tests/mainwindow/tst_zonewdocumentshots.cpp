@@ -35,6 +35,7 @@
 
 namespace {
 
+using ZoTest::clippedWidgets;
 using ZoTest::globalRect;
 using ZoTest::grabScreen;
 using ZoTest::saveShot;
@@ -48,22 +49,6 @@ QAction *menuEntry(ZoMainWidget *p_mainWidget, const QString &p_text, ZoCommandI
         if (action->text() == p_text && action->commandId() == p_id)
             return action;
     return nullptr;
-}
-
-// Every visible widget of the dialog shows at least its minimum size inside its parent.
-QStringList clippedWidgets(const QWidget *p_dialog)
-{
-    QStringList clipped;
-    for (const QWidget *widget : p_dialog->findChildren<QWidget *>()) {
-        if (!widget->isVisible() || widget->isWindow() || widget->objectName().startsWith(QLatin1String("qt_")))
-            continue;
-        const QSize need = widget->minimumSizeHint();
-        const bool tooSmall = need.isValid() && (widget->width() < need.width() || widget->height() < need.height());
-        const bool outside = !widget->parentWidget()->rect().contains(widget->geometry());
-        if (tooSmall || outside)
-            clipped << widget->objectName();
-    }
-    return clipped;
 }
 
 bool isDark(QRgb p_pixel)

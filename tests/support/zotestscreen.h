@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 namespace ZoTest {
@@ -40,6 +41,23 @@ inline void saveShot(const QImage &p_image, const QString &p_name)
 inline QRect globalRect(const QWidget *p_widget)
 {
     return QRect(p_widget->mapToGlobal(QPoint(0, 0)), p_widget->size());
+}
+
+// The object names of the visible widgets inside p_parent that show smaller than their
+// minimum size or reach outside their own parent: text cut off or hidden.
+inline QStringList clippedWidgets(const QWidget *p_parent)
+{
+    QStringList clipped;
+    for (const QWidget *widget : p_parent->findChildren<QWidget *>()) {
+        if (!widget->isVisible() || widget->isWindow() || widget->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        const QSize need = widget->minimumSizeHint();
+        const bool tooSmall = need.isValid() && (widget->width() < need.width() || widget->height() < need.height());
+        const bool outside = !widget->parentWidget()->rect().contains(widget->geometry());
+        if (tooSmall || outside)
+            clipped << widget->objectName();
+    }
+    return clipped;
 }
 
 } // namespace ZoTest
