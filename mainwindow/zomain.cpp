@@ -11,6 +11,7 @@
 #include "forms/zopdfactionsecuritycheckwidget.h"
 #include "mainwindow/zomainwidget.h"
 #include "pdf/zopdflibrary.h"
+#include "sidemenus/zopdfsidemenucreator.h"
 #include "view/zopdfactionsecuritygate.h"
 #include "widgets/window/zocustomtitlebarwindow.h"
 #include "widgets/window/zoprogresswindowfactory.h"
@@ -120,6 +121,7 @@ int ZoMain::run(int p_argc, char *p_argv[])
     ZoProgressWindowFactory progressWindowFactory;
     ZoPDFGeneralProgressReporter::setWindowFactory(&progressWindowFactory);
     ZoPDFActionSecurityGate::setCheckFunction(&ZoPDFActionSecurityCheckWidget::checkAction);
+    ZoPDFSideMenuCreator::install();
     int exitCode = 0;
     auto app = std::make_unique<ZoApplication>(argc, argv.data());
     {

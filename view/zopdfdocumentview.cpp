@@ -636,7 +636,7 @@ void ZoPDFDocumentView::showPropertiesSideMenu(ZoPDFProperties *p_properties, bo
         auto *panel = qobject_cast<ZoPDFPropertiesSideMenu *>(page);
         if (!panel)
             continue;
-        if (!matched && p_properties && panel->handlesProperties(p_properties->kind())) {
+        if (!matched && p_properties && panel->handlesPropertiesKind(p_properties->kind())) {
             panel->bindProperties(p_properties);
             stack->setCurrentWidget(panel);
             matched = panel;
@@ -668,7 +668,7 @@ void ZoPDFDocumentView::createBookmarkFromView()
     if (!panel)
         return;
     leftMenu->setTabChecked(QStringLiteral("bookmarks"), true);
-    panel->createNewBookmark();
+    panel->createFromView();
 }
 
 void ZoPDFDocumentView::reloadQuickAccessSideMenu()

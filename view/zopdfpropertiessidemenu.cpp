@@ -1,4 +1,4 @@
-// Properties panel base: the kind it serves and what it holds.
+// Properties panel base: the kind it serves and binding.
 #include "view/zopdfpropertiessidemenu.h"
 
 ZoPDFPropertiesSideMenu::ZoPDFPropertiesSideMenu(QWidget *p_parent, ZoPDFDocumentView *p_documentView, int p_kind,
@@ -9,12 +9,27 @@ ZoPDFPropertiesSideMenu::ZoPDFPropertiesSideMenu(QWidget *p_parent, ZoPDFDocumen
 
 ZoPDFPropertiesSideMenu::~ZoPDFPropertiesSideMenu() = default;
 
-bool ZoPDFPropertiesSideMenu::handlesProperties(int p_propertiesKind) const
+bool ZoPDFPropertiesSideMenu::handlesPropertiesKind(int p_propertiesKind) const
 {
     return p_propertiesKind == propertiesKind;
 }
 
 void ZoPDFPropertiesSideMenu::bindProperties(ZoPDFProperties *p_properties)
 {
-    bound = p_properties && handlesProperties(p_properties->kind()) ? p_properties : nullptr;
+    if (ZoPDFProperties *previous = bound) {
+        release(previous);
+        bound = nullptr;
+    }
+    if (!p_properties || !handlesPropertiesKind(p_properties->kind()))
+        return;
+    bound = p_properties;
+    bind(p_properties);
+}
+
+void ZoPDFPropertiesSideMenu::bind(ZoPDFProperties *)
+{
+}
+
+void ZoPDFPropertiesSideMenu::release(ZoPDFProperties *)
+{
 }

@@ -22,6 +22,6 @@ QString ZoPDFSideMenu::title() const
 
 void ZoPDFSideMenu::onChangeReport(const ZoPDFChangeReport &) {}
 
-void ZoPDFSideMenu::createNewBookmark() {}
+void ZoPDFSideMenu::createFromView() {}
 
 void ZoPDFSideMenu::loadQuickPinFunctionsFromSettings() {}

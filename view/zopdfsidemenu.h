@@ -1,7 +1,9 @@
 // The base of the panels in a document view's side menus (pages, bookmarks, comments,
 // links, quick access, the tool and properties panels). The panels themselves sit above
 // the view layer; the document view builds them through ZoPDFSideMenuFactory and reaches
-// them through this base, by their kind.
+// them through this base, by their kind. The few calls the view makes on one particular
+// panel (the bookmarks and quick-access panels) are virtual here, as the view cannot name
+// those classes.
 #pragma once
 
 #include <QPointer>
@@ -35,14 +37,15 @@ public:
     int kind() const { return panelKind; }
     ZoPDFDocumentView *documentView() const;
 
-    // The title the side menu shows above the panel; empty here.
+    // The title the side menu shows above the panel; empty here, which makes the menu show
+    // the tab button's tool tip.
     virtual QString title() const;
 
     // The pages, comments and links panels apply a change of the document.
     virtual void onChangeReport(const ZoPDFChangeReport &p_report);
-    // The bookmarks panel: fills its tree when not yet filled and starts a bookmark for the
-    // current view.
-    virtual void createNewBookmark();
+    // The bookmarks panel, after the view opened its tab: fills its tree when not yet filled
+    // and starts a bookmark for the current view.
+    virtual void createFromView();
     // The quick-access panel: reloads the pinned commands from the settings.
     virtual void loadQuickPinFunctionsFromSettings();
 

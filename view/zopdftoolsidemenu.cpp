@@ -2,7 +2,7 @@
 #include "view/zopdftoolsidemenu.h"
 
 ZoPDFToolSideMenu::ZoPDFToolSideMenu(QWidget *p_parent, ZoPDFDocumentView *p_documentView, int p_kind,
-                                     const QList<ZoPDFToolId> &p_toolIds)
+                                     const QSet<ZoPDFToolId> &p_toolIds)
     : ZoPDFSideMenu(p_parent, p_documentView, p_kind), toolIds(p_toolIds)
 {
 }
@@ -16,5 +16,14 @@ bool ZoPDFToolSideMenu::handlesTool(ZoPDFToolId p_toolId) const
 
 void ZoPDFToolSideMenu::setCurrentTool(ZoPDFTool *p_tool)
 {
-    tool = p_tool;
+    ZoPDFTool *next = p_tool && handlesTool(p_tool->id()) ? p_tool : nullptr;
+    ZoPDFTool *old = tool;
+    if (next == old)
+        return;
+    tool = next;
+    toolChanged(old, next);
+}
+
+void ZoPDFToolSideMenu::toolChanged(ZoPDFTool *, ZoPDFTool *)
+{
 }

@@ -5,7 +5,7 @@
 #include "view/zopdfsidemenu.h"
 #include "view/zopdftool.h"
 
-#include <QList>
+#include <QSet>
 
 class ZoPDFToolSideMenu : public ZoPDFSideMenu
 {
@@ -13,14 +13,21 @@ class ZoPDFToolSideMenu : public ZoPDFSideMenu
 
 public:
     ZoPDFToolSideMenu(QWidget *p_parent, ZoPDFDocumentView *p_documentView, int p_kind,
-                      const QList<ZoPDFToolId> &p_toolIds);
+                      const QSet<ZoPDFToolId> &p_toolIds);
     ~ZoPDFToolSideMenu() override;
 
-    virtual bool handlesTool(ZoPDFToolId p_toolId) const;
-    virtual void setCurrentTool(ZoPDFTool *p_tool);
+    bool handlesTool(ZoPDFToolId p_toolId) const;
+    // The view calls this at every tool activation for the panel that handles the tool. A
+    // tool the panel does not serve counts as none; toolChanged runs only on a change.
+    void setCurrentTool(ZoPDFTool *p_tool);
+    // Not owned: the tool manager's. Null once the tool is gone.
     ZoPDFTool *currentTool() const { return tool; }
 
+protected:
+    // After the current tool changed; either may be null.
+    virtual void toolChanged(ZoPDFTool *p_oldTool, ZoPDFTool *p_newTool);
+
 private:
-    const QList<ZoPDFToolId> toolIds;
+    const QSet<ZoPDFToolId> toolIds;
     QPointer<ZoPDFTool> tool;
 };

@@ -177,6 +177,16 @@ private slots:
         QCOMPARE(fixture.view->rightSideMenu()->currentTab()->objectName(), QStringLiteral("quick"));
         QVERIFY(!fixture.view->rightSideMenu()->isTabEnabled(QStringLiteral("props")));
         QVERIFY(!fixture.view->rightSideMenu()->isTabEnabled(QStringLiteral("tool")));
+        // The tabs in their order, the right menu mirrored.
+        const auto names = [](const ZoSideMenu *p_menu) {
+            QStringList result;
+            for (const ZoSideMenuTab *tab : p_menu->tabs())
+                result << tab->objectName();
+            return result;
+        };
+        QCOMPARE(names(fixture.view->leftSideMenu()), QStringList({"pages", "bookmarks", "comments", "links"}));
+        QCOMPARE(names(fixture.view->rightSideMenu()), QStringList({"quick", "tool", "props"}));
+        QVERIFY(!fixture.view->leftSideMenu()->isMirrored() && fixture.view->rightSideMenu()->isMirrored());
     }
 
     void leftMenuTabSetting_data()
@@ -203,6 +213,34 @@ private slots:
         settings()->setValue(QStringLiteral("view/menu_visibility/left_side_menu_tab_name"), QStringLiteral("pages"));
         ZoSideMenuTab *tab = fixture.view->leftSideMenu()->currentTab();
         QCOMPARE(tab ? tab->objectName() : QString(), opened);
+    }
+
+    void rightMenuTabSetting_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("empty") << true << "" << "quick";
+        QTest::newRow("disabled props") << true << "props" << "";
+        QTest::newRow("unknown") << true << "pages" << "";
+        // Opened, then disabled when the hand tool becomes active: the first enabled tab.
+        QTest::newRow("tool") << true << "tool" << "quick";
+        QTest::newRow("folded") << false << "quick" << "";
+    }
+
+    void rightMenuTabSetting()
+    {
+        QFETCH(bool, shown);
+        QFETCH(QString, name);
+        QFETCH(QString, opened);
+        settings()->setValue(QStringLiteral("view/menu_visibility/right_side_menu"), shown);
+        settings()->setValue(QStringLiteral("view/menu_visibility/right_side_menu_tab_name"), name);
+        DocumentFixture fixture;
+        settings()->setValue(QStringLiteral("view/menu_visibility/right_side_menu"), true);
+        settings()->setValue(QStringLiteral("view/menu_visibility/right_side_menu_tab_name"), QStringLiteral("quick"));
+        ZoSideMenuTab *tab = fixture.view->rightSideMenu()->currentTab();
+        QCOMPARE(tab ? tab->objectName() : QString(), opened);
+        QCOMPARE(fixture.view->rightSideMenu()->isFolded(), opened.isEmpty());
     }
 
     void splitAndJoin()

@@ -1,6 +1,9 @@
 // The widget kit's size factor.
 #include "widgets/misc/zouiscale.h"
 
+#include "app/zoapplication.h"
+#include "app/zostylesheetloader.h"
+
 #include <QRegularExpression>
 #include <QString>
 #include <QWidget>
@@ -47,4 +50,11 @@ QString uiScaledStyleSheet(const QString &p_sheet, const QWidget *p_widget)
     }
     result += p_sheet.midRef(done);
     return result;
+}
+
+QString loadScaledStyleSheet(const QString &p_path, const QWidget *p_widget)
+{
+    if (const ZoApplication *app = ZoApplication::instance())
+        return uiScaledStyleSheet(app->styleSheetLoader()->loadStyleSheet(p_path), p_widget);
+    return QString();
 }

@@ -16,3 +16,6 @@ QSize uiScaled(const QSize &p_size, const QWidget *p_widget);
 // p_sheet with every length given in pixels ("4px") at the widget's scale, so that paddings,
 // margins and lines keep their proportion to the text.
 QString uiScaledStyleSheet(const QString &p_sheet, const QWidget *p_widget);
+// The sheet at p_path through the application's loader, scaled as above; "" without an
+// application object (tools and some tests), so widgets keep the platform look.
+QString loadScaledStyleSheet(const QString &p_path, const QWidget *p_widget);

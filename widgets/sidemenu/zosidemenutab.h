@@ -1,32 +1,38 @@
-// One tab of a side menu: the page that holds its content widget and the title shown above
-// it while the tab is open.
+// One tab of a side menu: the page in the menu's tab stack that holds the tab's content
+// widget, with the title the header shows while the tab is open. Tab and button carry the
+// tab's name as object name.
 #pragma once
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
-class QAbstractButton;
 class QVBoxLayout;
+class ZoSideMenuTabButton;
 
 class ZoSideMenuTab : public QWidget
 {
     Q_OBJECT
 
 public:
-    ZoSideMenuTab(QWidget *p_parent, QAbstractButton *p_button);
+    ZoSideMenuTab(QWidget *p_parent, const QString &p_name);
     ~ZoSideMenuTab() override;
 
-    QAbstractButton *button() const { return tabButton; }
+    // The button of this tab in the menu's button column; set by the menu, which owns both.
+    ZoSideMenuTabButton *button() const { return tabButton; }
+    void setButton(ZoSideMenuTabButton *p_button) { tabButton = p_button; }
+
     QWidget *contentWidget() const { return content; }
-    // The old content is deleted later: it may be the caller of this.
+    // Takes the widget (null for none) into the tab. The old content is deleted later: it
+    // may be the caller of this.
     void setContentWidget(QWidget *p_widget);
 
+    // Null until set; an empty title makes the header show the button's tool tip.
     QString title() const { return tabTitle; }
     void setTitle(const QString &p_title) { tabTitle = p_title; }
 
 private:
-    QAbstractButton *tabButton;
+    ZoSideMenuTabButton *tabButton = nullptr;
     QPointer<QWidget> content;
     QVBoxLayout *box;
     QString tabTitle;

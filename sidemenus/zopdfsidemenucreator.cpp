@@ -1,0 +1,37 @@
+// Which class serves which panel kind.
+#include "sidemenus/zopdfsidemenucreator.h"
+
+#include "view/zopdfsidemenu.h"
+
+namespace {
+
+ZoPDFSideMenuFactory::Creator &commentsPanelCreator()
+{
+    static ZoPDFSideMenuFactory::Creator creator;
+    return creator;
+}
+
+} // namespace
+
+void ZoPDFSideMenuCreator::install()
+{
+    ZoPDFSideMenuFactory::setCreator(&ZoPDFSideMenuCreator::create);
+}
+
+void ZoPDFSideMenuCreator::setCommentsPanelCreator(const ZoPDFSideMenuFactory::Creator &p_creator)
+{
+    commentsPanelCreator() = p_creator;
+}
+
+ZoPDFSideMenu *ZoPDFSideMenuCreator::create(int p_kind, QWidget *p_parent, ZoPDFDocumentView *p_documentView)
+{
+    switch (p_kind) {
+    case ZoPDFSideMenu::Comments: {
+        const ZoPDFSideMenuFactory::Creator &creator = commentsPanelCreator();
+        return creator ? creator(p_kind, p_parent, p_documentView) : nullptr;
+    }
+    default:
+        // The panels still to come serve their tab as the empty panel of their kind.
+        return ZoPDFSideMenuFactory::createEmpty(p_kind, p_parent, p_documentView);
+    }
+}
