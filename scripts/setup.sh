@@ -14,6 +14,7 @@ packages=(
     xvfb xauth x11-utils x11-xkb-utils poppler-utils mupdf-tools qpdf
     shared-mime-info breeze-icon-theme xdg-utils
     clang libclang-rt-14-dev libtasn1-doc
+    cups-daemon cups-client printer-driver-cups-pdf
 )
 
 missing=()
