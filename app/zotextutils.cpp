@@ -21,6 +21,16 @@ QString numberToText(double p_value, char p_format, int p_precision)
     return text;
 }
 
+QString commaNumberText(double p_value, int p_decimals)
+{
+    return numberToText(p_value, 'h', p_decimals).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString commaPercentText(double p_fraction)
+{
+    return commaNumberText(p_fraction * 100.0, 2) + QLatin1Char('%');
+}
+
 QString floatListToString(const QVector<float> &p_list, QChar p_separator, int p_precision)
 {
     QString text;

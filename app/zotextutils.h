@@ -15,6 +15,12 @@ class QFont;
 // Any other format is QString::number's. The decimal point is always '.'.
 QString numberToText(double p_value, char p_format, int p_precision);
 
+// A number as the ribbon items, rulers, magnifier and document sheet show it: format 'h'
+// with p_decimals decimals and a comma for the point ("0,3000", "3").
+QString commaNumberText(double p_value, int p_decimals);
+// A fraction as such a number of percent with two decimals ("12,50%", "100%").
+QString commaPercentText(double p_fraction);
+
 // Every value preceded by the separator, so a non-empty result begins with it.
 QString floatListToString(const QVector<float> &p_list, QChar p_separator, int p_precision);
 

@@ -49,7 +49,7 @@ QString sheetTitle(const QString &p_title)
 
 QString commaNumber(double p_value)
 {
-    return numberToText(p_value, 'h', 4).replace(QLatin1Char('.'), QLatin1Char(','));
+    return commaNumberText(p_value, 4);
 }
 
 QString sheetDate(const QString &p_text)

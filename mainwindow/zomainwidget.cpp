@@ -33,6 +33,9 @@
 #include "widgets/messagebox/zomessageboxes.h"
 #include "widgets/misc/zomenu.h"
 #include "widgets/misc/zouiscale.h"
+#include "widgets/ribbon/zocolorpickmenucustomribbontoolbutton.h"
+#include "widgets/ribbon/zocommentstrokewidthcustomribbonitem.h"
+#include "widgets/ribbon/zoopacitypickmenucustomribbontoolbutton.h"
 #include "widgets/ribbon/zopagenrcustomribbonitem.h"
 #include "widgets/ribbon/zoribboncategory.h"
 #include "widgets/ribbon/zoribboncategorycontent.h"
@@ -157,7 +160,11 @@ enum class RibbonItemKind
     SearchItem,
     ZoomItem,
     PageNumberItem,
-    RotateButton
+    RotateButton,
+    // The style category's pick items, bound to the comment-formatting commands.
+    ColorItem,
+    OpacityItem,
+    StrokeWidthItem
 };
 
 struct RibbonPlace
@@ -166,6 +173,8 @@ struct RibbonPlace
     const char *category;
     RibbonItemKind kind;
     ZoCommandId commandId;
+    // A colour item's drawing while "None" is picked.
+    const char *noneIcon = nullptr;
 };
 
 constexpr RibbonItemKind Button = RibbonItemKind::Button;
@@ -223,6 +232,10 @@ const RibbonPlace ribbonPlaces[] = {
     {"comment", "shapes", Button, Id::ToolArrow},
     {"comment", "shapes", Button, Id::ToolEllipse},
     {"comment", "shapes", Button, Id::ToolPolyline},
+    {"comment", "style", RibbonItemKind::ColorItem, Id::CommentStrokeColor, ":img/menu/comment_stroke_color_none.svg"},
+    {"comment", "style", RibbonItemKind::ColorItem, Id::CommentFillColor, ":img/menu/comment_fill_color_none.svg"},
+    {"comment", "style", RibbonItemKind::OpacityItem, Id::CommentOpacity},
+    {"comment", "style", RibbonItemKind::StrokeWidthItem, Id::CommentStrokeWidth},
 };
 
 // The category "tools", first on every tab.
@@ -262,6 +275,7 @@ const RibbonCategoryRow categoryRows[] = {
     {"comment", "links", QT_TRANSLATE_NOOP("ZoMainWidget", "Links"), QT_TRANSLATE_NOOP("ZoMainWidget", "Comment -> Links")},
     {"comment", "freehand", QT_TRANSLATE_NOOP("ZoMainWidget", "Freehand"), QT_TRANSLATE_NOOP("ZoMainWidget", "Comment -> Freehand")},
     {"comment", "shapes", QT_TRANSLATE_NOOP("ZoMainWidget", "Shapes"), QT_TRANSLATE_NOOP("ZoMainWidget", "Comment -> Shapes")},
+    {"comment", "style", QT_TRANSLATE_NOOP("ZoMainWidget", "Style"), nullptr},
 };
 
 QString categoryQuickPin(const char *p_tab, const char *p_key)
@@ -283,6 +297,25 @@ void addRibbonButton(ZoRibbonCategory *p_category, ZoCommandManager *p_manager, 
     action->setParent(button);
     button->setDefaultAction(action);
     p_category->content()->addItem(button);
+}
+
+// The colour items' drawings are recoloured where they are black, to within this much
+// per channel, keeping their own alpha.
+constexpr int colorIconTolerance = 5;
+
+ZoRibbonItem *createStyleItem(ZoCommandManager *p_manager, const RibbonPlace &p_place)
+{
+    if (p_place.kind == RibbonItemKind::StrokeWidthItem)
+        return new ZoCommentStrokeWidthCustomRibbonItem(nullptr, p_manager);
+    const ZoCommandCatalogue::Presentation *look = ZoCommandCatalogue::find(p_place.commandId);
+    if (p_place.kind == RibbonItemKind::OpacityItem)
+        return new ZoOpacityPickMenuCustomRibbonToolButton(nullptr, look->sizes, p_place.commandId, p_manager,
+                                                           look->iconPath(), look->translatedText(), look->whatsThis(),
+                                                           1.0);
+    return new ZoColorPickMenuCustomRibbonToolButton(
+        nullptr, look->sizes, p_place.commandId, p_manager, look->iconPath(), QString::fromLatin1(p_place.noneIcon),
+        look->translatedText(), look->whatsThis(), ZoColorIconTint::RecolourMatching, QColor(Qt::black),
+        colorIconTolerance, ZoColorIconTint::SourceAlpha);
 }
 
 } // namespace
@@ -336,6 +369,11 @@ ZoRibbonMenu *ZoMainWidget::buildRibbon()
             break;
         case RibbonItemKind::RotateButton:
             category->content()->addItem(buildRotateButton());
+            break;
+        case RibbonItemKind::ColorItem:
+        case RibbonItemKind::OpacityItem:
+        case RibbonItemKind::StrokeWidthItem:
+            category->content()->addItem(createStyleItem(&rootManager, place));
             break;
         }
     }

@@ -80,7 +80,7 @@ ZoPDFDocumentRulerView::Scale ZoPDFDocumentRulerView::scaleFor(int p_unit, doubl
 
 QString ZoPDFDocumentRulerView::labelText(double p_value)
 {
-    return numberToText(std::abs(p_value), 'h', 4).replace(QLatin1Char('.'), QLatin1Char(','));
+    return commaNumberText(std::abs(p_value), 4);
 }
 
 void ZoPDFDocumentRulerView::onSingleViewViewChanged()

@@ -109,7 +109,7 @@ ZoPDFMagnifyWindow::~ZoPDFMagnifyWindow()
 
 QString ZoPDFMagnifyWindow::zoomText(double p_zoom)
 {
-    return numberToText(p_zoom * 100.0, 'h', 2).replace(QLatin1Char('.'), QLatin1Char(',')) + QLatin1Char('%');
+    return commaPercentText(p_zoom);
 }
 
 bool ZoPDFMagnifyWindow::parseZoomText(const QString &p_text, double *p_percent)

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "app/commands/zocommandid.h"
+// The guarded pointer to the manager needs the whole class wherever this header is used.
+#include "app/commands/zocommandmanager.h"
 #include "app/zoaction.h"
 
 #include <QPointer>
@@ -12,7 +14,6 @@
 #include <QVariantHash>
 
 class ZoCommand;
-class ZoCommandManager;
 
 class ZoCommandAction : public ZoAction
 {

@@ -276,6 +276,16 @@ QVector<Entry> buildEntries()
         .help(QT_TRANSLATE_NOOP("ZoMainWidget",
                                 "Draw a poly line. Click to add more points, right/double click or press "
                                 "ESCAPE to finish the poly line."));
+    // The style category's pick buttons, whose menus choose the value.
+    add(Id::CommentStrokeColor, QT_TRANSLATE_NOOP("ZoMainWidget", "Stroke color"), ":img/menu/comment_stroke_color.svg")
+        .allowedSizes(L)
+        .help(QT_TRANSLATE_NOOP("ZoMainWidget", "Choose a line color of selected or to be drawn elements."));
+    add(Id::CommentFillColor, QT_TRANSLATE_NOOP("ZoMainWidget", "Fill color"), ":img/menu/comment_fill_color.svg")
+        .allowedSizes(L)
+        .help(QT_TRANSLATE_NOOP("ZoMainWidget", "Choose a fill color of selected or to be drawn elements."));
+    add(Id::CommentOpacity, QT_TRANSLATE_NOOP("ZoMainWidget", "Opacity"), ":img/menu/comment_opacity.svg")
+        .allowedSizes(M)
+        .help(QT_TRANSLATE_NOOP("ZoMainWidget", "Set the transparency of selected or to be drawn elements."));
 
     // The rotate button's menu; the button itself shows the first entry under its own text.
     add(Id::RotateCounterClockwise, QT_TRANSLATE_NOOP("ZoMainWidget", "Rotate left"), ":img/menu/view_rotate_left.svg")
@@ -362,6 +372,14 @@ QVector<Entry> buildEntries()
     add(Id::ZoomIn, QT_TRANSLATE_NOOP("ZoViewScaleCustomRibbonItem", "Zoom in"), ":img/menu/view_scale_plus.svg")
         .standardShortcut(QKeySequence::ZoomIn)
         .help(QT_TRANSLATE_NOOP("ZoViewScaleCustomRibbonItem", "Scale up the view."));
+
+    // The stroke-width items: a label and a box rather than a button.
+    context = "ZoCommentStrokeWidthCustomRibbonItem";
+    add(Id::CommentStrokeWidth, QT_TRANSLATE_NOOP("ZoCommentStrokeWidthCustomRibbonItem", "Stroke width"),
+        ":img/menu/comment_stroke_width.svg")
+        .allowedSizes(M)
+        .help(QT_TRANSLATE_NOOP("ZoCommentStrokeWidthCustomRibbonItem",
+                                "Set line width for selected or to be drawn elements."));
 
     // The search item's actions.
     context = "ZoSearchTextCustomRibbonToolButton";

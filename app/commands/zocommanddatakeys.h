@@ -35,3 +35,13 @@ constexpr QLatin1String PageCount("page_count");
 constexpr QLatin1String Scale("scale");
 
 } // namespace ZoCommandDataKeys
+
+// The values of ColorType, and the bits of ColorPossibleTypes: how a comment colour is
+// given. The widget kit, which cannot see the tools' formatting, exchanges them as ints.
+enum ZoPDFColorType : int
+{
+    ZoPDFColorTypeNone = 1,
+    // The default colour of the comment's kind.
+    ZoPDFColorTypeAutomatic = 2,
+    ZoPDFColorTypeGiven = 4
+};

@@ -127,7 +127,7 @@ private slots:
         QTest::newRow("view") << "view"
                               << QStringList{"tools", "zoom", "goto", "layout", "split", "assist", "measure"};
         QTest::newRow("comment") << "comment"
-                                 << QStringList{"tools", "text_markup", "pin", "links", "freehand", "shapes"};
+                                 << QStringList{"tools", "text_markup", "pin", "links", "freehand", "shapes", "style"};
     }
 
     void eachTabDrawn()

@@ -29,8 +29,7 @@ const QString percentPattern = QStringLiteral("^\\d*[\\,\\.]?\\d*\\s?\\%?$");
 
 QString ZoViewScaleCustomRibbonItem::percentText(double p_factor)
 {
-    return numberToText(p_factor * 100.0, 'h', 2).replace(QLatin1Char('.'), QLatin1Char(',')) +
-           QLatin1Char('%');
+    return commaPercentText(p_factor);
 }
 
 ZoViewScaleCustomRibbonItem::ZoViewScaleCustomRibbonItem(QWidget *p_parent, ZoCommandManager *p_manager)
