@@ -75,11 +75,52 @@ void dropFile(fz_context *p_ctx, void *p_state)
 
 } // namespace
 
-fz_stream *zo_open_buffered_file(fz_context *p_ctx, const char *p_path)
+bool zo_file_identity_equal(const ZoFileIdentity &p_a, const ZoFileIdentity &p_b)
+{
+    return p_a.device == p_b.device && p_a.inode == p_b.inode && p_a.size == p_b.size &&
+           p_a.modifiedSeconds == p_b.modifiedSeconds && p_a.modifiedNanoseconds == p_b.modifiedNanoseconds;
+}
+
+bool zo_file_identity_of(int p_descriptor, ZoFileIdentity *p_identity)
+{
+    struct stat info;
+    if (fstat(p_descriptor, &info) != 0)
+        return false;
+    p_identity->device = static_cast<unsigned long long>(info.st_dev);
+    p_identity->inode = static_cast<unsigned long long>(info.st_ino);
+    p_identity->size = static_cast<long long>(info.st_size);
+    p_identity->modifiedSeconds = static_cast<long long>(info.st_mtim.tv_sec);
+    p_identity->modifiedNanoseconds = static_cast<long long>(info.st_mtim.tv_nsec);
+    return true;
+}
+
+bool zo_buffered_file_unchanged(fz_stream *p_stream, const ZoFileIdentity &p_expected)
+{
+    if (!p_stream || p_stream->next != nextWindow)
+        return false;
+    ZoFileIdentity now;
+    return zo_file_identity_of(static_cast<BufferedFile *>(p_stream->state)->descriptor, &now) &&
+           zo_file_identity_equal(now, p_expected);
+}
+
+fz_stream *zo_open_buffered_file(fz_context *p_ctx, const char *p_path, ZoFileIdentity *p_opened,
+                                 const ZoFileIdentity *p_expected)
 {
     const int descriptor = open(p_path, O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         fz_throw(p_ctx, FZ_ERROR_GENERIC, "cannot open %s: %s", p_path, std::strerror(errno));
+    ZoFileIdentity identity = {};
+    const bool identified = zo_file_identity_of(descriptor, &identity);
+    if ((p_opened || p_expected) && !identified) {
+        close(descriptor);
+        fz_throw(p_ctx, FZ_ERROR_GENERIC, "cannot look at %s: %s", p_path, std::strerror(errno));
+    }
+    if (p_expected && !zo_file_identity_equal(identity, *p_expected)) {
+        close(descriptor);
+        fz_throw(p_ctx, FZ_ERROR_GENERIC, "%s changed since the document was opened", p_path);
+    }
+    if (p_opened)
+        *p_opened = identity;
     BufferedFile *file = nullptr;
     fz_try(p_ctx)
     {

@@ -3,8 +3,29 @@
 
 #include <mupdf/fitz.h>
 
+// Which file an open descriptor reads and how it was when looked at: a file replaced under
+// its name, or written to, no longer matches.
+struct ZoFileIdentity
+{
+    unsigned long long device;
+    unsigned long long inode;
+    long long size;
+    long long modifiedSeconds;
+    long long modifiedNanoseconds;
+};
+
+bool zo_file_identity_equal(const ZoFileIdentity &p_a, const ZoFileIdentity &p_b);
+// The identity of the file the descriptor reads; false when it cannot be told.
+bool zo_file_identity_of(int p_descriptor, ZoFileIdentity *p_identity);
+
 // MuPDF's own file stream forgets its buffer on every seek, and its parser seeks before
 // every object it reads: a page tree of a million pages costs two system calls per
 // object. This stream keeps its last window of the file and serves seeks that land inside
-// it from memory. Throws when the file cannot be opened.
-fz_stream *zo_open_buffered_file(fz_context *p_ctx, const char *p_path);
+// it from memory. p_opened, when given, receives the identity of the file opened; with
+// p_expected the file must be that one, else the open fails. Throws when the file cannot be
+// opened.
+fz_stream *zo_open_buffered_file(fz_context *p_ctx, const char *p_path, ZoFileIdentity *p_opened = nullptr,
+                                 const ZoFileIdentity *p_expected = nullptr);
+// Whether the file the stream (made by zo_open_buffered_file) reads still has p_expected's
+// identity.
+bool zo_buffered_file_unchanged(fz_stream *p_stream, const ZoFileIdentity &p_expected);

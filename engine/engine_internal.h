@@ -3,6 +3,7 @@
 // by engine/ and engine_ext/; every addition to the interface is built on them.
 #pragma once
 
+#include "engine/engine_filestream.h"
 #include "engine/engine_objects.h"
 #include "engine/fpdf_view.h"
 
@@ -51,6 +52,17 @@ struct ZoEngineDocument
     int authentication;
     // Whether MuPDF had repaired the file by the end of opening it (see engine_repair.h).
     int repairedAtOpen;
+    // Where the document's bytes come from, so that readers on other threads can parse the
+    // same bytes (engine_ext's text readers): the file's path (owned) with the identity the
+    // file had when it was opened, or the caller's memory, which outlives the document.
+    // Neither for a document made otherwise.
+    char *sourcePath;
+    ZoFileIdentity sourceIdentity;
+    const unsigned char *sourceData;
+    size_t sourceSize;
+    // Set once the document has been seen changed since it was opened
+    // (zo_document_changed_since_open); never cleared, also not by saving.
+    int changedSinceOpen;
     // Every dictionary handed out as an annotation handle, kept (pdf_keep_obj) until the
     // document closes: a removed annotation's memory then never becomes another object's, so
     // an old handle cannot name a new annotation (see zo_obj for annotations).
@@ -257,6 +269,10 @@ ZoEngineDocument *zo_document_new(fz_context *p_ctx, pdf_document *p_pdf, int p_
 void zo_document_keep(ZoEngineDocument *p_document);
 // Drops one reference; the last one closes the MuPDF document. Never throws.
 void zo_document_release(ZoEngineDocument *p_document);
+
+// Whether the document may differ from the bytes it was opened from: any edit, page-tree or
+// form-field change seen now or before. Sticky. Throws.
+bool zo_document_changed_since_open(fz_context *p_ctx, ZoEngineDocument *p_document);
 
 // Call after every edit that inserts, removes or moves page dictionaries in the page tree,
 // and after every change to a page's `Annots` or to an annotation dictionary: MuPDF builds a

@@ -45,6 +45,14 @@ struct ZoEngineTextPage
     void (*dropObjectMap)(void *p_objectMap);
 };
 
+// Fills p_textPage (zeroed, its `page` set by the caller or null) with the text of MuPDF's
+// page, whose dictionary is p_pageObject, by the rules of fpdf_text.cpp. p_document keeps
+// the measured Type 3 glyphs; p_cookie, when given, can stop the content's run from another
+// thread: false then, with no characters. Only p_ctx's thread uses the page and the document
+// meanwhile. Throws; p_textPage's characters are the caller's to free either way.
+bool zo_text_page_fill(fz_context *p_ctx, pdf_page *p_page, pdf_obj *p_pageObject, ZoEngineDocument *p_document,
+                       fz_cookie *p_cookie, ZoEngineTextPage *p_textPage);
+
 // The character at p_index, or null for a null page or a bad index.
 const ZoTextChar *zo_text_char(FPDF_TEXTPAGE p_textPage, int p_index);
 

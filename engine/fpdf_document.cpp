@@ -191,7 +191,12 @@ FPDF_DOCUMENT openMemory(const void *p_data, size_t p_size, const char *p_passwo
         zo_engine_set_last_error(FPDF_ERR_UNKNOWN);
         return nullptr;
     }
-    return openDocument(ctx, stream, p_password);
+    FPDF_DOCUMENT document = openDocument(ctx, stream, p_password);
+    if (document) {
+        document->sourceData = static_cast<const unsigned char *>(p_data);
+        document->sourceSize = p_size;
+    }
+    return document;
 }
 
 } // namespace
@@ -212,16 +217,29 @@ FPDF_DOCUMENT FPDF_LoadDocument(FPDF_STRING p_path, FPDF_BYTESTRING p_password)
         return nullptr;
     }
     fz_stream *stream = nullptr;
+    ZoFileIdentity identity = {};
     fz_try(ctx)
     {
-        stream = zo_open_buffered_file(ctx, p_path);
+        stream = zo_open_buffered_file(ctx, p_path, &identity);
     }
     fz_catch(ctx)
     {
         zo_engine_caught(ctx, FPDF_ERR_FILE);
         return nullptr;
     }
-    return openDocument(ctx, stream, p_password);
+    FPDF_DOCUMENT document = openDocument(ctx, stream, p_password);
+    if (document) {
+        fz_try(ctx)
+        {
+            document->sourcePath = fz_strdup(ctx, p_path);
+            document->sourceIdentity = identity;
+        }
+        fz_catch(ctx)
+        {
+            // Without its source the document is only read where it is; nothing is lost.
+        }
+    }
+    return document;
 }
 
 FPDF_DOCUMENT FPDF_LoadMemDocument(const void *p_data, int p_size, FPDF_BYTESTRING p_password)

@@ -226,6 +226,17 @@ void zo_document_keep(ZoEngineDocument *p_document)
     ++p_document->refs;
 }
 
+bool zo_document_changed_since_open(fz_context *p_ctx, ZoEngineDocument *p_document)
+{
+    // A new handle starts at generation 1; a saved document keeps its edits in MuPDF's
+    // incremental section until it is reopened, so the flag is also set when saving.
+    if (!p_document->changedSinceOpen &&
+        (p_document->generation != 1 || p_document->fieldGeneration != 0 ||
+         pdf_has_unsaved_changes(p_ctx, p_document->pdf)))
+        p_document->changedSinceOpen = 1;
+    return p_document->changedSinceOpen != 0;
+}
+
 void zo_document_release(ZoEngineDocument *p_document)
 {
     if (!p_document || --p_document->refs > 0)
@@ -238,6 +249,7 @@ void zo_document_release(ZoEngineDocument *p_document)
     zo_handles_free_relocations(ctx, p_document);
     // Before the document: it holds the fonts' procedures and resources.
     zo_type3_bounds_free(ctx, p_document);
+    fz_free(ctx, p_document->sourcePath);
     fz_try(ctx)
     {
         pdf_drop_document(ctx, p_document->pdf);

@@ -123,6 +123,8 @@ FPDF_BOOL FPDF_SaveAsCopy(FPDF_DOCUMENT p_document, FPDF_FILEWRITE *p_writer, FP
         return 0;
     CountingWriter state = {p_writer, 0};
     return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_BOOL {
+        // Before writing, which may leave MuPDF's own record of the edits behind.
+        zo_document_changed_since_open(ctx, p_document);
         pdf_write_options options = pdf_default_write_options;
         // Only marking: compacting would renumber the objects of the open document, and
         // borrowed handles and loaded pages are tied to those numbers.

@@ -551,7 +551,7 @@ void addLine(fz_context *p_ctx, Builder *p_builder, const fz_stext_line *p_line)
 }
 
 void buildChars(fz_context *p_ctx, const fz_stext_page *p_stext, fz_matrix p_toUser, fz_rect p_visible,
-                GlyphRecorder *p_recorder, ZoEngineTextPage *p_page)
+                GlyphRecorder *p_recorder, ZoEngineDocument *p_document, ZoEngineTextPage *p_page)
 {
     // Sized for the usual page at once: one entry per MuPDF character and a line break per
     // line; surrogate pairs and generated spaces grow it. Growing by doubling from a small
@@ -575,7 +575,7 @@ void buildChars(fz_context *p_ctx, const fz_stext_page *p_stext, fz_matrix p_toU
     builder.page = p_page;
     builder.glyphs = p_recorder->glyphs;
     builder.glyphCount = p_recorder->count;
-    builder.document = p_page->page->document;
+    builder.document = p_document;
     builder.toUser = p_toUser;
     builder.visible = p_visible;
     for (const fz_stext_block *block = p_stext->first_block; block; block = block->next) {
@@ -601,8 +601,25 @@ void buildChars(fz_context *p_ctx, const fz_stext_page *p_stext, fz_matrix p_toU
 void loadText(fz_context *p_ctx, FPDF_PAGE p_page, ZoEngineTextPage *p_textPage)
 {
     pdf_page *page = zo_page_current(p_ctx, p_page);
+    zo_text_page_fill(p_ctx, page, p_page->object, p_page->document, nullptr, p_textPage);
+}
+
+void freeTextPage(fz_context *p_ctx, ZoEngineTextPage *p_textPage)
+{
+    if (p_textPage->dropObjectMap)
+        p_textPage->dropObjectMap(p_textPage->objectMap);
+    fz_free(p_ctx, p_textPage->chars);
+    fz_free(p_ctx, p_textPage);
+}
+
+} // namespace
+
+bool zo_text_page_fill(fz_context *p_ctx, pdf_page *p_page, pdf_obj *p_pageObject, ZoEngineDocument *p_document,
+                       fz_cookie *p_cookie, ZoEngineTextPage *p_textPage)
+{
+    pdf_page *page = p_page;
     ZoPageGeometry geometry;
-    zo_page_geometry(p_ctx, p_page->object, &geometry);
+    zo_page_geometry(p_ctx, p_pageObject, &geometry);
     const fz_matrix userToShown = zo_page_user_to_shown(&geometry);
 
     // MuPDF's page runner applies its own page transform first; undo it so that the content
@@ -620,16 +637,21 @@ void loadText(fz_context *p_ctx, FPDF_PAGE p_page, ZoEngineTextPage *p_textPage)
     fz_stext_page *stext = fz_new_stext_page(p_ctx, visible);
     fz_device *device = nullptr;
     GlyphRecorder *recorder = nullptr;
+    bool stopped = false;
     fz_var(device);
     fz_var(recorder);
+    fz_var(stopped);
     fz_try(p_ctx)
     {
         device = fz_new_stext_device(p_ctx, stext, &options);
         recorder = newRecorder(p_ctx, device);
-        pdf_run_page_contents(p_ctx, page, &recorder->super, run, nullptr);
+        pdf_run_page_contents(p_ctx, page, &recorder->super, run, p_cookie);
         fz_close_device(p_ctx, &recorder->super);
         fz_close_device(p_ctx, device);
-        buildChars(p_ctx, stext, fz_invert_matrix(userToShown), visible, recorder, p_textPage);
+        // MuPDF stops running the content quietly when the cookie asks it to.
+        stopped = p_cookie && p_cookie->abort;
+        if (!stopped)
+            buildChars(p_ctx, stext, fz_invert_matrix(userToShown), visible, recorder, p_document, p_textPage);
     }
     fz_always(p_ctx)
     {
@@ -642,17 +664,8 @@ void loadText(fz_context *p_ctx, FPDF_PAGE p_page, ZoEngineTextPage *p_textPage)
     {
         fz_rethrow(p_ctx);
     }
+    return !stopped;
 }
-
-void freeTextPage(fz_context *p_ctx, ZoEngineTextPage *p_textPage)
-{
-    if (p_textPage->dropObjectMap)
-        p_textPage->dropObjectMap(p_textPage->objectMap);
-    fz_free(p_ctx, p_textPage->chars);
-    fz_free(p_ctx, p_textPage);
-}
-
-} // namespace
 
 const ZoTextChar *zo_text_char(FPDF_TEXTPAGE p_textPage, int p_index)
 {

@@ -20,6 +20,7 @@
 #include "pdf/zopdfmemwriter.h"
 #include "pdf/zopdfpage.h"
 #include "pdf/zopdfpagetext.h"
+#include "pdf/zopdftextcache.h"
 #include "pdf/zoworkingcopy.h"
 
 #include <QClipboard>
@@ -94,13 +95,15 @@ bool isBackupFileName(const QString &p_path)
 
 ZoPDFDocument::ZoPDFDocument(const QString &p_path, const QString &p_password,
                              ZoPDFDocumentFormFieldInterface *p_formField)
-    : pathOpened(p_path), pathCurrent(p_path), formFieldEnvironment(p_formField), documentPassword(p_password)
+    : pathOpened(p_path), pathCurrent(p_path), pageTextCache(new ZoPDFTextCache),
+      formFieldEnvironment(p_formField), documentPassword(p_password)
 {
     QMutexLocker locker(engineLock());
     load(p_path, p_password);
 }
 
 ZoPDFDocument::ZoPDFDocument(const QString &p_title, double p_pageWidth, double p_pageHeight, int p_pageCount)
+    : pageTextCache(new ZoPDFTextCache)
 {
     QMutexLocker locker(engineLock());
     documentTitle = p_title.trimmed().isEmpty() ? tr("Unnamed") : p_title;

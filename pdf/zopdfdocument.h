@@ -29,6 +29,7 @@ class QFile;
 class QWidget;
 class ZoPDFDocumentFormFieldInterface;
 class ZoPDFPage;
+class ZoPDFTextCache;
 class ZoProgressReportInterface;
 class ZoWorkingCopy;
 
@@ -137,6 +138,9 @@ public:
     QString openedPath() const { return pathOpened; }
     QString currentPath() const { return pathCurrent; }
     QString workingCopyPath() const { return pathWorkingCopy; }
+    // The bytes a document loaded into memory was parsed from (shared, not copied); empty for
+    // the other load modes. Holding the copy keeps them for whoever reads them meanwhile.
+    QByteArray memoryBytes() const { return fileBytes; }
     // The engine's permission bits; -4 (everything) until a document is loaded.
     int permissions() const { return permissionBits; }
 
@@ -217,6 +221,10 @@ public:
     // CreationDate, ModDate; empty for others and for missing entries.
     QString metaText(int p_index);
 
+    // The page text the document-wide searches read, kept between two searches; only on the
+    // document's thread.
+    ZoPDFTextCache *textCache() const { return pageTextCache.get(); }
+
     bool findDocumentText(ZoPDFDocumentTextSearchState &p_state, bool p_wholeWords, bool p_matchCase, bool p_forward,
                           bool p_showProgress, QWidget *p_parent);
     bool findAnnotationText(ZoPDFAnnotationTextSearchState &p_state, bool p_wholeWords, bool p_matchCase,
@@ -292,6 +300,7 @@ private:
     ZoPDFPageGeometryTable geometries;
     ZoPDFDocumentTextSearchState textSearchState;
     bool textSearchLocked = false;
+    std::unique_ptr<ZoPDFTextCache> pageTextCache;
     ZoPDFAnnotationTextSearchState commentSearchState;
     bool commentSearchLocked = false;
     std::unique_ptr<ZoPDFDocumentFormFieldInterface> formFieldEnvironment;

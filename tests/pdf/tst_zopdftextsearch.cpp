@@ -1,6 +1,7 @@
 // Searching a document's page text and its comments: the order of hits round the document,
 // wrapping on one page, the end of a search with its hit count, hits at a page's edge, the
-// options, and comment texts read as rich text without their markup or resources.
+// options, the same hits whether workers read pages ahead or the text cache serves them,
+// stopping a search, and comment texts read as rich text without their markup or resources.
 #include "pdf/zopdfannotationhelper.h"
 #include "pdf/zopdfannotationtextsearch.h"
 #include "pdf/zopdfdocument.h"
@@ -9,11 +10,15 @@
 #include "pdf/zopdfpage.h"
 #include "pdf/zopdfpagetext.h"
 #include "pdf/zopdfrichtextdocument.h"
+#include "pdf/zopdftextcache.h"
+#include "pdf/zopdftextprefetch.h"
 #include "tests/support/zotestpdfbuilder.h"
 #include "tests/support/zotestsupport.h"
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -154,7 +159,11 @@ private slots:
         QVERIFY(ZoPDFLibrary::instance()->initialize());
     }
 
-    void cleanup() { document.reset(); }
+    void cleanup()
+    {
+        document.reset();
+        ZoPDFTextPrefetch::setWorkerCount(-1);
+    }
 
     void cleanupTestCase() { ZoPDFLibrary::instance()->shutdown(); }
 
@@ -218,7 +227,18 @@ private slots:
         QFETCH(bool, matchCase);
         QFETCH(QString, hits);
 
-        QVERIFY(open(textPagesPdf(pages)));
+        // The same hits whether the walk reads every page itself, workers read ahead of it,
+        // or the pages' text comes from the cache of the search before.
+        const QByteArray pdf = textPagesPdf(pages);
+        for (const int workers : {3, 0}) {
+            ZoPDFTextPrefetch::setWorkerCount(workers);
+            QVERIFY(open(pdf));
+            for (const char *pass : {"first search", "second search"}) {
+                ZoPDFDocumentTextSearchState state(query, startPage, startChar);
+                QVERIFY2(pageTextHits(state, wholeWords, matchCase, forward) == hits,
+                         qPrintable(QStringLiteral("%1 workers, %2").arg(workers).arg(QLatin1String(pass))));
+            }
+        }
         ZoPDFDocumentTextSearchState state(query, startPage, startChar);
         QVERIFY(state.isValid());
         QCOMPARE(pageTextHits(state, wholeWords, matchCase, forward), hits);
@@ -253,6 +273,8 @@ private slots:
     // loaded keep their text.
     void pageTextReleasedBehindTheSearch()
     {
+        // Pages the walk loads itself; workers would leave them unloaded.
+        ZoPDFTextPrefetch::setWorkerCount(0);
         const QStringList pages{"needle one", "two needle", "three", "four needle", "a needle and a needle"};
         const QString expected = QStringLiteral("0:0 1:4 3:5 4:2 4:15");
         const QByteArray pdf = textPagesPdf(pages);
@@ -295,6 +317,135 @@ private slots:
         ZoPDFDocumentTextSearchState third(QStringLiteral("needle"), 0, 0);
         QCOMPARE(pageTextHits(third, false, false, true), expected);
         QCOMPARE(document->searchHitRect(4, &hitPage), reference);
+    }
+
+    void parallelWalkMatchesSerial_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<int>("startPage");
+        QTest::addColumn<int>("startChar");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<bool>("wholeWords");
+        QTest::addColumn<bool>("matchCase");
+
+        QTest::newRow("word, forward from the first page") << "needle" << 0 << 0 << true << false << false;
+        QTest::newRow("word, backward from the middle") << "needle" << 23 << 5 << false << false << false;
+        QTest::newRow("whole words, case matched") << "Needle" << 40 << 0 << true << true << true;
+        QTest::newRow("across a line break and a hyphen") << "hay stack" << 7 << 0 << true << false << false;
+        QTest::newRow("hyphenated at a line end") << "needlework" << 59 << 0 << false << true << false;
+        QTest::newRow("nowhere") << "absent" << 31 << 0 << true << false << false;
+    }
+
+    // A longer book: pages with and without the query, words hyphenated over line ends, some
+    // pages loaded by a view before the search. Workers or not, the same hits in the same
+    // order.
+    void parallelWalkMatchesSerial()
+    {
+        QFETCH(QString, query);
+        QFETCH(int, startPage);
+        QFETCH(int, startChar);
+        QFETCH(bool, forward);
+        QFETCH(bool, wholeWords);
+        QFETCH(bool, matchCase);
+
+        QStringList pages;
+        for (int i = 0; i < 60; ++i) {
+            QString page = QStringLiteral("page %1 hay\nstack").arg(i);
+            if (i % 7 == 3)
+                page += QStringLiteral(" a needle and a Needle\nneedles");
+            if (i % 11 == 5)
+                page += QStringLiteral(" fine needle-\nwork here");
+            if (i % 13 == 0)
+                page = QString();
+            pages << page;
+        }
+        const QByteArray pdf = textPagesPdf(pages);
+        QStringList results;
+        for (const int workers : {0, 4, 1}) {
+            ZoPDFTextPrefetch::setWorkerCount(workers);
+            QVERIFY(open(pdf));
+            const QSharedPointer<ZoPDFPage> viewed = document->getPage(startPage, true).toStrongRef();
+            const QSharedPointer<ZoPDFPage> nearby = document->getPage((startPage + 2) % 60, true).toStrongRef();
+            QVERIFY(viewed && nearby);
+            ZoPDFDocumentTextSearchState state(query, startPage, startChar);
+            QStringList found;
+            for (int call = 0; call < 200 && document->findDocumentText(state, wholeWords, matchCase, forward, false,
+                                                                         nullptr);
+                 ++call)
+                found << QStringLiteral("%1:%2-%3").arg(state.hit.page).arg(state.hit.first).arg(state.hit.last);
+            QVERIFY(state.isFinished());
+            results << found.join(QLatin1Char(' '));
+        }
+        QCOMPARE(results.at(1), results.at(0));
+        QCOMPARE(results.at(2), results.at(0));
+        if (query != QLatin1String("absent"))
+            QVERIFY(!results.at(0).isEmpty());
+    }
+
+    // Once a search went through the book, every page's text is in the cache and the next
+    // search reads no page.
+    void secondSearchReadsTheCache()
+    {
+        ZoPDFTextPrefetch::setWorkerCount(2);
+        QVERIFY(open(textPagesPdf(repeated(30, QStringLiteral("nothing to find")))));
+        ZoPDFDocumentTextSearchState state(QStringLiteral("needle"), 4, 0);
+        QVERIFY(!document->findDocumentText(state, false, false, true, false, nullptr));
+        QVERIFY(state.isFinished());
+        QCOMPARE(document->textCache()->pageCount(), 30);
+        for (int i = 0; i < 30; ++i)
+            QVERIFY(!document->getPage(i, false));
+        ZoPDFTextPrefetch::setWorkerCount(0);
+        ZoPDFDocumentTextSearchState again(QStringLiteral("nothing"), 4, 0);
+        QVERIFY(document->findDocumentText(again, false, false, true, false, nullptr));
+        QCOMPARE(again.hit.page, 4);
+        // Found from the cache: the page was not loaded.
+        QVERIFY(!document->getPage(5, false));
+    }
+
+    // A document changed in memory is not what its bytes say: a page added in front moves
+    // every hit one page on, and the cache of the text before the change is gone.
+    void changedDocumentIsSearchedItself()
+    {
+        ZoPDFTextPrefetch::setWorkerCount(3);
+        QVERIFY(open(textPagesPdf({QStringLiteral("needle"), QStringLiteral("hay"), QStringLiteral("a needle")})));
+        ZoPDFDocumentTextSearchState before(QStringLiteral("needle"), 0, 0);
+        QCOMPARE(pageTextHits(before, false, false, true), QStringLiteral("0:0 2:2"));
+        QVERIFY(document->textCache()->pageCount() > 0);
+
+        QVERIFY(document->insertNewPage(0, 612, 792));
+        ZoPDFDocumentTextSearchState after(QStringLiteral("needle"), 0, 0);
+        QCOMPARE(pageTextHits(after, false, false, true), QStringLiteral("1:0 3:2"));
+        QCOMPARE(document->textCache()->pageCount(), 0);
+    }
+
+    // Escape during a long interactive search stops it: nothing found, not finished, and the
+    // workers are gone when the call returns.
+    void escapeStopsTheSearch()
+    {
+        ZoPDFTextPrefetch::setWorkerCount(2);
+        QVERIFY(open(textPagesPdf(repeated(3000, QStringLiteral("nothing to find here at all")))));
+        QWidget parent;
+        QCoreApplication::postEvent(&parent, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        ZoPDFDocumentTextSearchState state(QStringLiteral("needle"), 0, 0);
+        QVERIFY(!document->findDocumentText(state, false, false, true, true, &parent));
+        QVERIFY(!state.isFinished());
+        QVERIFY(!state.hit.isValid());
+        QVERIFY(document->textCache()->pageCount() < 3000);
+    }
+
+    void cacheBudget()
+    {
+        ZoPDFTextCache cache(3 * (300 + 64));
+        const QByteArray page(300, 'x');
+        for (int i = 0; i < 3; ++i)
+            cache.insert(i, page);
+        QVERIFY(cache.find(0));
+        cache.insert(3, page);
+        // Page 1 was used least recently.
+        QVERIFY(cache.contains(0) && !cache.contains(1) && cache.contains(2) && cache.contains(3));
+        QVERIFY(cache.bytes() <= 3 * (300 + 64));
+        cache.insert(9, QByteArray(4000, 'x'));
+        QVERIFY(!cache.contains(9));
     }
 
     void pageTextNothingToSearch_data()
