@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -45,6 +46,15 @@ std::string bookPath(int p_book)
     return p_book == 0 ? generatedBook() : std::string(ReferenceManual);
 }
 
+// CPU seconds this process has used, all its threads together.
+double processCpuSeconds()
+{
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 double seconds(const std::chrono::steady_clock::time_point &p_from)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - p_from).count();
@@ -58,14 +68,18 @@ bool searchOnce(ZoPDFDocument &p_document, bool p_interactive, QWidget *p_parent
     return !found && state.isFinished();
 }
 
+// Arguments: the book (0 generated, 1 the manual) and the workers (-1 the idle cores, 0 the
+// walk alone, as before the workers).
 void BM_BookSearch(benchmark::State &p_state)
 {
     const std::string path = bookPath(static_cast<int>(p_state.range(0)));
+    ZoPDFTextPrefetch::setWorkerCount(static_cast<int>(p_state.range(1)));
     if (!QFileInfo::exists(QString::fromStdString(path))) {
         p_state.SkipWithError("book not installed");
         return;
     }
     double first = 0;
+    double firstCpu = 0;
     double again = 0;
     double mutool = 0;
     double cacheMegabytes = 0;
@@ -78,8 +92,10 @@ void BM_BookSearch(benchmark::State &p_state)
         }
         pages = document.pageCount();
         auto start = std::chrono::steady_clock::now();
+        const double cpuBefore = processCpuSeconds();
         const bool firstDone = searchOnce(document, false, nullptr);
         first += seconds(start);
+        firstCpu += processCpuSeconds() - cpuBefore;
         start = std::chrono::steady_clock::now();
         const bool againDone = searchOnce(document, false, nullptr);
         again += seconds(start);
@@ -95,11 +111,14 @@ void BM_BookSearch(benchmark::State &p_state)
     p_state.counters["pages"] = pages;
     p_state.counters["workers"] = ZoPDFTextPrefetch::idleCores();
     p_state.counters["first_ms"] = first * 1000 / iterations;
+    // All threads' CPU time over the wall time: how many cores the search had.
+    p_state.counters["first_cores"] = first > 0 ? firstCpu / first : 0;
     p_state.counters["again_ms"] = again * 1000 / iterations;
     p_state.counters["mutool_ms"] = mutool * 1000 / iterations;
     p_state.counters["first_ratio"] = first / mutool;
     p_state.counters["again_ratio"] = again / mutool;
     p_state.counters["cache_MB_per_1000_pages"] = pages > 0 ? cacheMegabytes * 1000 / pages : 0;
+    ZoPDFTextPrefetch::setWorkerCount(-1);
 }
 
 // The search as the search command runs it, with a progress window over a widget, while a
@@ -139,7 +158,12 @@ void BM_EventLoopDuringSearch(benchmark::State &p_state)
 
 } // namespace
 
-BENCHMARK(BM_BookSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_BookSearch)
+    ->Args({0, -1})
+    ->Args({1, -1})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_EventLoopDuringSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 int main(int p_argc, char **p_argv)

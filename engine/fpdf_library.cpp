@@ -156,6 +156,18 @@ fz_context *zo_engine_release_context()
     return g_context;
 }
 
+fz_context *zo_engine_new_private_context(size_t p_storeBudget)
+{
+    if (!zo_engine_context())
+        return nullptr;
+    fz_context *ctx = fz_new_context(&g_allocator, nullptr, p_storeBudget);
+    if (ctx) {
+        fz_set_warning_callback(ctx, onMuPdfWarning, nullptr);
+        fz_set_error_callback(ctx, onMuPdfError, nullptr);
+    }
+    return ctx;
+}
+
 ZoWorkContext zo_engine_take_context()
 {
     ZoWorkContext taken = {nullptr, 0};

@@ -1,7 +1,7 @@
-// Text readers: a document's bytes parsed again on a cloned context, pages loaded past
-// MuPDF's page cache and the page-load hook (their annotations are no part of the text and
-// nothing here is ever saved), and their text built by the same code as the engine's text
-// pages.
+// Text readers: a document's bytes parsed again on a context of their own, pages made past
+// MuPDF's page cache and the page-load hook with only what their content needs (their
+// annotations are no part of the text and nothing here is ever saved), and their text built
+// by the same code as the engine's text pages.
 #include "engine/engine_internal.h"
 #include "engine/engine_repair.h"
 #include "engine/engine_text.h"
@@ -12,11 +12,21 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+
+namespace {
+
+// What each reader keeps of fonts and decoded resources for the pages it reads next.
+constexpr size_t ReaderStoreBudget = 24u << 20;
+
+} // namespace
 
 struct ZoEngineTextReader
 {
-    ZoWorkContext work;
+    // The reader's own context (zo_engine_new_private_context): it shares no lock with the
+    // engine or with other readers.
+    fz_context *ctx;
     // A copy of the source record of the document read.
     char *path;
     ZoFileIdentity identity;
@@ -48,8 +58,11 @@ void openInstance(fz_context *p_ctx, ZoEngineTextReader *p_reader)
         pdf = pdf_open_document_with_stream(p_ctx, stream);
         if (pdf->crypt && !pdf_authenticate_password(p_ctx, pdf, p_reader->password ? p_reader->password : ""))
             fz_throw(p_ctx, FZ_ERROR_GENERIC, "password not accepted");
-        // As the document itself was opened, so that both read the same objects.
-        zo_document_repair_now_if_needed(p_ctx, pdf);
+        // As the document itself was opened, so that both read the same objects. The check
+        // found nothing to repair in these bytes when the document was opened, and would
+        // find nothing now: it is only run again to repeat a repair.
+        if (p_reader->repairedAtOpen)
+            zo_document_repair_now_if_needed(p_ctx, pdf);
         if (pdf_was_repaired(p_ctx, pdf) != p_reader->repairedAtOpen)
             fz_throw(p_ctx, FZ_ERROR_GENERIC, "the instance was not read as the document was");
     }
@@ -63,6 +76,25 @@ void openInstance(fz_context *p_ctx, ZoEngineTextReader *p_reader)
     p_reader->document.pdf = pdf;
     p_reader->document.refs = 1;
     p_reader->document.generation = 1;
+}
+
+void dropLightPage(fz_context *p_ctx, fz_page *p_page)
+{
+    pdf_drop_obj(p_ctx, reinterpret_cast<pdf_page *>(p_page)->obj);
+}
+
+// MuPDF's page for the dictionary at p_index with what running its content reads (document,
+// dictionary), without the links and annotations a full page load resolves, which are no
+// part of the text; running the content sees no transparency group, which the text device
+// ignores anyway.
+pdf_page *loadLightPage(fz_context *p_ctx, pdf_document *p_pdf, int p_index)
+{
+    pdf_obj *object = pdf_lookup_page_obj(p_ctx, p_pdf, p_index);
+    pdf_page *page = fz_new_derived_page(p_ctx, pdf_page, &p_pdf->super);
+    page->doc = p_pdf;
+    page->obj = pdf_keep_obj(p_ctx, object);
+    page->super.drop_page = dropLightPage;
+    return page;
 }
 
 void clearPage(fz_context *p_ctx, ZoEngineTextReader *p_reader)
@@ -98,20 +130,18 @@ FPDF_ZOTEXTREADER FPDF_ZoOpenTextReader(FPDF_DOCUMENT p_document, FPDF_BYTESTRIN
         reader->identity = p_document->sourceIdentity;
         reader->data = p_document->sourceData;
         reader->size = p_document->sourceSize;
-        fz_try(ctx)
-        {
-            if (p_document->sourcePath)
-                reader->path = fz_strdup(ctx, p_document->sourcePath);
-            if (p_password)
-                reader->password = fz_strdup(ctx, p_password);
-        }
-        fz_catch(ctx)
-        {
+        // Copied with the C library's allocator: the reader may be closed on any thread,
+        // after the context that would have allocated them is gone.
+        if (p_document->sourcePath)
+            reader->path = strdup(p_document->sourcePath);
+        if (p_password)
+            reader->password = strdup(p_password);
+        if ((p_document->sourcePath && !reader->path) || (p_password && !reader->password)) {
             FPDF_ZoCloseTextReader(reader);
-            fz_rethrow(ctx);
+            return nullptr;
         }
-        reader->work = zo_engine_take_context();
-        if (!reader->work.ctx) {
+        reader->ctx = zo_engine_new_private_context(ReaderStoreBudget);
+        if (!reader->ctx) {
             FPDF_ZoCloseTextReader(reader);
             return nullptr;
         }
@@ -121,9 +151,9 @@ FPDF_ZOTEXTREADER FPDF_ZoOpenTextReader(FPDF_DOCUMENT p_document, FPDF_BYTESTRIN
 
 int FPDF_ZoTextReaderLoadPage(FPDF_ZOTEXTREADER p_reader, int p_index)
 {
-    if (!p_reader || !p_reader->work.ctx || p_reader->failed || p_reader->stopped.load())
+    if (!p_reader || !p_reader->ctx || p_reader->failed || p_reader->stopped.load())
         return -1;
-    fz_context *ctx = p_reader->work.ctx;
+    fz_context *ctx = p_reader->ctx;
     clearPage(ctx, p_reader);
     pdf_page *page = nullptr;
     int result = -1;
@@ -138,7 +168,7 @@ int FPDF_ZoTextReaderLoadPage(FPDF_ZOTEXTREADER p_reader, int p_index)
         pdf_document *pdf = p_reader->document.pdf;
         if (p_index < 0 || p_index >= pdf_count_pages(ctx, pdf))
             fz_throw(ctx, FZ_ERROR_GENERIC, "no such page");
-        page = reinterpret_cast<pdf_page *>(pdf_load_page_imp(ctx, &pdf->super, 0, p_index));
+        page = loadLightPage(ctx, pdf, p_index);
         if (!zo_text_page_fill(ctx, page, pdf_resolve_indirect_chain(ctx, page->obj), &p_reader->document,
                                &p_reader->cookie, &p_reader->page))
             clearPage(ctx, p_reader);
@@ -193,7 +223,9 @@ void FPDF_ZoCloseTextReader(FPDF_ZOTEXTREADER p_reader)
 {
     if (!p_reader)
         return;
-    fz_context *ctx = p_reader->work.ctx ? p_reader->work.ctx : zo_engine_release_context();
+    // What the reader made lives in its own context; what FPDF_ZoOpenTextReader copied
+    // before the context existed came from the engine's.
+    fz_context *ctx = p_reader->ctx;
     if (ctx) {
         clearPage(ctx, p_reader);
         zo_type3_bounds_free(ctx, &p_reader->document);
@@ -206,10 +238,16 @@ void FPDF_ZoCloseTextReader(FPDF_ZOTEXTREADER p_reader)
         {
             // Nothing left to do for an instance that could not be dropped cleanly.
         }
-        fz_free(ctx, p_reader->path);
-        fz_free(ctx, p_reader->password);
+        fz_drop_context(ctx);
     }
-    zo_engine_give_back_context(p_reader->work);
+    std::free(p_reader->path);
+    if (p_reader->password) {
+        // Not left behind in freed memory.
+        volatile char *password = p_reader->password;
+        while (*password)
+            *password++ = 0;
+        std::free(p_reader->password);
+    }
     delete p_reader;
 }
 

@@ -208,7 +208,8 @@ bool ZoPDFDocumentTextSearch::findNext(ZoPDFDocumentTextSearchState &p_state, bo
         FPDF_TEXTPAGE textPage = nullptr;
         FPDF_TEXTPAGE ownTextPage = nullptr;
         QSharedPointer<ZoPDFPage> page = document->getPage(pageIndex, false).toStrongRef();
-        if (!page && reuse) {
+        // A page an earlier search loaded has given its text back; the cache still has it.
+        if ((!page || !page->hasTextLoaded()) && reuse) {
             QByteArray compact;
             bool found = false;
             if (const QByteArray *cached = cache->find(pageIndex)) {
@@ -222,7 +223,8 @@ bool ZoPDFDocumentTextSearch::findNext(ZoPDFDocumentTextSearchState &p_state, bo
                         QVector<int> ahead;
                         for (int candidate :
                              walkAhead(pageIndex, p_state.wrap, pageCount, p_state.startPage, p_forward)) {
-                            if (!cache->contains(candidate) && !document->getPage(candidate, false))
+                            const QSharedPointer<ZoPDFPage> loaded = document->getPage(candidate, false).toStrongRef();
+                            if (!cache->contains(candidate) && (!loaded || !loaded->hasTextLoaded()))
                                 ahead << candidate;
                         }
                         prefetch.reset(new ZoPDFTextPrefetch(engineDocument, document->password().toUtf8(),
