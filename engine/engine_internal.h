@@ -207,8 +207,8 @@ struct ZoWorkContext
 // A context of its own, with no locks and a store of p_storeBudget bytes shared with nobody,
 // for a thread that works on documents of its own (engine_ext's text readers): clones
 // share the process context's store and reference-count lock, which every object kept or
-// dropped takes, so threads parsing at once would queue on it. Null when the library does
-// not run or memory ran out. Drop it with fz_drop_context on the thread that used it last.
+// dropped takes, so threads parsing at once would queue on it. From any thread; null when
+// memory ran out. Drop it with fz_drop_context on the thread that used it last.
 fz_context *zo_engine_new_private_context(size_t p_storeBudget);
 
 // Under the engine lock: a spare work context or a new clone; ctx null when the library does

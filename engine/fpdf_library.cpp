@@ -158,8 +158,6 @@ fz_context *zo_engine_release_context()
 
 fz_context *zo_engine_new_private_context(size_t p_storeBudget)
 {
-    if (!zo_engine_context())
-        return nullptr;
     fz_context *ctx = fz_new_context(&g_allocator, nullptr, p_storeBudget);
     if (ctx) {
         fz_set_warning_callback(ctx, onMuPdfWarning, nullptr);

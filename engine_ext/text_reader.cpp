@@ -140,20 +140,23 @@ FPDF_ZOTEXTREADER FPDF_ZoOpenTextReader(FPDF_DOCUMENT p_document, FPDF_BYTESTRIN
             FPDF_ZoCloseTextReader(reader);
             return nullptr;
         }
-        reader->ctx = zo_engine_new_private_context(ReaderStoreBudget);
-        if (!reader->ctx) {
-            FPDF_ZoCloseTextReader(reader);
-            return nullptr;
-        }
+        // The reader's context is made on its thread, when it first reads: making one costs
+        // more than the window may wait.
         return reader;
     });
 }
 
 int FPDF_ZoTextReaderLoadPage(FPDF_ZOTEXTREADER p_reader, int p_index)
 {
-    if (!p_reader || !p_reader->ctx || p_reader->failed || p_reader->stopped.load())
+    if (!p_reader || p_reader->failed || p_reader->stopped.load())
         return -1;
+    if (!p_reader->ctx)
+        p_reader->ctx = zo_engine_new_private_context(ReaderStoreBudget);
     fz_context *ctx = p_reader->ctx;
+    if (!ctx) {
+        p_reader->failed = true;
+        return -1;
+    }
     clearPage(ctx, p_reader);
     pdf_page *page = nullptr;
     int result = -1;

@@ -5,6 +5,7 @@
 #include "pdf/zopdflibrary.h"
 
 #include <QMutexLocker>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <chrono>
@@ -49,6 +50,7 @@ ZoPDFTextPrefetch::ZoPDFTextPrefetch(FPDF_DOCUMENT p_document, const QByteArray 
 ZoPDFTextPrefetch::~ZoPDFTextPrefetch()
 {
     stop();
+    // Those whose worker never started.
     for (FPDF_ZOTEXTREADER reader : readers)
         FPDF_ZoCloseTextReader(reader);
 }
@@ -58,10 +60,10 @@ void ZoPDFTextPrefetch::stop()
     {
         std::lock_guard<std::mutex> guard(mutex);
         stopping = true;
+        for (FPDF_ZOTEXTREADER reader : readers)
+            FPDF_ZoStopTextReader(reader);
     }
     changed.notify_all();
-    for (FPDF_ZOTEXTREADER reader : readers)
-        FPDF_ZoStopTextReader(reader);
     for (std::thread &worker : workers)
         worker.join();
     workers.clear();
@@ -110,6 +112,16 @@ ZoPDFTextPrefetch::Outcome ZoPDFTextPrefetch::take(int p_page, int p_waitMs, QBy
 void ZoPDFTextPrefetch::work(int p_worker)
 {
     FPDF_ZOTEXTREADER reader = readers[static_cast<size_t>(p_worker)];
+    // Each worker closes its own reader once it is done, beside the others and mostly before
+    // the walk ends, instead of the document's thread closing them all one after the other.
+    // Taken out of the list first, so that stop no longer reaches it.
+    const auto closeReader = qScopeGuard([&] {
+        {
+            std::lock_guard<std::mutex> guard(mutex);
+            readers[static_cast<size_t>(p_worker)] = nullptr;
+        }
+        FPDF_ZoCloseTextReader(reader);
+    });
     for (;;) {
         int position;
         {
