@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QPixmap>
 #include <QRegularExpression>
 
@@ -82,6 +83,18 @@ QIcon loadIcon(const QString &p_path)
     if (added)
         return icon;
     // Without a folder the name stays relative instead of turning into "/name.svg".
-    const QString svgName = baseName + QStringLiteral(".svg");
-    return QIcon(folder.isEmpty() ? svgName : QDir::cleanPath(folder + QDir::separator() + svgName));
+    const auto svgPath = [&folder](const QString &p_baseName) {
+        const QString svgName = p_baseName + QStringLiteral(".svg");
+        return folder.isEmpty() ? svgName : QDir::cleanPath(folder + QDir::separator() + svgName);
+    };
+    const QString svg = svgPath(baseName);
+    // A name of one PNG size ("close_24x24.png") stands for the drawing of every size.
+    static const QRegularExpression sizeSuffix(QStringLiteral("_[0-9]+x[0-9]+$"));
+    const QRegularExpressionMatch sized = sizeSuffix.match(baseName);
+    if (sized.hasMatch() && !QFile::exists(svg)) {
+        const QString unsized = svgPath(baseName.left(sized.capturedStart()));
+        if (QFile::exists(unsized))
+            return QIcon(unsized);
+    }
+    return QIcon(svg);
 }

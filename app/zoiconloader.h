@@ -1,5 +1,6 @@
 // Icons of the compiled-in resources: a family of PNG files whose names carry size, mode
-// and state ("comment_polyline_24x24.png", "close_16x16_d.png"), else one SVG file.
+// and state ("comment_polyline_24x24.png", "close_16x16_d.png"), else one SVG file, which a
+// name of one size ("close_24x24.png") also finds without its size ("close.svg").
 #pragma once
 
 #include <QIcon>

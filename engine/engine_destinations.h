@@ -8,6 +8,14 @@
 
 #include <cstddef>
 
+// The catalog's `Names`/`Dests` name tree, null when there is none.
+pdf_obj *zo_named_destination_tree(fz_context *p_ctx, pdf_obj *p_catalog);
+// The catalog's older `Dests` dictionary (resolved), null when there is none.
+pdf_obj *zo_old_style_destinations(fz_context *p_ctx, pdf_obj *p_catalog);
+// A named destination's value as its explicit destination array: the array, or the `D` of a
+// dictionary. Null for anything else, and such a name counts as having no destination.
+pdf_obj *zo_named_destination_value_array(fz_context *p_ctx, pdf_obj *p_value);
+
 // The explicit destination array named p_name (its Unicode text compared, whatever the
 // encoding): the `Dests` name tree first, then the catalog's older `Dests` dictionary. A
 // value may be the array or a dictionary whose `D` is one. Null when there is none.

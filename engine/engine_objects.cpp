@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int NameTreeMaxDepth = 64;
-
 unsigned int hashPointer(const pdf_obj *p_obj)
 {
     auto value = reinterpret_cast<std::uintptr_t>(p_obj);
@@ -37,19 +35,25 @@ void growObjectSet(fz_context *p_ctx, ZoObjectSet *p_set)
 struct NameTreeWalk
 {
     ZoObjectSet visited;
+    // Null to count the pairs without visiting them.
     ZoNameTreeVisitor visit;
     void *user;
     int stopped;
+    long long count;
 };
 
 void walkNameTreeNode(fz_context *p_ctx, NameTreeWalk *p_walk, pdf_obj *p_node, int p_depth)
 {
     pdf_obj *node = pdf_resolve_indirect_chain(p_ctx, p_node);
-    if (!pdf_is_dict(p_ctx, node) || p_depth > NameTreeMaxDepth || !zo_object_set_insert(p_ctx, &p_walk->visited, node))
+    if (!pdf_is_dict(p_ctx, node) || p_depth > ZoNameTreeMaxDepth || !zo_object_set_insert(p_ctx, &p_walk->visited, node))
         return;
     pdf_obj *names = pdf_dict_get(p_ctx, node, PDF_NAME(Names));
     if (pdf_is_array(p_ctx, names)) {
         const int length = pdf_array_len(p_ctx, names);
+        if (!p_walk->visit) {
+            p_walk->count += length / 2;
+            return;
+        }
         for (int i = 0; i + 1 < length && !p_walk->stopped; i += 2) {
             pdf_obj *key = pdf_resolve_indirect_chain(p_ctx, pdf_array_get(p_ctx, names, i));
             pdf_obj *value = pdf_resolve_indirect_chain(p_ctx, pdf_array_get(p_ctx, names, i + 1));
@@ -181,6 +185,24 @@ void zo_walk_name_tree(fz_context *p_ctx, pdf_obj *p_root, ZoNameTreeVisitor p_v
     {
         fz_rethrow(p_ctx);
     }
+}
+
+long long zo_count_name_tree(fz_context *p_ctx, pdf_obj *p_root)
+{
+    NameTreeWalk walk = {};
+    fz_try(p_ctx)
+    {
+        walkNameTreeNode(p_ctx, &walk, p_root, 0);
+    }
+    fz_always(p_ctx)
+    {
+        zo_object_set_free(p_ctx, &walk.visited);
+    }
+    fz_catch(p_ctx)
+    {
+        fz_rethrow(p_ctx);
+    }
+    return walk.count;
 }
 
 pdf_obj *zo_new_reference(fz_context *p_ctx, pdf_document *p_document, pdf_obj *p_target)

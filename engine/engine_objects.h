@@ -36,6 +36,10 @@ pdf_obj *zo_dict_get_inherited(fz_context *p_ctx, pdf_obj *p_dict, pdf_obj *p_ke
 // visitor returns non-zero to stop the walk.
 typedef int (*ZoNameTreeVisitor)(fz_context *p_ctx, pdf_obj *p_key, pdf_obj *p_value, void *p_user);
 void zo_walk_name_tree(fz_context *p_ctx, pdf_obj *p_root, ZoNameTreeVisitor p_visit, void *p_user);
+// The number of pairs the walk above visits, found without looking at them.
+long long zo_count_name_tree(fz_context *p_ctx, pdf_obj *p_root);
+// The limit of that walk: nodes deeper than this are skipped.
+constexpr int ZoNameTreeMaxDepth = 64;
 
 // A new indirect reference to p_target when p_target is an indirect object of p_document
 // (or a reference to one); null when it is a direct object, which cannot be referred to.

@@ -11,28 +11,6 @@
 
 namespace {
 
-pdf_obj *nameTreeRoot(fz_context *p_ctx, pdf_obj *p_catalog)
-{
-    pdf_obj *names = pdf_dict_get(p_ctx, p_catalog, PDF_NAME(Names));
-    pdf_obj *root = pdf_dict_get(p_ctx, names, PDF_NAME(Dests));
-    return pdf_is_dict(p_ctx, root) ? root : nullptr;
-}
-
-pdf_obj *oldStyleDests(fz_context *p_ctx, pdf_obj *p_catalog)
-{
-    pdf_obj *dests = pdf_dict_get(p_ctx, p_catalog, PDF_NAME(Dests));
-    return pdf_is_dict(p_ctx, dests) ? pdf_resolve_indirect_chain(p_ctx, dests) : nullptr;
-}
-
-// A destination value is an explicit destination array, or a dictionary whose `D` is one.
-pdf_obj *destinationArray(fz_context *p_ctx, pdf_obj *p_value)
-{
-    pdf_obj *value = pdf_resolve_indirect_chain(p_ctx, p_value);
-    if (pdf_is_dict(p_ctx, value))
-        value = pdf_resolve_indirect_chain(p_ctx, pdf_dict_get(p_ctx, value, PDF_NAME(D)));
-    return pdf_is_array(p_ctx, value) ? value : nullptr;
-}
-
 struct IndexSearch
 {
     int remaining;
@@ -70,14 +48,6 @@ int visitForName(fz_context *p_ctx, pdf_obj *p_key, pdf_obj *p_value, void *p_us
         return 1;
     }
     return 0;
-}
-
-int countNameTree(fz_context *p_ctx, pdf_obj *p_root)
-{
-    IndexSearch search = {-1, 0, nullptr, nullptr};
-    if (p_root)
-        zo_walk_name_tree(p_ctx, p_root, visitForIndex, &search);
-    return search.count;
 }
 
 struct KeyOrder
@@ -125,17 +95,38 @@ int oldStyleKeyAt(fz_context *p_ctx, pdf_obj *p_dests, int p_index)
 
 } // namespace
 
+pdf_obj *zo_named_destination_tree(fz_context *p_ctx, pdf_obj *p_catalog)
+{
+    pdf_obj *names = pdf_dict_get(p_ctx, p_catalog, PDF_NAME(Names));
+    pdf_obj *root = pdf_dict_get(p_ctx, names, PDF_NAME(Dests));
+    return pdf_is_dict(p_ctx, root) ? root : nullptr;
+}
+
+pdf_obj *zo_old_style_destinations(fz_context *p_ctx, pdf_obj *p_catalog)
+{
+    pdf_obj *dests = pdf_dict_get(p_ctx, p_catalog, PDF_NAME(Dests));
+    return pdf_is_dict(p_ctx, dests) ? pdf_resolve_indirect_chain(p_ctx, dests) : nullptr;
+}
+
+pdf_obj *zo_named_destination_value_array(fz_context *p_ctx, pdf_obj *p_value)
+{
+    pdf_obj *value = pdf_resolve_indirect_chain(p_ctx, p_value);
+    if (pdf_is_dict(p_ctx, value))
+        value = pdf_resolve_indirect_chain(p_ctx, pdf_dict_get(p_ctx, value, PDF_NAME(D)));
+    return pdf_is_array(p_ctx, value) ? value : nullptr;
+}
+
 pdf_obj *zo_lookup_named_destination(fz_context *p_ctx, pdf_document *p_document, const unsigned char *p_name,
                                      size_t p_length)
 {
     pdf_obj *catalog = zo_catalog(p_ctx, p_document);
     NameSearch search = {p_name, p_length, nullptr};
-    pdf_obj *root = nameTreeRoot(p_ctx, catalog);
+    pdf_obj *root = zo_named_destination_tree(p_ctx, catalog);
     if (root)
         zo_walk_name_tree(p_ctx, root, visitForName, &search);
     pdf_obj *value = search.value;
     if (!value) {
-        pdf_obj *dests = oldStyleDests(p_ctx, catalog);
+        pdf_obj *dests = zo_old_style_destinations(p_ctx, catalog);
         const int length = dests ? pdf_dict_len(p_ctx, dests) : 0;
         for (int i = 0; i < length && !value; ++i) {
             size_t keyLength = 0;
@@ -144,7 +135,7 @@ pdf_obj *zo_lookup_named_destination(fz_context *p_ctx, pdf_document *p_document
                 value = pdf_dict_get_val(p_ctx, dests, i);
         }
     }
-    return destinationArray(p_ctx, value);
+    return zo_named_destination_value_array(p_ctx, value);
 }
 
 pdf_obj *zo_destination_array(fz_context *p_ctx, pdf_document *p_document, pdf_obj *p_value)
@@ -167,8 +158,9 @@ FPDF_DWORD FPDF_CountNamedDests(FPDF_DOCUMENT p_document)
         return 0;
     return zo_engine_call<FPDF_DWORD>(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_DWORD {
         pdf_obj *catalog = zo_catalog(ctx, p_document->pdf);
-        const int treeCount = countNameTree(ctx, nameTreeRoot(ctx, catalog));
-        pdf_obj *dests = oldStyleDests(ctx, catalog);
+        pdf_obj *tree = zo_named_destination_tree(ctx, catalog);
+        const long long treeCount = tree ? zo_count_name_tree(ctx, tree) : 0;
+        pdf_obj *dests = zo_old_style_destinations(ctx, catalog);
         return static_cast<FPDF_DWORD>(treeCount) + static_cast<FPDF_DWORD>(dests ? pdf_dict_len(ctx, dests) : 0);
     });
 }
@@ -190,20 +182,20 @@ FPDF_DEST FPDF_GetNamedDest(FPDF_DOCUMENT p_document, int p_index, void *p_buffe
     return zo_engine_call<FPDF_DEST>(nullptr, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_DEST {
         pdf_obj *catalog = zo_catalog(ctx, p_document->pdf);
         IndexSearch search = {p_index, 0, nullptr, nullptr};
-        pdf_obj *root = nameTreeRoot(ctx, catalog);
+        pdf_obj *root = zo_named_destination_tree(ctx, catalog);
         if (root)
             zo_walk_name_tree(ctx, root, visitForIndex, &search);
         pdf_obj *key = search.key;
         pdf_obj *value = search.value;
         if (!key) {
-            pdf_obj *dests = oldStyleDests(ctx, catalog);
+            pdf_obj *dests = zo_old_style_destinations(ctx, catalog);
             const int at = dests ? oldStyleKeyAt(ctx, dests, p_index - search.count) : -1;
             if (at < 0)
                 return nullptr;
             key = pdf_dict_get_key(ctx, dests, at);
             value = pdf_dict_get_val(ctx, dests, at);
         }
-        pdf_obj *destination = destinationArray(ctx, value);
+        pdf_obj *destination = zo_named_destination_value_array(ctx, value);
         if (!destination)
             return nullptr;
         // The caller's length is signed; a buffer of any size it can state is compared as such.

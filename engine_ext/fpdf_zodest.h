@@ -32,6 +32,25 @@ int FPDFLink_GetDestType(FPDF_LINK p_link);
 // needed, copies only when they fit. 0 unless the target is a named destination.
 unsigned long FPDFLink_GetNamedDest(FPDF_LINK p_link, void *p_buffer, unsigned long p_bufferLength);
 
+// Reads the names of the document's named destinations in the order of FPDF_GetNamedDest's
+// indexes, in one walk, a batch at a time: the reader keeps its place between two reads, so
+// that the caller may release the engine lock in between (it holds it for every call here).
+// The reader keeps what it needs of the document until it is closed; edits in between do
+// not make it fail, though a name tree changed halfway may list some names twice or not.
+typedef struct ZoNamedDestReader *FPDF_ZONAMEDDESTREADER;
+// Null for a null document.
+FPDF_ZONAMEDDESTREADER FPDF_ZoOpenNamedDestReader(FPDF_DOCUMENT p_document);
+// Reads up to p_maxCount further names, which replace those of the previous read; returns
+// how many, 0 at the end, -1 on failure. When *p_stop is non-zero (read before each name; it
+// may be set by another thread) the read ends early with the names read so far.
+int FPDF_ZoReadNamedDests(FPDF_ZONAMEDDESTREADER p_reader, int p_maxCount, const int *p_stop);
+// The p_index-th name of the last read as UTF-16LE with a 2-byte terminator; returns the bytes
+// needed, copies only when they fit; 0 for an index outside that read. A name is empty where
+// FPDF_GetNamedDest gives none (a value that is no destination, a key that is no text).
+unsigned long FPDF_ZoGetReadNamedDestName(FPDF_ZONAMEDDESTREADER p_reader, int p_index, void *p_buffer,
+                                          unsigned long p_bufferLength);
+void FPDF_ZoCloseNamedDestReader(FPDF_ZONAMEDDESTREADER p_reader);
+
 #ifdef __cplusplus
 }
 #endif

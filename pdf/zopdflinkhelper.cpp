@@ -48,6 +48,75 @@ QString namedDestinationName(FPDF_DOCUMENT p_document, int p_index)
     }));
 }
 
+namespace {
+
+bool stopped(const std::atomic<int> *p_stop)
+{
+    return p_stop && p_stop->load() != 0;
+}
+
+// The p_index-th name of the reader's last read, decoded straight into the string.
+QString readName(FPDF_ZONAMEDDESTREADER p_reader, int p_index)
+{
+    const unsigned long needed = FPDF_ZoGetReadNamedDestName(p_reader, p_index, nullptr, 0);
+    if (needed < 4)
+        return QString();
+    // QString keeps room for a terminator after its last character, which the engine's fills.
+    QString name(static_cast<int>(needed / 2 - 1), Qt::Uninitialized);
+    if (FPDF_ZoGetReadNamedDestName(p_reader, p_index, name.data(), needed) != needed)
+        return QString();
+    int length = name.size();
+    while (length > 0 && name.at(length - 1).isNull())
+        --length;
+    name.truncate(length);
+    return name;
+}
+
+} // namespace
+
+bool readNamedDestinationNames(FPDF_DOCUMENT p_document, int p_batchSize, const std::atomic<int> *p_stop,
+                               const std::function<void(QStringList &&)> &p_deliver)
+{
+    // The engine reads the flag as a plain int between names.
+    static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free,
+                  "the stop flag must be readable as an int");
+    const int *stop = reinterpret_cast<const int *>(p_stop);
+    if (!p_document || p_batchSize <= 0)
+        return false;
+    FPDF_ZONAMEDDESTREADER reader = nullptr;
+    {
+        QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
+        reader = FPDF_ZoOpenNamedDestReader(p_document);
+    }
+    if (!reader)
+        return false;
+    bool complete = false;
+    for (;;) {
+        QStringList batch;
+        int count = 0;
+        {
+            QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
+            count = FPDF_ZoReadNamedDests(reader, p_batchSize, stop);
+            if (count > 0 && !stopped(p_stop)) {
+                batch.reserve(count);
+                for (int i = 0; i < count; ++i)
+                    batch.append(readName(reader, i));
+            }
+        }
+        if (count < 0 || stopped(p_stop))
+            break;
+        if (count > 0)
+            p_deliver(std::move(batch));
+        if (count < p_batchSize) {
+            complete = true;
+            break;
+        }
+    }
+    QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
+    FPDF_ZoCloseNamedDestReader(reader);
+    return complete;
+}
+
 ZoPDFDestination findNamedDestination(FPDF_DOCUMENT p_document, const QString &p_name)
 {
     if (!p_document)

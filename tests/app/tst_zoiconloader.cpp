@@ -122,6 +122,10 @@ private slots:
         // The extension given is ignored: the family is found by its base name.
         QCOMPARE(centreColour(::loadIcon(QStringLiteral(":testicons/vector.png")), 16, QIcon::Normal, QIcon::Off),
                  QRgb(0xff00ff));
+        // A name of one PNG size without such a file finds the drawing without the size.
+        QCOMPARE(centreColour(::loadIcon(QStringLiteral(":testicons/vector_24x24.png")), 16, QIcon::Normal,
+                              QIcon::Off),
+                 QRgb(0xff00ff));
     }
 
     void emptyAndMissing()

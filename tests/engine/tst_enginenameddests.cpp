@@ -1,6 +1,8 @@
 // Named destinations: the name tree and the older catalog `Dests` dictionary, their order and
-// names, lookups by name, the name buffer convention, and damaged trees that loop.
+// names, lookups by name, the name buffer convention, damaged trees that loop, and the reader
+// that lists every name in one walk.
 #include "engine/fpdf_view.h"
+#include "engine_ext/fpdf_zodest.h"
 #include "tests/engine/enginetesthelpers.h"
 #include "tests/support/zotestpdfbuilder.h"
 
@@ -20,6 +22,44 @@ QString nameAt(FPDF_DOCUMENT p_document, int p_index)
     if (!FPDF_GetNamedDest(p_document, p_index, buffer.data(), &length) || length != buffer.size())
         return QStringLiteral("<length changed>");
     return fromUtf16Le(buffer.left(buffer.size() - 2));
+}
+
+// Every name as FPDF_GetNamedDest gives it by index, the empty text where it gives none.
+QStringList namesByIndex(FPDF_DOCUMENT p_document)
+{
+    QStringList names;
+    const int count = static_cast<int>(FPDF_CountNamedDests(p_document));
+    for (int index = 0; index < count; ++index) {
+        const QString name = nameAt(p_document, index);
+        names << (name == QLatin1String("<none>") ? QString() : name);
+    }
+    return names;
+}
+
+// Every name through the reader, p_batch at a time; the sizes of the reads in p_reads.
+QStringList namesByReader(FPDF_DOCUMENT p_document, int p_batch, QList<int> *p_reads = nullptr)
+{
+    QStringList names;
+    FPDF_ZONAMEDDESTREADER reader = FPDF_ZoOpenNamedDestReader(p_document);
+    if (!reader)
+        return {QStringLiteral("<no reader>")};
+    for (;;) {
+        const int count = FPDF_ZoReadNamedDests(reader, p_batch, nullptr);
+        if (p_reads)
+            *p_reads << count;
+        if (count <= 0)
+            break;
+        for (int i = 0; i < count; ++i) {
+            const unsigned long needed = FPDF_ZoGetReadNamedDestName(reader, i, nullptr, 0);
+            QByteArray buffer(static_cast<int>(needed), '\0');
+            if (FPDF_ZoGetReadNamedDestName(reader, i, buffer.data(), needed) != needed)
+                names << QStringLiteral("<length changed>");
+            else
+                names << fromUtf16Le(buffer.left(buffer.size() - 2));
+        }
+    }
+    FPDF_ZoCloseNamedDestReader(reader);
+    return names;
 }
 
 } // namespace
@@ -215,6 +255,64 @@ private slots:
         QVERIFY(!FPDF_GetNamedDestByName(document.get(), "missing"));
         long length = 0;
         QVERIFY(!FPDF_GetNamedDest(document.get(), static_cast<int>(count), nullptr, &length));
+        QCOMPARE(namesByReader(document.get(), 1), namesByIndex(document.get()));
+    }
+
+    // The reader lists what the indexes give, in their order, whatever the batch size: both
+    // parts, a value that is no destination (empty name), a dictionary with `D`.
+    void readerAgreesWithIndexes_data()
+    {
+        QTest::addColumn<int>("batch");
+        QTest::newRow("one at a time") << 1;
+        QTest::newRow("three, crossing leaves and parts") << 3;
+        QTest::newRow("all at once") << 1000;
+    }
+    void readerAgreesWithIndexes()
+    {
+        QFETCH(int, batch);
+        MemoryDocument document = loadMemory(fixture());
+        QVERIFY(document.get());
+        const QStringList expected = namesByIndex(document.get());
+        QCOMPARE(expected.size(), 7);
+        QList<int> reads;
+        QCOMPARE(namesByReader(document.get(), batch, &reads), expected);
+        QCOMPARE(reads.last(), 0);
+        for (int i = 0; i + 2 < reads.size(); ++i)
+            QCOMPARE(reads.at(i), batch);
+    }
+
+    void readerStopsAndRefuses()
+    {
+        MemoryDocument document = loadMemory(fixture());
+        FPDF_ZONAMEDDESTREADER reader = FPDF_ZoOpenNamedDestReader(document.get());
+        QVERIFY(reader);
+        int stop = 1;
+        QCOMPARE(FPDF_ZoReadNamedDests(reader, 5, &stop), 0);
+        stop = 0;
+        // Stopping gave up nothing: the next read starts where the stopped one was.
+        QCOMPARE(FPDF_ZoReadNamedDests(reader, 2, &stop), 2);
+        QCOMPARE(FPDF_ZoGetReadNamedDestName(reader, 0, nullptr, 0), 12ul);
+        QCOMPARE(FPDF_ZoGetReadNamedDestName(reader, 2, nullptr, 0), 0ul);
+        QCOMPARE(FPDF_ZoGetReadNamedDestName(reader, -1, nullptr, 0), 0ul);
+        QCOMPARE(FPDF_ZoReadNamedDests(reader, -1, nullptr), -1);
+        FPDF_ZoCloseNamedDestReader(reader);
+        QVERIFY(!FPDF_ZoOpenNamedDestReader(nullptr));
+        QCOMPARE(FPDF_ZoReadNamedDests(nullptr, 5, nullptr), -1);
+        FPDF_ZoCloseNamedDestReader(nullptr);
+    }
+
+    // The reader keeps the document it reads alive: closed first, it still reads on without
+    // touching freed memory (the sanitizer suites run this).
+    void readerOutlivesItsDocument()
+    {
+        QByteArray pdf = fixture();
+        FPDF_DOCUMENT document = FPDF_LoadMemDocument(pdf.constData(), pdf.size(), nullptr);
+        QVERIFY(document);
+        FPDF_ZONAMEDDESTREADER reader = FPDF_ZoOpenNamedDestReader(document);
+        QCOMPARE(FPDF_ZoReadNamedDests(reader, 1, nullptr), 1);
+        FPDF_CloseDocument(document);
+        QCOMPARE(FPDF_ZoReadNamedDests(reader, 10, nullptr), 6);
+        FPDF_ZoCloseNamedDestReader(reader);
     }
 };
 

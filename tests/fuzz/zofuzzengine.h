@@ -189,6 +189,19 @@ inline void readDocument(FPDF_DOCUMENT p_document)
         check(again == length, "a named destination gave two lengths");
     }
     readDest(p_document, FPDF_GetNamedDestByName(p_document, "a"));
+    // The same names in one walk, as the chooser lists them, a few at a time.
+    if (FPDF_ZONAMEDDESTREADER reader = FPDF_ZoOpenNamedDestReader(p_document)) {
+        FPDF_DWORD read = 0;
+        for (int count = 0; read <= named && (count = FPDF_ZoReadNamedDests(reader, 7, nullptr)) > 0;) {
+            read += static_cast<FPDF_DWORD>(count);
+            for (int i = 0; i < count; ++i)
+                readBytes([&](void *p_buffer, unsigned long p_length) {
+                    return FPDF_ZoGetReadNamedDestName(reader, i, p_buffer, p_length);
+                });
+        }
+        check(read == named, "the reader and the count gave different numbers of names");
+        FPDF_ZoCloseNamedDestReader(reader);
+    }
 
     // The outline, depth first, each item once however the file links them.
     std::set<FPDF_BOOKMARK> seen;

@@ -10,6 +10,7 @@
 #include "pdf/zopdflinkhelper.h"
 #include "tests/pdf/pdftesthelpers.h"
 #include "tests/pdf/pdfteststrings.h"
+#include "tests/support/zotestnameddests.h"
 
 #include <QMutexLocker>
 #include <QtTest>
@@ -221,6 +222,62 @@ private slots:
         QVERIFY(ZoPDFLinkHelper::namedDestinationName(document, 1).isEmpty());
         QCOMPARE(ZoPDFLinkHelper::destination(document, nullptr), ZoPDFDestination());
         QCOMPARE(ZoPDFDestination::fromEngine(nullptr, nullptr), ZoPDFDestination());
+    }
+
+    // Every name read in one walk arrives in batches of the size asked for, in index order;
+    // a stop asked for while a batch is delivered ends the reading before the next one.
+    void namedDestinationNamesInBatches_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("stopAfter");
+        QTest::addColumn<QList<int>>("batches");
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("none") << 0 << -1 << QList<int>() << true;
+        QTest::newRow("one full batch") << 2000 << -1 << QList<int>{2000} << true;
+        QTest::newRow("full batches and the rest") << 4500 << -1 << QList<int>{2000, 2000, 500} << true;
+        QTest::newRow("stopped during the first") << 4500 << 1 << QList<int>{2000} << false;
+        QTest::newRow("stopped before reading") << 4500 << 0 << QList<int>() << false;
+    }
+    void namedDestinationNamesInBatches()
+    {
+        QFETCH(int, count);
+        QFETCH(int, stopAfter);
+        QFETCH(QList<int>, batches);
+        QFETCH(bool, complete);
+        const QByteArray bytes = ZoTestNamedDests::namedDestinationsPdf(count);
+        FPDF_DOCUMENT many = nullptr;
+        {
+            QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
+            many = FPDF_LoadMemDocument(bytes.constData(), bytes.size(), nullptr);
+        }
+        QVERIFY(many);
+        std::atomic<int> stop{stopAfter == 0 ? 1 : 0};
+        QList<int> got;
+        QStringList names;
+        const bool done = ZoPDFLinkHelper::readNamedDestinationNames(many, 2000, &stop, [&](QStringList &&p_batch) {
+            got << p_batch.size();
+            names += p_batch;
+            if (got.size() == stopAfter)
+                stop = 1;
+        });
+        QCOMPARE(got, batches);
+        QCOMPARE(done, complete);
+        for (int index : {0, 1999, 2000, count - 1}) {
+            if (index >= 0 && index < names.size())
+                QCOMPARE(names.at(index), ZoPDFLinkHelper::namedDestinationName(many, index));
+        }
+        QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
+        FPDF_CloseDocument(many);
+    }
+
+    void namedDestinationNamesRefused()
+    {
+        QVERIFY(!ZoPDFLinkHelper::readNamedDestinationNames(nullptr, 10, nullptr, [](QStringList &&) {}));
+        QVERIFY(!ZoPDFLinkHelper::readNamedDestinationNames(document, 0, nullptr, [](QStringList &&) {}));
+        QStringList names;
+        QVERIFY(ZoPDFLinkHelper::readNamedDestinationNames(document, 10, nullptr,
+                                                           [&](QStringList &&p_batch) { names += p_batch; }));
+        QCOMPARE(names, QStringList{QStringLiteral("chap1")});
     }
 
     void outlineItems()

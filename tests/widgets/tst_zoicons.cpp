@@ -109,6 +109,7 @@ const char *const namedIcons[] = {
     ":img/messagebox/question.svg",
     ":img/messagebox/warning.svg",
     ":img/misc/about.svg",
+    ":img/misc/browse.svg",
     ":img/misc/checkbox_tick.svg",
     ":img/misc/close.svg",
     ":img/misc/close_d.svg",
