@@ -367,6 +367,22 @@ private slots:
         QVERIFY(menu->isFolded());
     }
 
+    void panelTakesItsOpenTabsMinimum()
+    {
+        MenuFixture fixture;
+        auto *wide = new QWidget;
+        wide->setMinimumWidth(320);
+        fixture.menu->tab(QStringLiteral("B"))->setContentWidget(wide);
+        fixture.menu->setTabChecked(QStringLiteral("A"), true);
+        QTRY_COMPARE(fixture.menu->panel()->width(), fixture.menu->panel()->preferredWidth());
+        fixture.menu->setTabChecked(QStringLiteral("B"), true);
+        QTRY_VERIFY(fixture.menu->panel()->width() >= 320);
+        // In a window too narrow for it the panel gives way.
+        fixture.window.resize(200, 500);
+        QTRY_VERIFY(fixture.menu->panel()->width() < 200);
+        QVERIFY(!fixture.menu->isFolded());
+    }
+
     void dragNeverOpensADisabledTab()
     {
         MenuFixture fixture;

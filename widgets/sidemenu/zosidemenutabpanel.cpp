@@ -3,6 +3,8 @@
 
 #include "widgets/misc/zouiscale.h"
 
+#include <algorithm>
+
 ZoSideMenuTabPanel::ZoSideMenuTabPanel(QWidget *p_parent) : QWidget(p_parent), widthWanted(uiScaled(200, this))
 {
 }
@@ -17,7 +19,9 @@ void ZoSideMenuTabPanel::setPreferredWidth(int p_width)
 
 QSize ZoSideMenuTabPanel::sizeHint() const
 {
-    return QSize(widthWanted, QWidget::sizeHint().height());
+    // Never narrower than the open tab needs where there is room: that minimum is what a
+    // layout would enforce, had the minimum below not given it up for narrow windows.
+    return QSize(std::max(widthWanted, QWidget::minimumSizeHint().width()), QWidget::sizeHint().height());
 }
 
 QSize ZoSideMenuTabPanel::minimumSizeHint() const

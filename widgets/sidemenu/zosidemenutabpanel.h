@@ -1,5 +1,6 @@
 // The area beside a side menu's button column. It asks its layout for the width the
-// resize handle last gave it; the menu never resizes it directly.
+// resize handle last gave it, or the open tab's minimum when that is wider; the menu never
+// resizes it directly.
 #pragma once
 
 #include <QWidget>
