@@ -41,6 +41,11 @@ size_t FPDF_ZoGetDisplayListBytes(void);
 void FPDF_ZoSetDisplayListPageLimit(int p_pages);
 int FPDF_ZoGetDisplayListPages(void);
 
+// Drops the page's display lists and gives their bytes back to the budget; its next render
+// records them again. A print run draws each page once, and its pages' lists would only push
+// the view's out of the budget. Under the engine lock; a null page does nothing.
+void FPDF_ZoDropDisplayLists(FPDF_PAGE p_page);
+
 #ifdef __cplusplus
 }
 #endif

@@ -37,6 +37,12 @@ size_t FPDF_ZoGetDisplayListBytes(void)
     return bytes > 0 ? static_cast<size_t>(bytes) : 0;
 }
 
+void FPDF_ZoDropDisplayLists(FPDF_PAGE p_page)
+{
+    if (p_page)
+        zo_page_drop_lists(zo_engine_release_context(), p_page);
+}
+
 void FPDF_ZoSetDisplayListPageLimit(int p_pages)
 {
     zo_page_lists_set_page_limit(p_pages);

@@ -119,6 +119,15 @@ double ZoPDFPage::diagonal() const
     return std::sqrt(pageWidth * pageWidth + pageHeight * pageHeight);
 }
 
+void ZoPDFPage::dropDisplayLists() const
+{
+    if (pageStatus != StatusLoaded || !page)
+        return;
+    ZoPDFEngineLocker locker(ZoPDFLibrary::instance()->engineMutex());
+    if (locker.isLocked())
+        FPDF_ZoDropDisplayLists(page);
+}
+
 QSize ZoPDFPage::renderSize(double p_width, double p_height, double p_scale, int p_rotation)
 {
     const int width = pixelsFor(p_width, p_scale);

@@ -111,6 +111,10 @@ public:
     QImage render(double p_scale, int p_rotation, const QRectF *p_clip, bool p_annotations, bool p_printing,
                   bool p_grayscale, FPDF_FORMHANDLE p_formHandle, bool p_ignoreSuspension) const;
 
+    // Gives the page's display lists back (the next render records them again): for a page
+    // drawn once, as a print run draws its pages.
+    void dropDisplayLists() const;
+
     // Page space (points, y up) to view pixels for a page drawn at p_offset with the
     // scale and view rotation; p_flip mirrors the page vertically inside its box.
     QTransform pageToViewTransform(const QPointF &p_offset, double p_scale, int p_viewRotation, bool p_flip) const;

@@ -160,6 +160,12 @@ void ZoPDFPrintJobThread::printNext()
     }
     firstPage = false;
     paintPage(pageIndex);
+    // Hundreds of pages would otherwise fill the display-list budget for nothing; a page
+    // printed again at once (interleaved copies) keeps them.
+    if (position >= queueLength || queuedPage(position) != pageIndex) {
+        if (const QSharedPointer<ZoPDFPage> page = document->getPage(pageIndex, false).toStrongRef())
+            page->dropDisplayLists();
+    }
     if (paintPrinter->printerState() == QPrinter::Error) {
         fail(tr("The printer reported an error."));
         return;

@@ -361,6 +361,29 @@ private slots:
         FPDF_ZoSetDisplayListBudget(96u << 20);
     }
 
+    // Dropped lists give their bytes back, the other pages keep theirs, and the next draw
+    // records them again with the same pixels.
+    void droppedListsAreRecordedAgain()
+    {
+        MemoryDocument document = loadMemory(ZoTestDrawings::heavyDocument(2, 300));
+        PagePtr page(FPDF_LoadPage(document.get(), 0));
+        PagePtr other(FPDF_LoadPage(document.get(), 1));
+        const Placement where = {QSize(61, 79), QRect(0, 0, 61, 79), 0, FPDF_ANNOT};
+        const auto draw = [&where](FPDF_PAGE p_page) {
+            return drawPrepared(p_page, nullptr, where, startImage(where.bitmap, QImage::Format_RGB32, White), 1);
+        };
+        draw(other.get());
+        const size_t otherBytes = FPDF_ZoGetDisplayListBytes();
+        const QImage first = draw(page.get());
+        QVERIFY(FPDF_ZoGetDisplayListBytes() > otherBytes);
+        FPDF_ZoDropDisplayLists(page.get());
+        FPDF_ZoDropDisplayLists(nullptr);
+        QCOMPARE(FPDF_ZoGetDisplayListBytes(), otherBytes);
+        QCOMPARE(FPDF_ZoGetDisplayListPages(), 1);
+        QVERIFY(sameBytes(draw(page.get()), first));
+        QCOMPARE(FPDF_ZoGetDisplayListPages(), 2);
+    }
+
     // Within the byte budget, only the most recently drawn pages keep lists: drawing a page
     // that kept them records nothing and moves no other page's lists out, drawing one that
     // lost them pushes the least recently drawn out.
