@@ -193,6 +193,26 @@ private slots:
             QVERIFY(printed.red() == printed.green() && printed.green() == printed.blue());
     }
 
+    // A printer's least margins never move the page on the paper: with the entire paper as
+    // the print area, an A4 page filled red is red from corner to corner.
+    void printerMarginsDoNotMoveThePage()
+    {
+        auto view = viewOf(colouredPagesPdf({red}, {}));
+        QVERIFY(view);
+        const QString out = outputPath();
+        ZoPrinterEntry printer = pdfPrinter(out);
+        printer.minimumMarginsPts = QMarginsF(30, 30, 30, 30);
+        ZoPDFPrintSettings settings;
+        settings.setArea(ZoPDFPrintSettings::AreaEntirePaper);
+        const Run run = print(printer, settings, view.get());
+        QCOMPARE(run.state, int(ZoPDFPrintJobDone));
+        const QImage sheet = ZoTestPrinting::printedImage(out, 1, 20);
+        QVERIFY(!sheet.isNull());
+        for (const QPoint &corner : {QPoint(1, 1), QPoint(sheet.width() - 2, 1), QPoint(1, sheet.height() - 2),
+                                     QPoint(sheet.width() - 2, sheet.height() - 2)})
+            QVERIFY2(near(sheet.pixelColor(corner), red, 23), qPrintable(sheet.pixelColor(corner).name()));
+    }
+
     // Margins that leave no room print a blank sheet, not the page in the paper's corner.
     void noRoomPrintsABlankSheet()
     {
