@@ -5,6 +5,7 @@
 
 class QCommandLineParser;
 class QKeySequence;
+class ZoCommandManager;
 
 class ZoMainWidgetInterface
 {
@@ -19,4 +20,14 @@ public:
     virtual bool triggerShortcut(const QKeySequence &p_sequence) = 0;
     // Opens the parser's positional arguments as documents; nothing without any.
     virtual void openFilesFromParser(const QCommandLineParser &p_parser, bool p_bringToFront) = 0;
+
+    // What the start page, one layer below the main window, asks of it.
+    // The root command manager; null where there is none.
+    virtual ZoCommandManager *commandManager() { return nullptr; }
+    // Opens the application menu, or with openRecentFilesMenu the menu on its recent
+    // documents; nothing without a ribbon.
+    virtual void openMainMenu() {}
+    virtual void openRecentFilesMenu() {}
+    // Places the start page over the document area again (its width changed).
+    virtual void placeLandingPage() {}
 };

@@ -35,3 +35,8 @@ void applyWidgetTooltip(QWidget *p_widget, const QKeySequence &p_sequence)
         return;
     p_widget->setToolTip(shortcutTooltipHtml(p_widget->toolTip(), p_sequence, p_widget->whatsThis()));
 }
+
+QString plainTextToolTip(const QString &p_text)
+{
+    return QStringLiteral("<p style=\"white-space:pre\">") + p_text.toHtmlEscaped() + QStringLiteral("</p>");
+}

@@ -19,3 +19,8 @@ void applyActionTooltip(QAction *p_action, const QString &p_title = QString());
 // Turns the widget's present (plain) tooltip into the rich one. Call it once per widget:
 // a second call would take the rich text of the first as its title.
 void applyWidgetTooltip(QWidget *p_widget, const QKeySequence &p_sequence);
+
+// A tool tip that shows p_text as it stands, on one line per line of the text: Qt takes a
+// tool tip that looks like markup for rich text, so a file named "<b>x</b>.pdf" would show
+// bold without this.
+QString plainTextToolTip(const QString &p_text);

@@ -39,15 +39,6 @@ int lengthUnitOf(QPageSize::Unit p_unit)
     }
 }
 
-// The dialog's window, which closes it; the dialog alone where it has none.
-void closeDialog(QWidget *p_dialog)
-{
-    if (auto *window = qobject_cast<ZoCustomTitlebarWindow *>(p_dialog->parentWidget()))
-        window->close();
-    else
-        p_dialog->close();
-}
-
 } // namespace
 
 ZoPDFNewDocumentPagesDialog::ZoPDFNewDocumentPagesDialog(QWidget *p_parent, const QSizeF &p_pageSize,
@@ -218,7 +209,7 @@ void ZoPDFNewDocumentPagesDialog::on_heightDoubleSpinBox_valueChanged(double)
 
 void ZoPDFNewDocumentPagesDialog::on_cancelButton_clicked()
 {
-    closeDialog(this);
+    closeContentWindow(this);
 }
 
 void ZoPDFNewDocumentPagesDialog::on_createButton_clicked()
@@ -246,7 +237,7 @@ void ZoPDFNewDocumentPagesDialog::on_createButton_clicked()
         return;
     }
     cancelled = false;
-    closeDialog(this);
+    closeContentWindow(this);
 }
 
 void ZoPDFNewDocumentPagesDialog::onOrientationClicked()

@@ -1,19 +1,22 @@
 // The splash screen shown while the program starts.
 #include "dialogs/zosplashscreen.h"
 
+#include "dialogs/zosplashwidget.h"
+
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 
-ZoSplashScreen::ZoSplashScreen() : loading(tr("Loading ..."))
+ZoSplashScreen::ZoSplashScreen() : picture(std::make_unique<ZoSplashWidget>())
 {
-    QPixmap pixmap(550, 385);
-    pixmap.fill(QColor(0xfd, 0xfd, 0xfd));
-    setPixmap(pixmap);
     setCursor(Qt::BusyCursor);
+    // The pixmap only gives the window its size: the picture is drawn over all of it.
+    QPixmap pixmap(picture->size());
+    pixmap.fill(Qt::white);
+    setPixmap(pixmap);
     // Closing the splash must never end the program: it closes before the main window
     // shows, and after a failed start-up with no window at all.
     setAttribute(Qt::WA_QuitOnClose, false);
-    retranslate();
 }
 
 ZoSplashScreen::~ZoSplashScreen() = default;
@@ -25,33 +28,30 @@ void ZoSplashScreen::showSplash()
 
 void ZoSplashScreen::retranslate()
 {
-    productName = QStringLiteral("Paperlynx Viewer");
-    update();
+    picture->retranslateUi();
+    repaint();
 }
 
 void ZoSplashScreen::showLoadingInfo(const QString &p_text)
 {
-    loading = p_text;
+    picture->setLoadingInfo(p_text);
+    // No event loop runs while the application starts: paint now.
     repaint();
+}
+
+QString ZoSplashScreen::loadingInfo() const
+{
+    return picture->loadingInfo();
 }
 
 void ZoSplashScreen::drawContents(QPainter *p_painter)
 {
     QSplashScreen::drawContents(p_painter);
-    const QRect area = rect().adjusted(24, 24, -24, -24);
-    QFont title = p_painter->font();
-    title.setPointSize(24);
-    title.setBold(true);
-    p_painter->setPen(QColor(0x40, 0x40, 0x40));
-    p_painter->setFont(title);
-    p_painter->drawText(area, Qt::AlignHCenter | Qt::AlignVCenter, productName);
-    QFont info = p_painter->font();
-    info.setPointSize(9);
-    info.setBold(false);
-    p_painter->setFont(info);
-    p_painter->drawText(area, Qt::AlignLeft | Qt::AlignBottom, loading);
+    picture->render(p_painter, QPoint(0, 0), QRegion(),
+                    QWidget::RenderFlags(QWidget::DrawWindowBackground | QWidget::DrawChildren));
 }
 
-void ZoSplashScreen::mousePressEvent(QMouseEvent *)
+void ZoSplashScreen::mousePressEvent(QMouseEvent *p_event)
 {
+    p_event->ignore();
 }

@@ -1,10 +1,14 @@
-// The splash screen shown while the program starts: the product name and one line of
-// loading information.
+// The splash screen shown while the program starts: a window that paints the splash
+// picture and takes no clicks.
 #pragma once
 
 #include "app/zosplashinterface.h"
 
 #include <QSplashScreen>
+
+#include <memory>
+
+class ZoSplashWidget;
 
 class ZoSplashScreen : public QSplashScreen, public ZoSplashInterface
 {
@@ -17,7 +21,8 @@ public:
     void showSplash() override;
     void retranslate() override;
     void showLoadingInfo(const QString &p_text) override;
-    QString loadingInfo() const { return loading; }
+    QString loadingInfo() const;
+    ZoSplashWidget *splashWidget() const { return picture.get(); }
 
 protected:
     void drawContents(QPainter *p_painter) override;
@@ -25,6 +30,5 @@ protected:
     void mousePressEvent(QMouseEvent *p_event) override;
 
 private:
-    QString productName;
-    QString loading;
+    std::unique_ptr<ZoSplashWidget> picture;
 };

@@ -1,28 +1,41 @@
-// The program's web addresses for the current language: seven links, the third of which
-// is the page of frequently asked questions.
+// Every web address the program opens or fetches: a default set and the sets that replace
+// it for a user-interface language. There is no other source of addresses, and the opener
+// here is the only way one leaves the program.
 #pragma once
 
+#include "dialogs/zoweblinkset.h"
+
+#include <QMap>
 #include <QString>
-#include <QStringList>
 
-class ZoWebLinkSet
-{
-public:
-    QString language;
-    QStringList links;
-
-    // The frequently-asked-questions page; empty when the set has fewer links.
-    QString faqLink() const { return links.value(2); }
-};
+class QUrl;
 
 class ZoWebLinks
 {
 public:
     static ZoWebLinks *instance();
 
+    // The set whose language code equals ZoApplication::currentLanguageCode exactly,
+    // else the default set. Ask each time: the language may change.
     ZoWebLinkSet linksForCurrentLanguage() const;
+    // The same for a given code; "" and unknown codes give the default set.
+    ZoWebLinkSet linksForLanguage(const QString &p_languageCode) const;
+
+    // True when p_address is one of the addresses of any set.
+    bool isKnownAddress(const QString &p_address) const;
+
+    // Hands p_address to the desktop's browser when it is one of the table's addresses
+    // and an http or https address; false for anything else, which is never opened.
+    // Link labels call this with the activated anchor instead of opening it themselves,
+    // so that an anchor that is not ours opens nothing.
+    static bool openWebAddress(const QString &p_address);
+    // Whether the desktop may be given p_url at all: a valid http or https address with
+    // a host.
+    static bool isWebAddress(const QUrl &p_url);
+
+    const ZoWebLinkSet defaultLinks;
+    const QMap<QString, ZoWebLinkSet> languageLinks;
 
 private:
     ZoWebLinks();
-    QList<ZoWebLinkSet> sets;
 };

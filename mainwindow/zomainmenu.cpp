@@ -9,6 +9,7 @@
 #include "app/zolengthunit.h"
 #include "app/zosettings.h"
 #include "app/zotextutils.h"
+#include "app/zotooltip.h"
 #include "dialogs/zolandingpagewidget.h"
 #include "engine/fpdf_formfill.h"
 #include "mainwindow/commands/zoopenpdfdocumentscommand.h"
@@ -135,7 +136,7 @@ void ZoMainMenu::onRecentlyMenuAboutToShow()
         action->setIconText(text);
         action->setProperty("custom_icon_size", QSize(17, 17));
         action->setProperty("use_fixed_height", 21);
-        action->setToolTip(path);
+        action->setToolTip(plainTextToolTip(path));
         action->setData(path);
         connect(action, &QAction::triggered, this, &ZoMainMenu::onRecentlyMenuActionTriggered);
     }

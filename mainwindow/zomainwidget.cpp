@@ -693,6 +693,21 @@ void ZoMainWidget::placeLandingPage()
     landing->placeInRect(groupSplitter->geometry());
 }
 
+void ZoMainWidget::openMainMenu()
+{
+    if (ribbonMenu && ribbonMenu->mainButton())
+        ribbonMenu->mainButton()->click();
+}
+
+void ZoMainWidget::openRecentFilesMenu()
+{
+    if (!ribbonMenu || !ribbonMenu->mainButton())
+        return;
+    if (ribbonMainMenu)
+        ribbonMainMenu->preselectRecentlyMenu();
+    openMainMenu();
+}
+
 void ZoMainWidget::placeFloatingChildren()
 {
     unsupportedNotice->updatePosition();

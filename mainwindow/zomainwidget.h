@@ -39,7 +39,7 @@ public:
     explicit ZoMainWidget(QWidget *p_parent = nullptr);
     ~ZoMainWidget() override;
 
-    ZoCommandManager *commandManager() { return &rootManager; }
+    ZoCommandManager *commandManager() override { return &rootManager; }
 
     // Once per widget, when its window is a titled window: open, save and print buttons
     // in the title bar.
@@ -66,7 +66,12 @@ public:
     bool isDocumentGroupsSplit() const { return split != 0; }
     void bringToFront(bool p_forced);
     void setFullScreenMode(bool p_on);
-    void placeLandingPage();
+    void placeLandingPage() override;
+    // Clicks the ribbon's "File" button, so that the application menu opens (and runs
+    // until it closes); nothing without a ribbon.
+    void openMainMenu() override;
+    // The same, with the menu opening on its recent documents.
+    void openRecentFilesMenu() override;
     // Showing opens the magnify window (300 x 300 at the document area's top-left corner)
     // unless one is open; hiding closes and deletes an open one at once.
     void showMagnifyWindow(bool p_show);

@@ -5,9 +5,6 @@
 #include "dialogs/zoweblinks.h"
 #include "mainwindow/zomainwidget.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
 ZoOpenHelpWebsiteCommand::ZoOpenHelpWebsiteCommand(ZoCommandContext *p_context) : ZoCommand(ZoCommandIds::OpenHelpWebsite, p_context) {}
 
 ZoOpenHelpWebsiteCommand::~ZoOpenHelpWebsiteCommand() = default;
@@ -18,9 +15,6 @@ int ZoOpenHelpWebsiteCommand::execute()
         return ResultWrongArguments;
     if (!dynamic_cast<ZoMainWidget *>(context()))
         return ResultWrongContext;
-    const QUrl link = QUrl(ZoWebLinks::instance()->linksForCurrentLanguage().faqLink(), QUrl::TolerantMode);
-    // A browser that does not start is not worth a message.
-    if (link.isValid())
-        QDesktopServices::openUrl(link);
+    ZoWebLinks::openWebAddress(ZoWebLinks::instance()->linksForCurrentLanguage().faqPage);
     return ResultDone;
 }

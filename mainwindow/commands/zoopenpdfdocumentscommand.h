@@ -7,6 +7,7 @@
 #include "app/commands/zocommand.h"
 #include "app/commands/zocommandresults.h"
 #include "view/commands/zoopenpdfdocumentsarguments.h"
+#include "view/commands/zoopenpdfdocumentsresults.h"
 
 #include <QPair>
 #include <QStringList>
@@ -23,14 +24,8 @@ public:
     // Declared with the view layer, which opens files with it too.
     using Arguments = ZoOpenPDFDocumentsArguments;
 
-    // Optional: what became of the paths that did not open, so that a caller can tell a
-    // file the user gave up on (a password not given) from one that failed.
-    class Results : public ZoCommandResults
-    {
-    public:
-        QStringList cancelledPaths;
-        QStringList failedPaths;
-    };
+    // Optional, declared with the arguments.
+    using Results = ZoOpenPDFDocumentsResults;
 
     ZoOpenPDFDocumentsCommand(ZoCommandContext *p_context, bool p_withDialog);
     ~ZoOpenPDFDocumentsCommand() override;

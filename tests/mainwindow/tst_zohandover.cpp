@@ -9,6 +9,7 @@
 #include "app/zoinstancehandover.h"
 #include "app/zoplatformhelper.h"
 #include "app/zosharedblock.h"
+#include "dialogs/zosplashscreen.h"
 #include "mainwindow/commands/zoopenpdfdocumentscommand.h"
 #include "mainwindow/zomain.h"
 #include "mainwindow/zomainwidget.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSystemSemaphore>
 #include <QTemporaryDir>
@@ -39,6 +41,29 @@
 namespace {
 
 QByteArray selfPath;
+const char *const splashProbeOption = "--splash-probe";
+
+// A start of the test's own program with splashProbeOption: the application's start-up
+// with the program's splash. Its exit code says whether the splash showed (1) and whether
+// the start-up ran to its end as the instance (2).
+int runSplashProbe(int p_argc, char *p_argv[])
+{
+    ZoApplication app(p_argc, p_argv);
+    ZoSplashScreen splash;
+    struct ShowWatcher : QObject
+    {
+        bool shown = false;
+        bool eventFilter(QObject *, QEvent *p_event) override
+        {
+            shown = shown || p_event->type() == QEvent::Show;
+            return false;
+        }
+    } watcher;
+    splash.installEventFilter(&watcher);
+    const bool started = app.initialize(&splash);
+    app.shutdown();
+    return (watcher.shown ? 1 : 0) + (started ? 2 : 0);
+}
 
 class TestEngine : public ZoEngineLifecycleInterface
 {
@@ -88,7 +113,8 @@ struct LaterStart
     QString rawErrorFile;
 
     void start(const QString &p_home, const QString &p_folder, const QStringList &p_arguments,
-               const QProcessEnvironment &p_environment = QProcessEnvironment())
+               const QProcessEnvironment &p_environment = QProcessEnvironment(),
+               const QString &p_program = QStringLiteral(ZO_PROGRAM_PATH))
     {
         process.setProcessEnvironment(p_environment.isEmpty() ? programEnvironment(p_home) : p_environment);
         process.setWorkingDirectory(p_folder);
@@ -98,7 +124,7 @@ struct LaterStart
             said = process.readAllStandardError();
         });
         clock.start();
-        process.start(QStringLiteral(ZO_PROGRAM_PATH), p_arguments);
+        process.start(p_program, p_arguments);
     }
 
     // Starts the program with p_arguments as bytes, in the folder p_goneFolder, which is
@@ -282,6 +308,30 @@ private slots:
         // Relative to the folder the later start ran in, not the running instance's.
         const QString folder = QDir(work.path()).canonicalPath();
         QCOMPARE(opened, QStringList({folder + QStringLiteral("/rel/a.pdf"), QStringLiteral("/abs/b.pdf")}));
+    }
+
+    // A start that hands over shows no splash; the same start with no instance running does.
+    void laterStartShowsNoSplash()
+    {
+        QTemporaryDir work;
+        std::vector<std::unique_ptr<LaterStart>> started;
+        QStringList opened;
+        // The later start runs in another folder.
+        const QString self = QFileInfo(QString::fromLocal8Bit(selfPath)).absoluteFilePath();
+        runWithLaterStarts({[&](LaterStart &p_start, const QString &p_home) {
+                               p_start.start(p_home, work.path(), {QString::fromLatin1(splashProbeOption)},
+                                             QProcessEnvironment(), self);
+                           }},
+                           started, opened);
+        QCOMPARE(started.size(), size_t(1));
+        QVERIFY2(started.front()->exitCode() == 0, started.front()->said.constData());
+
+        QTemporaryDir home;
+        QProcess alone;
+        alone.setProcessEnvironment(programEnvironment(home.path()));
+        alone.start(self, {QString::fromLatin1(splashProbeOption)});
+        QVERIFY(alone.waitForFinished(60000));
+        QCOMPARE(alone.exitCode(), 3);
     }
 
     void laterStartsRightAfterEachOther()
@@ -474,6 +524,8 @@ private slots:
 int main(int argc, char *argv[])
 {
     selfPath = QByteArray(argv[0]);
+    if (argc > 1 && qstrcmp(argv[1], splashProbeOption) == 0)
+        return runSplashProbe(argc, argv);
     TstZoHandOver test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -120,3 +120,13 @@ void centerOnScreen(QWidget *p_widget)
     const QRect available = screen->availableGeometry();
     p_widget->move(available.center().x() - p_widget->width() / 2, available.center().y() - p_widget->height() / 2);
 }
+
+void closeContentWindow(QWidget *p_content)
+{
+    if (!p_content)
+        return;
+    if (auto *window = qobject_cast<ZoCustomTitlebarWindow *>(p_content->parentWidget()))
+        window->close();
+    else
+        p_content->close();
+}

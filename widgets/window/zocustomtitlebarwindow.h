@@ -44,3 +44,7 @@ private:
 
 // Moves the widget so that it is centred in the available area of its screen.
 void centerOnScreen(QWidget *p_widget);
+
+// Closes the window p_content is the content of; p_content alone where it has no such
+// window (shown by itself, as tests do).
+void closeContentWindow(QWidget *p_content);
