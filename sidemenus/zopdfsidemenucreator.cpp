@@ -1,6 +1,7 @@
 // Which class serves which panel kind.
 #include "sidemenus/zopdfsidemenucreator.h"
 
+#include "sidemenus/zopdfpagessidemenu.h"
 #include "view/zopdfsidemenu.h"
 
 namespace {
@@ -30,6 +31,8 @@ ZoPDFSideMenu *ZoPDFSideMenuCreator::create(int p_kind, QWidget *p_parent, ZoPDF
         const ZoPDFSideMenuFactory::Creator &creator = commentsPanelCreator();
         return creator ? creator(p_kind, p_parent, p_documentView) : nullptr;
     }
+    case ZoPDFSideMenu::Pages:
+        return new ZoPDFPagesSideMenu(p_parent, p_documentView);
     default:
         // The panels still to come serve their tab as the empty panel of their kind.
         return ZoPDFSideMenuFactory::createEmpty(p_kind, p_parent, p_documentView);

@@ -3,8 +3,7 @@
 #pragma once
 
 #include "app/commands/zocommand.h"
-#include "print/zopdfprintsettings.h"
-#include "view/commands/zopdfdocumentviewarguments.h"
+#include "print/zopdfprintcommandarguments.h"
 
 class ZoPDFDocumentView;
 
@@ -15,14 +14,7 @@ class ZoPrintPDFDocumentsCommand : public ZoCommand
 public:
     // The view layer asks for a given view's print with the plain view record, which it cannot extend
     // (printing lives above it); the command takes that record too.
-    class Arguments : public ZoPDFDocumentViewArguments
-    {
-    public:
-        bool hasPrintSettings = false;
-        ZoPDFPrintSettings printSettings;
-        // Honoured only as far as it is safe: the dialog still waits for the user.
-        bool printImmediately = false;
-    };
+    using Arguments = ZoPDFPrintCommandArguments;
 
     // What is printed, the variant of the id (print base plus kind).
     enum Kind

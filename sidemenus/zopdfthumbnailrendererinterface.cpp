@@ -1,0 +1,3 @@
+#include "sidemenus/zopdfthumbnailrendererinterface.h"
+
+ZoPDFThumbnailRendererInterface::~ZoPDFThumbnailRendererInterface() = default;

@@ -1,0 +1,344 @@
+// The pages panel in a real window: cells in as many columns as the width takes, each
+// showing its page, the orange frame on the actual page, selection by mouse and keys,
+// re-rendering only what a change names, following rotation and reloads, the size steps,
+// and printing the selected pages as merged ranges.
+#include "app/commands/zocommand.h"
+#include "app/commands/zocommandids.h"
+#include "app/zoapplication.h"
+#include "pdf/zofpdfzoannotationreportentity.h"
+#include "pdf/zopdfchangereport.h"
+#include "print/zopdfprintcommandarguments.h"
+#include "sidemenus/zopdfpagegraphicitem.h"
+#include "sidemenus/zopdfpagesscene.h"
+#include "sidemenus/zopdfpagessidemenu.h"
+#include "sidemenus/zopdfpagesview.h"
+#include "sidemenus/zopdfpagethumbnailgraphicitem.h"
+#include "tests/support/zotestmain.h"
+#include "tests/view/viewtesthelpers.h"
+
+#include <QAction>
+#include <QtTest>
+
+using namespace ZoViewTest;
+
+namespace {
+
+constexpr int PageCount = 12;
+
+QColor pageColour(int p_page)
+{
+    return QColor::fromHsv(p_page * 360 / PageCount, 255, 255);
+}
+
+// Every page filled with its own colour.
+QByteArray colouredPagesPdf(int p_count)
+{
+    ZoTestPdfBuilder builder;
+    for (int i = 0; i < p_count; ++i) {
+        const QColor c = pageColour(i);
+        const QByteArray content = QByteArray::number(c.redF()) + ' ' + QByteArray::number(c.greenF()) + ' ' +
+                                   QByteArray::number(c.blueF()) + " rg 0 0 300 400 re f";
+        builder.addPage("/MediaBox [0 0 300 400]", content);
+    }
+    return builder.build();
+}
+
+bool near(const QColor &p_a, const QColor &p_b)
+{
+    return qAbs(p_a.red() - p_b.red()) < 24 && qAbs(p_a.green() - p_b.green()) < 24 &&
+           qAbs(p_a.blue() - p_b.blue()) < 24;
+}
+
+// Records what the print command was asked for.
+class PrintRecorder : public ZoCommand
+{
+public:
+    explicit PrintRecorder(ZoCommandContext *p_context) : ZoCommand(ZoCommandIds::PrintView, p_context) {}
+
+    int execute() override
+    {
+        if (auto *given = dynamic_cast<ZoPDFPrintCommandArguments *>(arguments()))
+            received.reset(new ZoPDFPrintCommandArguments(*given));
+        return 0;
+    }
+
+    std::unique_ptr<ZoPDFPrintCommandArguments> received;
+};
+
+struct PanelFixture
+{
+    explicit PanelFixture(int p_width = 216, int p_pages = PageCount)
+        : view(colouredPagesPdf(p_pages), QSize(400, 400))
+    {
+        panel = std::make_unique<ZoPDFPagesSideMenu>(nullptr, view.documentView.get());
+        panel->resize(p_width, 700);
+    }
+
+    bool show()
+    {
+        panel->show();
+        return QTest::qWaitForWindowExposed(panel.get()) && panel->isBuilt();
+    }
+
+    ZoPDFPagesScene *scene() const { return panel->pagesView()->pagesScene(); }
+    ZoPDFPageGraphicItem *cell(int p_page) const { return scene()->cell(p_page); }
+
+    void click(int p_page, Qt::KeyboardModifiers p_modifiers = Qt::NoModifier)
+    {
+        ZoPDFPagesView *pages = panel->pagesView();
+        const QPoint at = pages->mapFromScene(cell(p_page)->thumbnail()->sceneBoundingRect().center());
+        QTest::mouseClick(pages->viewport(), Qt::LeftButton, p_modifiers, at);
+    }
+
+    void select(const QList<int> &p_pages, int p_main)
+    {
+        for (ZoPDFPageGraphicItem *c : scene()->cells()) {
+            c->setSelectionState(c->pageIndex() == p_main            ? ZoPDFPageGraphicItem::MainSelected
+                                 : p_pages.contains(c->pageIndex()) ? ZoPDFPageGraphicItem::Selected
+                                                                     : ZoPDFPageGraphicItem::NotSelected);
+        }
+    }
+
+    ViewFixture view;
+    std::unique_ptr<ZoPDFPagesSideMenu> panel;
+};
+
+} // namespace
+
+class TstZoPDFPagesSideMenu : public QObject
+{
+    Q_OBJECT
+
+private:
+    ZoPdfTest::EngineScope engine;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(engine.started);
+        QVERIFY(ZoApplication::instance()->initialize(nullptr));
+    }
+
+    void columnsFollowTheWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("215") << 215 << 1;
+        QTest::newRow("216") << 216 << 2;
+        QTest::newRow("316") << 316 << 3;
+    }
+
+    void columnsFollowTheWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        PanelFixture fixture(width);
+        QVERIFY(fixture.show());
+        QCOMPARE(fixture.scene()->columns(), columns);
+        QCOMPARE(fixture.scene()->cells().size(), PageCount);
+        QCOMPARE(fixture.cell(5)->rect(), QRectF((5 % columns) * 100, (5 / columns) * 100, 100, 100));
+    }
+
+    void cellsShowTheirPagesAndTheActualPageFrame()
+    {
+        PanelFixture fixture;
+        QVERIFY(fixture.show());
+        fixture.view.view->goToPage(2, 2, true, false, false);
+        QTRY_VERIFY(fixture.cell(2)->isCurrentPageFrameVisible());
+        QVERIFY(!fixture.cell(0)->isCurrentPageFrameVisible());
+
+        const QImage shot = fixture.panel->grab().toImage();
+        if (!qEnvironmentVariableIsEmpty("ZO_SHOT_DIR"))
+            shot.save(qEnvironmentVariable("ZO_SHOT_DIR") + QStringLiteral("/pages.png"));
+        ZoPDFPagesView *pages = fixture.panel->pagesView();
+        const QPoint offset = pages->viewport()->mapTo(fixture.panel.get(), QPoint(0, 0));
+        for (int page = 0; page < 6; ++page) {
+            const QPoint centre =
+                pages->mapFromScene(fixture.cell(page)->thumbnail()->sceneBoundingRect().center()) + offset;
+            QVERIFY2(near(shot.pixelColor(centre), pageColour(page)), qPrintable(QString::number(page)));
+        }
+        // The frame runs just inside the thumbnail's edge: orange in the first pixel rows.
+        const QRectF thumb = fixture.cell(2)->thumbnail()->sceneBoundingRect();
+        const QPoint top = pages->mapFromScene(QPointF(thumb.center().x(), thumb.top())) + offset;
+        int orangeRows = 0;
+        for (int y = top.y() - 2; y <= top.y() + 5; ++y)
+            orangeRows += near(shot.pixelColor(top.x(), y), QColor(255, 150, 50)) ? 1 : 0;
+        QVERIFY(orangeRows >= 1);
+        const QRectF other = fixture.cell(3)->thumbnail()->sceneBoundingRect();
+        const QPoint otherTop = pages->mapFromScene(QPointF(other.center().x(), other.top())) + offset;
+        for (int y = otherTop.y() - 2; y <= otherTop.y() + 5; ++y)
+            QVERIFY(!near(shot.pixelColor(otherTop.x(), y), QColor(255, 150, 50)));
+    }
+
+    void clickMakesTheActualPage()
+    {
+        PanelFixture fixture;
+        QVERIFY(fixture.show());
+        fixture.click(4);
+        QTRY_COMPARE(fixture.view.view->actualPageNr(), 4);
+        QCOMPARE(fixture.scene()->mainSelected(), fixture.cell(4));
+        QVERIFY(fixture.panel->printAction()->isEnabled());
+
+        fixture.click(6, Qt::ShiftModifier);
+        QCOMPARE(fixture.scene()->selectedPages(), QList<int>({4, 5, 6}));
+        fixture.click(1, Qt::ControlModifier);
+        QCOMPARE(fixture.scene()->selectedPages(), QList<int>({1, 4, 5, 6}));
+        QCOMPARE(fixture.scene()->mainSelected(), fixture.cell(1));
+        fixture.click(8);
+        QCOMPARE(fixture.scene()->selectedPages(), QList<int>({8}));
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<int>("main");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::addColumn<int>("expectedMain");
+        QTest::newRow("down from the last row") << QList<int>{10} << 10 << int(Qt::Key_Down) << false
+                                                << QList<int>{11} << 11;
+        QTest::newRow("up from the first row") << QList<int>{1} << 1 << int(Qt::Key_Up) << false << QList<int>{0}
+                                               << 0;
+        QTest::newRow("no main") << QList<int>{} << -1 << int(Qt::Key_Right) << false << QList<int>{0} << 0;
+        QTest::newRow("shift right extends the run") << QList<int>{2, 3, 4} << 4 << int(Qt::Key_Right) << true
+                                                     << QList<int>{2, 3, 4, 5} << 5;
+        QTest::newRow("shift left extends the run") << QList<int>{4, 5, 6} << 4 << int(Qt::Key_Left) << true
+                                                    << QList<int>{3, 4, 5, 6} << 3;
+        QTest::newRow("shift down") << QList<int>{4} << 4 << int(Qt::Key_Down) << true << QList<int>{4, 5, 6} << 6;
+    }
+
+    void keys()
+    {
+        QFETCH(QList<int>, selected);
+        QFETCH(int, main);
+        QFETCH(int, key);
+        QFETCH(bool, shift);
+        QFETCH(QList<int>, expected);
+        QFETCH(int, expectedMain);
+        PanelFixture fixture;
+        QVERIFY(fixture.show());
+        fixture.select(selected, main);
+        ZoPDFPagesView *pages = fixture.panel->pagesView();
+        pages->setFocus();
+        QTest::keyClick(pages->viewport(), Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(fixture.scene()->selectedPages(), expected);
+        QCOMPARE(fixture.scene()->mainSelected(), fixture.cell(expectedMain));
+        QTRY_COMPARE(fixture.view.view->actualPageNr(), expectedMain);
+    }
+
+    void reportsRenderOnlyTheNamedPages()
+    {
+        PanelFixture fixture;
+        QVERIFY(fixture.show());
+        ZoPDFPagesView *pages = fixture.panel->pagesView();
+        QTRY_VERIFY(pages->renderCount() >= PageCount);
+        QTest::qWait(50);
+        const int before = pages->renderCount();
+
+        const ZoPDFChangeReport report(ZoPDFChangeReportSource(ZoPDFChangeReportSource::SideMenuPanel,
+                                                               ZoPDFSideMenu::Comments),
+                                       ZoPDFChangeReport::Modified, ZoPDFChangeReport::Annotations,
+                                       {new ZoFPDFZoAnnotationReportEntity(nullptr, 3)}, nullptr);
+        fixture.panel->onChangeReport(report);
+        QVERIFY(fixture.cell(3)->thumbnail()->image().isNull());
+        QTRY_COMPARE(pages->renderCount(), before + 1);
+        QTest::qWait(50);
+        QCOMPARE(pages->renderCount(), before + 1);
+
+        // A selection report changes nothing.
+        const ZoPDFChangeReport selection(report.source(), ZoPDFChangeReport::SelectionChanged, 0,
+                                          {new ZoFPDFZoAnnotationReportEntity(nullptr, 5)}, nullptr);
+        fixture.panel->onChangeReport(selection);
+        QVERIFY(!fixture.cell(5)->thumbnail()->image().isNull());
+    }
+
+    void quarterTurnRendersEverythingSwapped()
+    {
+        PanelFixture fixture;
+        QVERIFY(fixture.show());
+        ZoPDFPagesView *pages = fixture.panel->pagesView();
+        QTRY_VERIFY(pages->renderCount() >= PageCount);
+        QVERIFY(fixture.cell(0)->thumbnail()->rect().height() > fixture.cell(0)->thumbnail()->rect().width());
+        const int before = pages->renderCount();
+        fixture.view.view->setRotation(1);
+        QTRY_VERIFY(fixture.cell(0)->thumbnail()->viewRotation() == 1);
+        QVERIFY(fixture.cell(0)->thumbnail()->rect().width() > fixture.cell(0)->thumbnail()->rect().height());
+        QTRY_COMPARE(pages->renderCount(), before + PageCount);
+        const QImage image = fixture.cell(0)->thumbnail()->image();
+        QVERIFY(image.width() > image.height());
+    }
+
+    // A reload used to leave the thumbnails and the cell count as they were.
+    void reloadLaysOutAndRendersEverything()
+    {
+        PanelFixture fixture;
+        QVERIFY(fixture.show());
+        ZoPDFPagesView *pages = fixture.panel->pagesView();
+        QTRY_VERIFY(pages->renderCount() >= PageCount);
+        ZoPDFDocument *document = fixture.view.documentView->pdfDocument();
+        QVERIFY(document->insertNewPage(PageCount, 300, 400));
+        QVERIFY(document->insertNewPage(PageCount, 300, 400));
+        QCOMPARE(fixture.scene()->cells().size(), PageCount);
+        const int before = pages->renderCount();
+        const ZoPDFChangeReport reload(ZoPDFChangeReportSource(ZoPDFChangeReportSource::SideMenuPanel,
+                                                               ZoPDFSideMenu::Links),
+                                       ZoPDFChangeReport::ReloadAll, 0, {}, nullptr);
+        fixture.panel->onChangeReport(reload);
+        QCOMPARE(fixture.scene()->cells().size(), PageCount + 2);
+        for (ZoPDFPageGraphicItem *cell : fixture.scene()->cells())
+            QVERIFY(cell->thumbnail()->image().isNull());
+        QTRY_COMPARE(pages->renderCount(), before + PageCount + 2);
+    }
+
+    void sizeSteps()
+    {
+        PanelFixture fixture;
+        // Before the first show the actions do nothing.
+        fixture.panel->zoomInAction()->trigger();
+        fixture.panel->zoomOutAction()->trigger();
+        fixture.panel->printAction()->trigger();
+        QCOMPARE(fixture.panel->sizeLevel(), 3);
+        QVERIFY(fixture.show());
+        QVERIFY(fixture.panel->zoomInAction()->isEnabled());
+        QVERIFY(fixture.panel->zoomOutAction()->isEnabled());
+        QVERIFY(!fixture.panel->printAction()->isEnabled());
+        for (int i = 0; i < 10; ++i)
+            fixture.panel->onActionThumbsSizeIncTriggered();
+        QCOMPARE(fixture.panel->sizeLevel(), 8);
+        QVERIFY(!fixture.panel->zoomInAction()->isEnabled());
+        QCOMPARE(fixture.cell(0)->rect().width(), 200.0);
+        for (int i = 0; i < 10; ++i)
+            fixture.panel->onActionThumbsSizeDecTriggered();
+        QCOMPARE(fixture.panel->sizeLevel(), 0);
+        QVERIFY(!fixture.panel->zoomOutAction()->isEnabled());
+        QVERIFY(fixture.panel->zoomInAction()->isEnabled());
+        QCOMPARE(fixture.cell(0)->rect().width(), 40.0);
+    }
+
+    void printMergesTheSelectedPages()
+    {
+        PanelFixture fixture;
+        auto *recorder = new PrintRecorder(nullptr);
+        QVERIFY(fixture.view.root.registerCommand(recorder));
+        QVERIFY(fixture.show());
+        fixture.click(2);
+        fixture.click(0, Qt::ControlModifier);
+        fixture.click(1, Qt::ControlModifier);
+        fixture.click(7, Qt::ControlModifier);
+        fixture.panel->printAction()->trigger();
+        QVERIFY(recorder->received);
+        QCOMPARE(recorder->received->documentView, fixture.view.documentView.get());
+        QVERIFY(recorder->received->hasPrintSettings);
+        const ZoPDFPrintSettings &settings = recorder->received->printSettings;
+        QCOMPARE(settings.pageRangeType(), 2);
+        QCOMPARE(settings.customPageRanges(),
+                 ZoPDFPrintSettings::PageRanges({ZoPDFPrintSettings::PageRange(0, 2), {7, 7}}));
+        QCOMPARE(settings.copies(), 1);
+        QCOMPARE(settings.pageRangeSubset(), 0);
+        QVERIFY(!settings.pageOrderReversed());
+    }
+};
+
+ZO_TEST_MAIN(TstZoPDFPagesSideMenu)
+#include "tst_zopdfpagessidemenu.moc"
