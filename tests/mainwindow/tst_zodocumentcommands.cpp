@@ -21,6 +21,10 @@
 #include "pdf/zopdflibrary.h"
 #include "print/zopdfprintsettingswidget.h"
 #include "print/zoprintercatalog.h"
+#include "sidemenus/zopdfpagegraphicitem.h"
+#include "sidemenus/zopdfpagesscene.h"
+#include "sidemenus/zopdfpagessidemenu.h"
+#include "sidemenus/zopdfpagesview.h"
 #include "tests/mainwindow/mainwidgethelpers.h"
 #include "tests/pdf/pdftesthelpers.h"
 #include "tests/support/zotestpdfbuilder.h"
@@ -106,6 +110,8 @@ public:
     // The button a message box is answered with, when it has it; else OK, else it is closed.
     int boxAnswer = ZoMessageBoxOk;
     int printDialogs = 0;
+    // The options each print dialog opened with.
+    QList<ZoPDFPrintSettings> printPresets;
     bool printPressed = true;
     bool renderingSuspendedInDialog = false;
     bool scriptsSuspendedInDialog = false;
@@ -163,6 +169,7 @@ private:
                 if (print) {
                     seen.append(widget);
                     ++printDialogs;
+                    printPresets.append(print->printSettings());
                     renderingSuspendedInDialog = ZoPDFLibrary::instance()->isRenderingSuspended();
                     scriptsSuspendedInDialog = ZoPDFLibrary::instance()->isScriptPumpSuspended();
                     QTest::mouseClick(printPressed ? print->printButton() : print->cancelButton(), Qt::LeftButton);
@@ -808,6 +815,35 @@ private slots:
         viewRecord.documentView = view;
         QCOMPARE(run(PrintView, &viewRecord), int(ZoCommand::ResultDone));
         QCOMPARE(plain.printDialogs, 1);
+    }
+
+    // Pages picked in the pages panel (3, then 1 and 2 with Ctrl) print through the dialog,
+    // preset to their merged range and one copy.
+    void pagesPanelPrintsTheSelection()
+    {
+        QCOMPARE(open({fixture(QStringLiteral("picked.pdf"), 5)}), int(ZoCommand::ResultDone));
+        ZoPDFPagesSideMenu panel(nullptr, activeView());
+        panel.resize(216, 500);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QTRY_VERIFY(panel.pagesView()->pagesScene());
+        const QList<ZoPDFPageGraphicItem *> &cells = panel.pagesView()->pagesScene()->cells();
+        QCOMPARE(cells.size(), 5);
+        cells[0]->setSelectionState(ZoPDFPageGraphicItem::Selected);
+        cells[1]->setSelectionState(ZoPDFPageGraphicItem::Selected);
+        cells[2]->setSelectionState(ZoPDFPageGraphicItem::MainSelected);
+        panel.updatePrintAction();
+        QVERIFY(panel.printAction()->isEnabled());
+
+        Driver driver;
+        QFile::remove(printedPath());
+        panel.printAction()->trigger();
+        QCOMPARE(driver.printDialogs, 1);
+        QCOMPARE(driver.printPresets.size(), 1);
+        QCOMPARE(driver.printPresets[0].pageRangeType(), 2);
+        QCOMPARE(driver.printPresets[0].customPageRangesText(), QStringLiteral("1-3"));
+        QCOMPARE(driver.printPresets[0].copies(), 1);
+        QCOMPARE(ZoTest::pdfinfoPageCount(printedPath()), 3);
     }
 
     // A print that fails says why in an error box and does not report success.
