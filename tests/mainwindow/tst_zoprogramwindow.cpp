@@ -177,7 +177,7 @@ private slots:
 
         // The page's green inside the window, as a block of a page's proportions.
         QRect green;
-        bool red = false;
+        QRect red;
         QElapsedTimer timer;
         timer.start();
         while (green.height() < 100 && timer.elapsed() < 20000) {
@@ -186,15 +186,19 @@ private slots:
             green = ZoTest::pixelBounds(shot, [](QRgb p_pixel) {
                 return qGreen(p_pixel) > 220 && qRed(p_pixel) < 40 && qBlue(p_pixel) < 40;
             });
-            red = !ZoTest::pixelBounds(shot, [](QRgb p_pixel) {
-                       return qRed(p_pixel) > 220 && qGreen(p_pixel) < 40 && qBlue(p_pixel) < 40;
-                   }).isEmpty();
+            red = ZoTest::pixelBounds(shot, [](QRgb p_pixel) {
+                return qRed(p_pixel) > 220 && qGreen(p_pixel) < 40 && qBlue(p_pixel) < 40;
+            });
             if (!qEnvironmentVariableIsEmpty("ZO_SCREENSHOT"))
                 shot.save(qEnvironmentVariable("ZO_SCREENSHOT"));
         }
         QVERIFY2(green.height() >= 100, "the first page is not painted");
         QVERIFY(reported.contains(green));
-        QVERIFY(!red);
+        // The second page shows only as its small thumbnail in the pages panel, never as a
+        // page of the view.
+        QVERIFY2(red.height() < green.height() / 2, qPrintable(QStringLiteral("red %1 px tall, green %2 px")
+                                                                   .arg(red.height())
+                                                                   .arg(green.height())));
 
         // A second start hands its file over and ends; the running window opens it as its
         // current tab.
