@@ -9,6 +9,7 @@
 #include "dialogs/zosplashadwindow.h"
 #include "dialogs/zosplashscreen.h"
 #include "forms/zopdfactionsecuritycheckwidget.h"
+#include "interaction/zopdfinteractioncreator.h"
 #include "mainwindow/zomainwidget.h"
 #include "pdf/zopdflibrary.h"
 #include "sidemenus/zopdfsidemenucreator.h"
@@ -122,6 +123,7 @@ int ZoMain::run(int p_argc, char *p_argv[])
     ZoPDFGeneralProgressReporter::setWindowFactory(&progressWindowFactory);
     ZoPDFActionSecurityGate::setCheckFunction(&ZoPDFActionSecurityCheckWidget::checkAction);
     ZoPDFSideMenuCreator::install();
+    ZoPDFInteractionCreator::install();
     int exitCode = 0;
     auto app = std::make_unique<ZoApplication>(argc, argv.data());
     {

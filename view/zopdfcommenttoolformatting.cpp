@@ -18,7 +18,10 @@ double clampedWidth(double p_width)
 
 } // namespace
 
-ZoPDFCommentToolFormatting::ZoPDFCommentToolFormatting(QObject *p_parent) : QObject(p_parent) {}
+ZoPDFCommentToolFormatting::ZoPDFCommentToolFormatting(ZoPDFDocumentView *p_documentView)
+    : ZoPDFToolFormatting(p_documentView)
+{
+}
 
 ZoPDFCommentToolFormatting::~ZoPDFCommentToolFormatting() = default;
 

@@ -6,14 +6,13 @@
 // tools shows.
 #pragma once
 
+#include "view/zopdftoolformatting.h"
+
 #include <QColor>
-#include <QObject>
 #include <QVector>
 
-class ZoPDFCommentToolFormatting : public QObject
+class ZoPDFCommentToolFormatting : public ZoPDFToolFormatting
 {
-    Q_OBJECT
-
 public:
     // Colour types, also OR-ed as the allowed types of a colour.
     enum ColorType
@@ -50,7 +49,7 @@ public:
         bool iconApplies = false;
     };
 
-    explicit ZoPDFCommentToolFormatting(QObject *p_parent = nullptr);
+    explicit ZoPDFCommentToolFormatting(ZoPDFDocumentView *p_documentView = nullptr);
     ~ZoPDFCommentToolFormatting() override;
 
     virtual int strokeColorType() const { return values.strokeColorType; }

@@ -198,6 +198,11 @@ void ZoPDFDocumentSingleView::onViewHistoryAddTimerTimeout()
 void ZoPDFDocumentSingleView::setCursorLayer(int p_layer, const ZoCursor &p_cursor)
 {
     cursors.set(p_layer, p_cursor);
+    refreshCursor();
+}
+
+void ZoPDFDocumentSingleView::refreshCursor()
+{
     setCursor(cursors.shownCursor(activeTool()->id() == ZoPDFTool::HandTool));
 }
 
@@ -1087,7 +1092,7 @@ void ZoPDFDocumentSingleView::viewChanged(ZoPDFViewChangeCauses p_causes)
     // The history keeps where the view came to rest, never a resize or its own steps.
     if (!(p_causes & (ZoPDFViewChange::SizeChanged | ZoPDFViewChange::HistoryStepped)))
         historyAddTimer.start();
-    activeTool()->viewChanged(this, p_causes);
+    activeTool()->onViewChanged(this, p_causes);
     placeTextSelectToolbar();
 }
 

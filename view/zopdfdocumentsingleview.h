@@ -141,6 +141,8 @@ public:
 
     // Layers: 4 comment pop-ups, 3 form fields, 2 interactables, 1 the tool, 0 the view.
     void setCursorLayer(int p_layer, const ZoCursor &p_cursor);
+    // Shows the winning layer's cursor again, for when the rule changed (another tool).
+    void refreshCursor();
     const ZoPDFCursorLayers &cursorLayers() const { return cursors; }
 
     // Mode 0 the whole view, 1 the selection (view pixels) clipped to the view, 2 that part

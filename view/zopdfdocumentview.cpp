@@ -19,6 +19,7 @@
 #include "view/zopdfdocumentsingleview.h"
 #include "view/zopdfdocumentviewformfieldinterface.h"
 #include "view/zopdfdocumentviewoverlaymessagewidget.h"
+#include "view/zopdfinteractionfactory.h"
 #include "view/zopdfinteractionmanagerinterface.h"
 #include "view/zopdfpageloaderprogress.h"
 #include "view/zopdfpropertiessidemenu.h"
@@ -94,12 +95,18 @@ ZoPDFDocumentView::ZoPDFDocumentView(QWidget *p_parent, ZoDocument *p_document, 
     connect(viewSplitter, &QSplitter::splitterMoved, this, &ZoPDFDocumentView::onSplitterMoved);
 
     registerCommands();
+    // Tools may bind command actions, so they come once the commands exist.
+    tools.createTools();
 
     connect(&tools, &ZoPDFToolManager::sToolActivated, this, &ZoPDFDocumentView::onToolActivated);
     connect(&tools, &ZoPDFToolManager::sActiveToolChanged, this, &ZoPDFDocumentView::onActiveToolChanged);
     connect(interaction.get(), &ZoPDFInteractionManagerInterface::sSelectionChanged, this,
             &ZoPDFDocumentView::onInteractionManager_SelectionChanged);
-    tools.setActiveTool(0);
+    tools.setActiveTool(ZoPDFTool::HandTool);
+    if (ZoPDFInteractionManagerInterface *manager = ZoPDFInteractionFactory::createInteractionManager(this))
+        setInteractionManager(manager);
+    if (ZoPDFCommentPopupManagerInterface *manager = ZoPDFInteractionFactory::createCommentPopupManager(this))
+        setCommentPopupManager(manager);
     // Without a hand tool the activation changes no tool, so the form command's state
     // would otherwise wait for the first tool change.
     updateFormCommands();
@@ -109,6 +116,11 @@ ZoPDFDocumentView::ZoPDFDocumentView(QWidget *p_parent, ZoDocument *p_document, 
 
 ZoPDFDocumentView::~ZoPDFDocumentView()
 {
+    // The tool manager's own tear-down deactivates its tool once this view is half gone;
+    // done here, the tool still finds the view whole, and nobody listens any more.
+    disconnect(&tools, nullptr, this, nullptr);
+    detachToolActions(tools.activeTool());
+    tools.setActiveTool(ZoPDFTool::NoTool);
     deactivateSingleView(active);
     // The base deletes the document before the child widgets go; render threads of the
     // single views read it, so they end first.
@@ -557,6 +569,10 @@ void ZoPDFDocumentView::onActiveToolChanged(ZoPDFToolId p_oldToolId, ZoPDFToolId
 {
     detachToolActions(tools.tool(p_oldToolId));
     attachToolActions(tools.tool(p_newToolId));
+    // Which cursor layers count depends on the tool.
+    const QList<ZoPDFDocumentSingleView *> views = findChildren<ZoPDFDocumentSingleView *>();
+    for (ZoPDFDocumentSingleView *view : views)
+        view->refreshCursor();
     updateFormCommands();
 }
 
@@ -569,7 +585,8 @@ void ZoPDFDocumentView::onInteractionManager_SelectionChanged()
 
 void ZoPDFDocumentView::changeCommentFormatting(const std::function<void(ZoPDFCommentToolFormatting &)> &p_change)
 {
-    if (auto *formatting = qobject_cast<ZoPDFCommentToolFormatting *>(tools.toolFormatting(0))) {
+    if (auto *formatting =
+            dynamic_cast<ZoPDFCommentToolFormatting *>(tools.toolFormatting(ZoPDFToolManager::CommentFormattingKey))) {
         p_change(*formatting);
         updateCommentFormattingActions();
     }
@@ -580,7 +597,8 @@ void ZoPDFDocumentView::changeCommentFormatting(const std::function<void(ZoPDFCo
 
 void ZoPDFDocumentView::updateCommentFormattingActions()
 {
-    auto *formatting = qobject_cast<ZoPDFCommentToolFormatting *>(tools.toolFormatting(0));
+    auto *formatting =
+        dynamic_cast<ZoPDFCommentToolFormatting *>(tools.toolFormatting(ZoPDFToolManager::CommentFormattingKey));
     if (!formatting)
         return;
     const ZoPDFToolId tool = tools.activeToolId();

@@ -1,10 +1,15 @@
-// What a document view needs of the form layer bound to it: binding once the view sits in
-// its tab, preparing for the close, and the highlighting of form fields. The form layer
-// sits above the view layer and implements this.
+// What a document view and its hand tool need of the form layer bound to it: binding once
+// the view sits in its tab, preparing for the close, the highlighting of form fields, and
+// the input the hand tool hands on. The form layer sits above the view layer and implements
+// this.
 #pragma once
 
 #include "pdf/zopdfdocumentformfieldinterface.h"
 
+class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
+class ZoPDFDocumentSingleView;
 class ZoPDFDocumentView;
 
 class ZoPDFDocumentViewFormFieldInterface : public ZoPDFDocumentFormFieldInterface
@@ -23,4 +28,17 @@ public:
     virtual void setFieldsHighlighted(bool p_on) = 0;
     virtual bool isAcroForm() const = 0;
     virtual bool isXFA() const = 0;
+
+    // Input of a single view that the interaction manager left: a handler accepts the event
+    // when a form field took it. The base takes nothing.
+    virtual void keyPressEvent(ZoPDFDocumentSingleView *p_view, QKeyEvent *p_event);
+    virtual void keyReleaseEvent(ZoPDFDocumentSingleView *p_view, QKeyEvent *p_event);
+    // Tab key events of any type, before Qt's focus handling; presses and releases go on
+    // to the two handlers above.
+    virtual void keyEvent(ZoPDFDocumentSingleView *p_view, QKeyEvent *p_event);
+    virtual void mousePressEvent(ZoPDFDocumentSingleView *p_view, QMouseEvent *p_event);
+    virtual void mouseReleaseEvent(ZoPDFDocumentSingleView *p_view, QMouseEvent *p_event);
+    virtual void mouseDoubleClickEvent(ZoPDFDocumentSingleView *p_view, QMouseEvent *p_event);
+    virtual void mouseMoveEvent(ZoPDFDocumentSingleView *p_view, QMouseEvent *p_event);
+    virtual void wheelEvent(ZoPDFDocumentSingleView *p_view, QWheelEvent *p_event);
 };

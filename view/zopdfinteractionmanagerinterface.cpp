@@ -12,3 +12,39 @@ void ZoPDFInteractionManagerInterface::deactivateSingleView(ZoPDFDocumentSingleV
 void ZoPDFInteractionManagerInterface::clearSelection() {}
 
 void ZoPDFInteractionManagerInterface::onChangeReport(const ZoPDFChangeReport &) {}
+
+void ZoPDFInteractionManagerInterface::paint(ZoPDFDocumentSingleView *, QPainter *)
+{
+}
+
+void ZoPDFInteractionManagerInterface::enterEvent(ZoPDFDocumentSingleView *, QEvent *)
+{
+}
+
+void ZoPDFInteractionManagerInterface::mousePressEvent(ZoPDFDocumentSingleView *, QMouseEvent *)
+{
+}
+
+void ZoPDFInteractionManagerInterface::mouseMoveEvent(ZoPDFDocumentSingleView *, QMouseEvent *)
+{
+}
+
+void ZoPDFInteractionManagerInterface::mouseReleaseEvent(ZoPDFDocumentSingleView *, QMouseEvent *)
+{
+}
+
+void ZoPDFInteractionManagerInterface::mouseDoubleClickEvent(ZoPDFDocumentSingleView *, QMouseEvent *)
+{
+}
+
+void ZoPDFInteractionManagerInterface::tabKeyEvent(ZoPDFDocumentSingleView *, QKeyEvent *)
+{
+}
+
+void ZoPDFInteractionManagerInterface::keyPressEvent(ZoPDFDocumentSingleView *, QKeyEvent *)
+{
+}
+
+void ZoPDFInteractionManagerInterface::keyReleaseEvent(ZoPDFDocumentSingleView *, QKeyEvent *)
+{
+}

@@ -1,9 +1,12 @@
-// The tool base: empty handlers, so that a tool overrides only what it uses.
+// The tool base: state changes that call the handlers once, and empty handlers, so that a
+// tool overrides only what it uses.
 #include "view/zopdftool.h"
 
 #include "view/zopdfdocumentsingleview.h"
 
-ZoPDFTool::ZoPDFTool(ZoPDFToolId p_id, QObject *p_parent) : QObject(p_parent), toolId(p_id) {}
+ZoPDFTool::ZoPDFTool(ZoPDFToolId p_id, ZoPDFDocumentView *p_documentView) : toolId(p_id), view(p_documentView)
+{
+}
 
 ZoPDFTool::~ZoPDFTool() = default;
 
@@ -12,9 +15,32 @@ ZoPDFDocumentSingleView *ZoPDFTool::currentSingleView() const
     return singleView;
 }
 
-void ZoPDFTool::setCurrentSingleView(ZoPDFDocumentSingleView *p_view)
+void ZoPDFTool::setActive(bool p_on)
 {
+    if (p_on == active)
+        return;
+    active = p_on;
+    if (p_on)
+        onActivated();
+    else
+        onDeactivated();
+}
+
+void ZoPDFTool::activateSingleView(ZoPDFDocumentSingleView *p_view)
+{
+    if (!p_view || p_view == singleView)
+        return;
+    ZoPDFDocumentSingleView *previous = singleView;
     singleView = p_view;
+    onSingleViewChanged(previous, p_view);
+}
+
+void ZoPDFTool::deactivateSingleView(ZoPDFDocumentSingleView *p_view)
+{
+    if (!p_view || p_view != singleView)
+        return;
+    singleView = nullptr;
+    onSingleViewChanged(p_view, nullptr);
 }
 
 bool ZoPDFTool::isTextSelectTool() const
@@ -22,14 +48,22 @@ bool ZoPDFTool::isTextSelectTool() const
     return false;
 }
 
-QList<QAction *> ZoPDFTool::actions() const
+void ZoPDFTool::onActivated()
 {
-    return {};
 }
 
-void ZoPDFTool::activate() {}
+void ZoPDFTool::onDeactivated()
+{
+}
 
-void ZoPDFTool::deactivate() {}
+void ZoPDFTool::onSingleViewChanged(ZoPDFDocumentSingleView *, ZoPDFDocumentSingleView *)
+{
+}
+
+QList<QAction *> ZoPDFTool::actions() const
+{
+    return toolActions;
+}
 
 void ZoPDFTool::paint(ZoPDFDocumentSingleView *, QPainter *) {}
 
@@ -53,4 +87,6 @@ void ZoPDFTool::keyPressEvent(ZoPDFDocumentSingleView *, QKeyEvent *) {}
 
 void ZoPDFTool::keyReleaseEvent(ZoPDFDocumentSingleView *, QKeyEvent *) {}
 
-void ZoPDFTool::viewChanged(ZoPDFDocumentSingleView *, ZoPDFViewChangeCauses) {}
+void ZoPDFTool::onViewChanged(ZoPDFDocumentSingleView *, ZoPDFViewChangeCauses)
+{
+}

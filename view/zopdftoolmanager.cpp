@@ -2,18 +2,32 @@
 #include "view/zopdftoolmanager.h"
 
 #include "view/zopdfcommenttoolformatting.h"
-#include "view/zopdfdocumentsingleview.h"
+#include "view/zopdfinteractionfactory.h"
 
 ZoPDFToolManager::ZoPDFToolManager(ZoPDFDocumentView *p_documentView)
-    : view(p_documentView), inactiveTool(ZoPDFTool::NoTool)
+    : view(p_documentView), nullTool(ZoPDFTool::NoTool)
 {
-    formattings.insert(0, new ZoPDFCommentToolFormatting());
+    formattings.insert(CommentFormattingKey, new ZoPDFCommentToolFormatting(p_documentView));
 }
 
 ZoPDFToolManager::~ZoPDFToolManager()
 {
-    qDeleteAll(tools);
+    setActiveTool(ZoPDFTool::NoTool);
+    // QMap iterates in ascending key order.
+    for (ZoPDFTool *each : qAsConst(tools))
+        delete each;
+    tools.clear();
     qDeleteAll(formattings);
+}
+
+void ZoPDFToolManager::createTools()
+{
+    for (ZoPDFTool *made : ZoPDFInteractionFactory::createTools(view)) {
+        if (!addTool(made))
+            delete made;
+    }
+    if (ZoPDFToolFormatting *formatting = ZoPDFInteractionFactory::createCommentToolFormatting(view))
+        setToolFormatting(CommentFormattingKey, formatting);
 }
 
 bool ZoPDFToolManager::addTool(ZoPDFTool *p_tool)
@@ -31,24 +45,35 @@ ZoPDFTool *ZoPDFToolManager::tool(ZoPDFToolId p_id) const
 
 ZoPDFTool *ZoPDFToolManager::activeTool() const
 {
-    return active ? active : const_cast<ZoPDFTool *>(&inactiveTool);
+    return active ? active : const_cast<ZoPDFTool *>(&nullTool);
 }
 
 ZoPDFToolId ZoPDFToolManager::activeToolId() const
 {
-    return activeTool()->id();
+    return active ? active->id() : ZoPDFTool::NoTool;
 }
 
 void ZoPDFToolManager::setActiveTool(ZoPDFToolId p_id)
 {
+    // Nothing changes: deactivating and activating the same tool again would drop what it
+    // holds (the hand tool's selection) when its button is merely clicked once more.
+    if ((p_id == ZoPDFTool::NoTool && !active) || (active && active->id() == p_id)) {
+        emit sToolActivated(p_id);
+        return;
+    }
     const ZoPDFToolId oldId = activeToolId();
-    ZoPDFTool *next = tool(p_id);
     if (active)
-        active->deactivate();
-    active = next;
+        active->setActive(false);
+    active = p_id == ZoPDFTool::NoTool ? nullptr : tools.value(p_id, nullptr);
     if (active)
-        active->activate();
+        active->setActive(true);
     const ZoPDFToolId newId = activeToolId();
+    if (oldId != newId) {
+        for (ZoPDFToolFormatting *formatting : qAsConst(formattings))
+            formatting->onActiveToolChanged(oldId, newId);
+    }
+    for (ZoPDFToolFormatting *formatting : qAsConst(formattings))
+        formatting->onToolActivated(newId);
     if (oldId != newId)
         emit sActiveToolChanged(oldId, newId);
     emit sToolActivated(newId);
@@ -57,27 +82,25 @@ void ZoPDFToolManager::setActiveTool(ZoPDFToolId p_id)
 void ZoPDFToolManager::activateSingleView(ZoPDFDocumentSingleView *p_view)
 {
     for (ZoPDFTool *each : qAsConst(tools))
-        each->setCurrentSingleView(p_view);
+        each->activateSingleView(p_view);
 }
 
 void ZoPDFToolManager::deactivateSingleView(ZoPDFDocumentSingleView *p_view)
 {
-    for (ZoPDFTool *each : qAsConst(tools)) {
-        if (each->currentSingleView() == p_view)
-            each->setCurrentSingleView(nullptr);
-    }
+    for (ZoPDFTool *each : qAsConst(tools))
+        each->deactivateSingleView(p_view);
 }
 
-QObject *ZoPDFToolManager::toolFormatting(int p_key) const
+ZoPDFToolFormatting *ZoPDFToolManager::toolFormatting(int p_key) const
 {
     return formattings.value(p_key, nullptr);
 }
 
-void ZoPDFToolManager::setToolFormatting(int p_key, QObject *p_formatting)
+void ZoPDFToolManager::setToolFormatting(int p_key, ZoPDFToolFormatting *p_formatting)
 {
-    if (!p_formatting && p_key == 0)
+    if (!p_formatting && p_key == CommentFormattingKey)
         return;
-    QObject *old = formattings.take(p_key);
+    ZoPDFToolFormatting *old = formattings.take(p_key);
     if (old != p_formatting)
         delete old;
     if (p_formatting)

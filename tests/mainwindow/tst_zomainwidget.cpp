@@ -3,8 +3,11 @@
 // closes (asked before the view is told it closes), closing the window with two groups,
 // splitting, joining and moving tabs, and dropped files.
 #include "app/commands/zocommand.h"
+#include "app/commands/zocommandaction.h"
+#include "app/commands/zocommandids.h"
 #include "app/zoapplication.h"
 #include "dialogs/zolandingpagewidget.h"
+#include "interaction/zopdfinteractioncreator.h"
 #include "mainwindow/zodocumentgroupview.h"
 #include "mainwindow/zomainwidget.h"
 #include "pdf/zopdfdocument.h"
@@ -16,8 +19,10 @@
 #include "tests/support/zotestsupport.h"
 #include "view/commands/zoopenpdfdocumentsarguments.h"
 #include "view/commands/zosavepdfdocumentarguments.h"
+#include "view/commands/zoviewcommandcatalogue.h"
 #include "view/zopdfdocumentsingleview.h"
 #include "view/zopdfdocumentview.h"
+#include "view/zopdfinteractionfactory.h"
 #include "view/zopdfmagnifywindow.h"
 #include "view/zopdftool.h"
 #include "view/zopdftoolmanager.h"
@@ -391,6 +396,49 @@ private slots:
         QCOMPARE(mainWidget->tabCount(), tabs);
         if (tabs)
             QCOMPARE(window->windowTitle(), QStringLiteral("dropped.pdf - Paperlynx Viewer"));
+    }
+
+    // The ribbon's tool buttons show the active tool checked, and only it, whether the tool
+    // came from a button or from the tool manager; a second click keeps it.
+    void toolButtonsShowTheActiveTool()
+    {
+        ZoPDFInteractionCreator::install();
+        struct Uninstall
+        {
+            ~Uninstall() { ZoPDFInteractionFactory::setCreator({}); }
+        } uninstall;
+        QCOMPARE(open({fixture("tools.pdf")}), int(ZoCommand::ResultDone));
+        auto *view = qobject_cast<ZoPDFDocumentView *>(mainWidget->activeDocumentView());
+        QVERIFY(view);
+        QMap<ZoPDFToolId, QList<ZoCommandAction *>> buttons;
+        for (ZoCommandAction *action : mainWidget->findChildren<ZoCommandAction *>()) {
+            const ZoPDFToolId tool = action->commandId() - ZoCommandIds::ActivateToolBase;
+            if (action->isCheckable() && ZoViewCommandCatalogue::toolsWithCommands().contains(tool))
+                buttons[tool] << action;
+        }
+        QVERIFY(buttons.contains(ZoPDFTool::HandTool));
+        QVERIFY(buttons.contains(7));
+        const auto showsChecked = [&](ZoPDFToolId p_active) {
+            for (auto it = buttons.cbegin(); it != buttons.cend(); ++it) {
+                for (ZoCommandAction *action : it.value()) {
+                    if (action->isChecked() != (it.key() == p_active))
+                        return false;
+                }
+            }
+            return true;
+        };
+        QTRY_VERIFY(showsChecked(ZoPDFTool::HandTool));
+        buttons[7].first()->trigger();
+        QCOMPARE(view->toolManager()->activeToolId(), 7);
+        QTRY_VERIFY(showsChecked(7));
+        buttons[7].first()->trigger();
+        QCOMPARE(view->toolManager()->activeToolId(), ZoPDFTool::HandTool);
+        QTRY_VERIFY(showsChecked(ZoPDFTool::HandTool));
+        buttons[ZoPDFTool::HandTool].first()->trigger();
+        QCOMPARE(view->toolManager()->activeToolId(), ZoPDFTool::HandTool);
+        QTRY_VERIFY(showsChecked(ZoPDFTool::HandTool));
+        view->toolManager()->setActiveTool(25);
+        QTRY_VERIFY(showsChecked(25));
     }
 
     // The window opens once, at the document area's corner; its close button hands the view

@@ -45,7 +45,7 @@ public:
     {
         calls << QStringLiteral("tab:%1").arg(int(p_event->type()));
     }
-    void viewChanged(ZoPDFDocumentSingleView *, ZoPDFViewChangeCauses p_causes) override
+    void onViewChanged(ZoPDFDocumentSingleView *, ZoPDFViewChangeCauses p_causes) override
     {
         calls << QStringLiteral("changed:%1").arg(int(p_causes));
     }

@@ -559,7 +559,7 @@ private slots:
         QVERIFY(tools->addTool(new ZoPDFTool(0)));
         QVERIFY(tools->addTool(new ZoPDFTool(22)));
         QVERIFY(tools->addTool(new ZoPDFTool(25)));
-        auto *formatting = qobject_cast<ZoPDFCommentToolFormatting *>(tools->toolFormatting(0));
+        auto *formatting = dynamic_cast<ZoPDFCommentToolFormatting *>(tools->toolFormatting(0));
         QVERIFY(formatting);
         ZoPDFCommentToolFormatting::Values values;
         values.possibleStrokeColorTypes = 6;

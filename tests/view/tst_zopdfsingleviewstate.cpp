@@ -244,6 +244,25 @@ private slots:
         QCOMPARE(fixture.view->cursor().shape(), Qt::ArrowCursor);
     }
 
+    // Interactables and form fields count only under the hand tool, so switching tools shows
+    // another layer's cursor without any layer being set again.
+    void cursorFollowsTheActiveTool()
+    {
+        ViewFixture fixture(1);
+        QVERIFY(fixture.isLoaded());
+        ZoPDFToolManager *tools = fixture.documentView->toolManager();
+        QVERIFY(tools->addTool(new ZoPDFTool(ZoPDFTool::HandTool)));
+        QVERIFY(tools->addTool(new ZoPDFTool(7)));
+        tools->setActiveTool(7);
+        fixture.view->setCursorLayer(ZoPDFCursorLayers::ToolLayer, ZoCursor(Qt::IBeamCursor));
+        fixture.view->setCursorLayer(ZoPDFCursorLayers::InteractableLayer, ZoCursor(Qt::PointingHandCursor));
+        QCOMPARE(fixture.view->cursor().shape(), Qt::IBeamCursor);
+        tools->setActiveTool(ZoPDFTool::HandTool);
+        QCOMPARE(fixture.view->cursor().shape(), Qt::PointingHandCursor);
+        tools->setActiveTool(7);
+        QCOMPARE(fixture.view->cursor().shape(), Qt::IBeamCursor);
+    }
+
     // Mode 3 lays the pages out in rows side by side; a selection over the gap between two
     // pages belongs to neither.
     void snapshotRectangles()
@@ -374,7 +393,9 @@ private slots:
         ZoPDFTool *tool = selectingTool ? new SelectingTool : new ZoPDFTool(2);
         QVERIFY(fixture.documentView->toolManager()->addTool(tool));
         fixture.documentView->toolManager()->setActiveTool(tool->id());
-        tool->setCurrentSingleView(toolInThisView ? view : nullptr);
+        // A tool added after the view was activated has not been told of it yet.
+        if (toolInThisView)
+            tool->activateSingleView(view);
         const QSharedPointer<ZoPDFPage> page = view->pdfDocument()->getPage(0, true).toStrongRef();
         QVERIFY(page && page->text());
         const QRectF line(QPointF(20.0, 335.0), QPointF(130.0, 295.0));

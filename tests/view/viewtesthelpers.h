@@ -4,6 +4,7 @@
 
 #include "app/zosettingvalue.h"
 #include "pdf/zopdfdocument.h"
+#include "pdf/zopdfdocumentformfieldinterface.h"
 #include "tests/pdf/pdftesthelpers.h"
 #include "tests/support/zotestimage.h"
 #include "view/zopdfdocsingleviewtransformgraph.h"
@@ -95,13 +96,16 @@ public:
     {
     }
 
-    ViewFixture(const QByteArray &p_pdf, const QSize &p_size)
+    // The document takes p_form over, as the open command's documents take their form layer.
+    ViewFixture(const QByteArray &p_pdf, const QSize &p_size, ZoPDFDocumentFormFieldInterface *p_form = nullptr)
     {
         setAsyncRendering(asyncRendering());
         const QString path = dir.filePath(QStringLiteral("fixture.pdf"));
-        if (!ZoTest::writeFile(path, p_pdf))
+        if (!ZoTest::writeFile(path, p_pdf)) {
+            delete p_form;
             return;
-        auto *document = new ZoPDFDocument(path, QString(), nullptr);
+        }
+        auto *document = new ZoPDFDocument(path, QString(), p_form);
         documentView = std::make_unique<ZoPDFDocumentView>(nullptr, document, &root);
         emptyDocumentView(documentView.get());
         auto *layout = new QVBoxLayout(documentView.get());

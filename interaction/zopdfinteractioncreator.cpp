@@ -1,0 +1,30 @@
+// The tool table of a document view.
+#include "interaction/zopdfinteractioncreator.h"
+
+#include "interaction/tools/zopdfhandtool.h"
+#include "view/commands/zoviewcommandcatalogue.h"
+#include "view/zopdfinteractionfactory.h"
+
+void ZoPDFInteractionCreator::install()
+{
+    ZoPDFInteractionFactory::Creator creator;
+    creator.tools = &ZoPDFInteractionCreator::createTools;
+    ZoPDFInteractionFactory::setCreator(creator);
+}
+
+QList<ZoPDFTool *> ZoPDFInteractionCreator::createTools(ZoPDFDocumentView *p_documentView)
+{
+    // Exactly the tools that can be activated; the ids without a command name none.
+    QList<ZoPDFTool *> made;
+    for (ZoPDFToolId id : ZoViewCommandCatalogue::toolsWithCommands()) {
+        switch (id) {
+        case ZoPDFTool::HandTool:
+            made << new ZoPDFHandTool(p_documentView, id);
+            break;
+        default:
+            made << new ZoPDFTool(id, p_documentView);
+            break;
+        }
+    }
+    return made;
+}

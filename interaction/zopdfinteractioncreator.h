@@ -1,0 +1,18 @@
+// What this layer makes for every document view: its tools (the hand tool, and plain tools
+// for the ids whose tools are not built yet). The program installs it into the view layer's
+// interaction factory at start.
+#pragma once
+
+#include "view/zopdftool.h"
+
+#include <QList>
+
+class ZoPDFDocumentView;
+
+class ZoPDFInteractionCreator
+{
+public:
+    static void install();
+    // One tool for every id that has an activation command, in ascending id order.
+    static QList<ZoPDFTool *> createTools(ZoPDFDocumentView *p_documentView);
+};
