@@ -144,7 +144,7 @@ private slots:
         // What a comment tool would publish: every colour type allowed for the stroke, a
         // fill that may be none, opacity and width that apply.
         ZoPDFDocumentView *view = mainWidget->activePDFDocumentView();
-        formatting = qobject_cast<ZoPDFCommentToolFormatting *>(view->toolManager()->toolFormatting(0));
+        formatting = dynamic_cast<ZoPDFCommentToolFormatting *>(view->toolManager()->toolFormatting(0));
         QVERIFY(formatting);
         ZoPDFCommentToolFormatting::Values values;
         values.possibleStrokeColorTypes = 7;
