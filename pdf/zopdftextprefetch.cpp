@@ -5,10 +5,15 @@
 #include "pdf/zopdflibrary.h"
 
 #include <QMutexLocker>
-#include <QScopeGuard>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <sched.h>
 
 namespace {
@@ -21,15 +26,60 @@ constexpr int MaxWorkers = 8;
 
 std::atomic<int> g_workerCount{-1};
 
+struct Result
+{
+    bool ok;
+    QByteArray text;
+};
+
+// Workers whose search has ended but who still close their readers: the process waits for
+// them as it ends, so that none runs while the process goes away.
+struct LiveWorkers
+{
+    std::mutex mutex;
+    std::condition_variable done;
+    int count = 0;
+
+    ~LiveWorkers()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        done.wait(lock, [this] { return count == 0; });
+    }
+};
+
+LiveWorkers &liveWorkers()
+{
+    static LiveWorkers workers;
+    return workers;
+}
+
 } // namespace
+
+struct ZoPDFTextPrefetch::Shared
+{
+    // Holds the bytes of a document from memory for as long as a reader may read them.
+    QByteArray memory;
+    QVector<int> order;
+    std::mutex mutex;
+    std::condition_variable changed;
+    // Guarded by mutex: a worker takes its reader out of the list before it closes it.
+    std::vector<FPDF_ZOTEXTREADER> readers;
+    int nextPosition = 0;
+    int walkPosition = 0;
+    int window = 0;
+    bool stopping = false;
+    std::map<int, Result> results;
+};
 
 ZoPDFTextPrefetch::ZoPDFTextPrefetch(FPDF_DOCUMENT p_document, const QByteArray &p_password,
                                      const QByteArray &p_memory, const QVector<int> &p_pages, int p_workers)
-    : memory(p_memory), order(p_pages)
+    : shared(std::make_shared<Shared>())
 {
-    for (int i = 0; i < order.size(); ++i)
-        positions.insert(order[i], i);
-    const int count = std::min({p_workers, MaxWorkers, static_cast<int>(order.size())});
+    shared->memory = p_memory;
+    shared->order = p_pages;
+    for (int i = 0; i < p_pages.size(); ++i)
+        positions.insert(p_pages[i], i);
+    const int count = std::min({p_workers, MaxWorkers, static_cast<int>(p_pages.size())});
     if (!p_document || count < 1)
         return;
     {
@@ -39,104 +89,98 @@ ZoPDFTextPrefetch::ZoPDFTextPrefetch(FPDF_DOCUMENT p_document, const QByteArray 
                 FPDF_ZoOpenTextReader(p_document, p_password.isNull() ? nullptr : p_password.constData());
             if (!reader)
                 break;
-            readers.push_back(reader);
+            shared->readers.push_back(reader);
         }
     }
-    window = static_cast<int>(readers.size()) * PagesAheadPerWorker;
-    for (int i = 0; i < static_cast<int>(readers.size()); ++i)
-        workers.emplace_back(&ZoPDFTextPrefetch::work, this, i);
+    workerCount = static_cast<int>(shared->readers.size());
+    shared->window = workerCount * PagesAheadPerWorker;
+    LiveWorkers &live = liveWorkers();
+    for (int i = 0; i < workerCount; ++i) {
+        {
+            std::lock_guard<std::mutex> guard(live.mutex);
+            ++live.count;
+        }
+        std::thread(&ZoPDFTextPrefetch::work, shared, i).detach();
+    }
 }
 
 ZoPDFTextPrefetch::~ZoPDFTextPrefetch()
 {
     stop();
-    // Those whose worker never started.
-    for (FPDF_ZOTEXTREADER reader : readers)
-        FPDF_ZoCloseTextReader(reader);
 }
 
 void ZoPDFTextPrefetch::stop()
 {
     {
-        std::lock_guard<std::mutex> guard(mutex);
-        stopping = true;
-        for (FPDF_ZOTEXTREADER reader : readers)
+        std::lock_guard<std::mutex> guard(shared->mutex);
+        shared->stopping = true;
+        for (FPDF_ZOTEXTREADER reader : shared->readers)
             FPDF_ZoStopTextReader(reader);
     }
-    changed.notify_all();
-    for (std::thread &worker : workers)
-        worker.join();
-    workers.clear();
+    shared->changed.notify_all();
 }
 
 QVector<QPair<int, QByteArray>> ZoPDFTextPrefetch::takeUnused()
 {
     QVector<QPair<int, QByteArray>> unused;
-    std::lock_guard<std::mutex> guard(mutex);
-    for (auto &entry : results) {
+    std::lock_guard<std::mutex> guard(shared->mutex);
+    for (auto &entry : shared->results) {
         if (entry.second.ok)
-            unused.append(qMakePair(order[entry.first], std::move(entry.second.text)));
+            unused.append(qMakePair(shared->order[entry.first], std::move(entry.second.text)));
     }
-    results.clear();
+    shared->results.clear();
     return unused;
 }
 
 ZoPDFTextPrefetch::Outcome ZoPDFTextPrefetch::take(int p_page, int p_waitMs, QByteArray *p_text)
 {
     const int position = positions.value(p_page, -1);
-    if (position < 0 || workers.empty())
+    if (position < 0 || workerCount == 0)
         return TextFailed;
-    std::unique_lock<std::mutex> lock(mutex);
-    if (position > walkPosition) {
-        walkPosition = position;
-        results.erase(results.begin(), results.lower_bound(position));
-        changed.notify_all();
+    Shared &state = *shared;
+    std::unique_lock<std::mutex> lock(state.mutex);
+    if (position > state.walkPosition) {
+        state.walkPosition = position;
+        state.results.erase(state.results.begin(), state.results.lower_bound(position));
+        state.changed.notify_all();
     }
     // A page the workers will not reach (the walk went back, or it lies beyond them) is read
     // by the walk itself.
-    if (position < walkPosition)
+    if (position < state.walkPosition)
         return TextFailed;
-    const auto ready = [&] { return results.count(position) > 0 || stopping; };
-    if (!changed.wait_for(lock, std::chrono::milliseconds(std::max(p_waitMs, 0)), ready))
+    const auto ready = [&] { return state.results.count(position) > 0 || state.stopping; };
+    if (!state.changed.wait_for(lock, std::chrono::milliseconds(std::max(p_waitMs, 0)), ready))
         return TextPending;
-    const auto found = results.find(position);
-    if (found == results.end())
+    const auto found = state.results.find(position);
+    if (found == state.results.end())
         return TextFailed;
     const bool ok = found->second.ok;
     if (ok)
         *p_text = std::move(found->second.text);
-    results.erase(found);
+    state.results.erase(found);
     return ok ? TextReady : TextFailed;
 }
 
-void ZoPDFTextPrefetch::work(int p_worker)
+void ZoPDFTextPrefetch::work(std::shared_ptr<Shared> p_shared, int p_worker)
 {
-    FPDF_ZOTEXTREADER reader = readers[static_cast<size_t>(p_worker)];
-    // Each worker closes its own reader once it is done, beside the others and mostly before
-    // the walk ends, instead of the document's thread closing them all one after the other.
-    // Taken out of the list first, so that stop no longer reaches it.
-    const auto closeReader = qScopeGuard([&] {
-        {
-            std::lock_guard<std::mutex> guard(mutex);
-            readers[static_cast<size_t>(p_worker)] = nullptr;
-        }
-        FPDF_ZoCloseTextReader(reader);
-    });
+    Shared &state = *p_shared;
+    FPDF_ZOTEXTREADER reader = state.readers[static_cast<size_t>(p_worker)];
     for (;;) {
         int position;
         {
-            std::unique_lock<std::mutex> lock(mutex);
-            changed.wait(lock, [&] {
-                return stopping || nextPosition >= order.size() || nextPosition < walkPosition + window;
+            std::unique_lock<std::mutex> lock(state.mutex);
+            state.changed.wait(lock, [&] {
+                return state.stopping || state.nextPosition >= state.order.size() ||
+                       state.nextPosition < state.walkPosition + state.window;
             });
-            if (stopping || nextPosition >= order.size())
-                return;
+            if (state.stopping || state.nextPosition >= state.order.size())
+                break;
             // Pages the walk has passed are not worth reading any more.
-            nextPosition = std::max(nextPosition, walkPosition);
-            position = nextPosition++;
+            state.nextPosition = std::max(state.nextPosition, state.walkPosition);
+            position = state.nextPosition++;
         }
         Result result = {false, QByteArray()};
-        const int count = FPDF_ZoTextReaderLoadPage(reader, order[position]);
+        const int count = FPDF_ZoTextReaderLoadPage(reader, state.order[position]);
         if (count >= 0) {
             result.ok = true;
             if (count > 0) {
@@ -146,14 +190,26 @@ void ZoPDFTextPrefetch::work(int p_worker)
             }
         }
         {
-            std::lock_guard<std::mutex> guard(mutex);
-            if (stopping)
-                return;
-            if (position >= walkPosition)
-                results[position] = std::move(result);
+            std::lock_guard<std::mutex> guard(state.mutex);
+            if (state.stopping)
+                break;
+            if (position >= state.walkPosition)
+                state.results[position] = std::move(result);
         }
-        changed.notify_all();
+        state.changed.notify_all();
     }
+    // Out of the list first, so that stop no longer reaches it; closed beside the other
+    // workers and mostly before the walk ends, not by the document's thread.
+    {
+        std::lock_guard<std::mutex> guard(state.mutex);
+        state.readers[static_cast<size_t>(p_worker)] = nullptr;
+    }
+    FPDF_ZoCloseTextReader(reader);
+    p_shared.reset();
+    LiveWorkers &live = liveWorkers();
+    std::lock_guard<std::mutex> guard(live.mutex);
+    --live.count;
+    live.done.notify_all();
 }
 
 void ZoPDFTextPrefetch::setWorkerCount(int p_count)

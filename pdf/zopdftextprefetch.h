@@ -2,7 +2,8 @@
 // the walk goes on: each worker parses its own instance of the document's bytes (engine text
 // readers) and hands back compact page text (ZoPDFTextCache's form) in the walk's order.
 // The walk takes the pages one by one; workers stay a bounded number of pages ahead of it.
-// Made and used on the document's thread; destroying it stops the workers at once.
+// Made and used on the document's thread. Stopping stops the workers' reads at once; they
+// then close their readers in the background, and the process waits for them at its end.
 #pragma once
 
 #include "engine/fpdf_view.h"
@@ -13,12 +14,7 @@
 #include <QPair>
 #include <QVector>
 
-#include <atomic>
-#include <condition_variable>
-#include <map>
-#include <mutex>
-#include <thread>
-#include <vector>
+#include <memory>
 
 class ZoPDFTextPrefetch
 {
@@ -44,12 +40,12 @@ public:
     ZoPDFTextPrefetch(const ZoPDFTextPrefetch &) = delete;
     ZoPDFTextPrefetch &operator=(const ZoPDFTextPrefetch &) = delete;
 
-    bool isRunning() const { return !workers.empty(); }
+    bool isRunning() const { return workerCount > 0; }
     bool covers(int p_page) const { return positions.contains(p_page); }
     // The walk has reached p_page: waits up to p_waitMs for its text. Pages before it in the
     // walk's order are dropped, and the workers may go on up to the window past it.
     Outcome take(int p_page, int p_waitMs, QByteArray *p_text);
-    // Stops the workers, the pages being read included, and waits for them.
+    // Stops the workers, the pages being read included; returns at once.
     void stop();
     // After stop: the pages read that the walk did not take, with their texts.
     QVector<QPair<int, QByteArray>> takeUnused();
@@ -62,24 +58,11 @@ public:
     static void setWorkerCount(int p_count);
 
 private:
-    struct Result
-    {
-        bool ok;
-        QByteArray text;
-    };
-    void work(int p_worker);
+    // What the workers share with the walk; it lives until the last worker is done.
+    struct Shared;
+    static void work(std::shared_ptr<Shared> p_shared, int p_worker);
 
-    QByteArray memory;
-    QVector<int> order;
+    std::shared_ptr<Shared> shared;
     QHash<int, int> positions;
-    std::vector<std::thread> workers;
-    std::vector<FPDF_ZOTEXTREADER> readers;
-    std::mutex mutex;
-    std::condition_variable changed;
-    // Guarded by mutex.
-    int nextPosition = 0;
-    int walkPosition = 0;
-    int window = 0;
-    bool stopping = false;
-    std::map<int, Result> results;
+    int workerCount = 0;
 };

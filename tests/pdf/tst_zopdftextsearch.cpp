@@ -418,8 +418,8 @@ private slots:
         QCOMPARE(document->textCache()->pageCount(), 0);
     }
 
-    // Escape during a long interactive search stops it: nothing found, not finished, and the
-    // workers are gone when the call returns.
+    // Escape during a long interactive search stops it at once: nothing found, not finished,
+    // and the workers read no further.
     void escapeStopsTheSearch()
     {
         ZoPDFTextPrefetch::setWorkerCount(2);
