@@ -182,8 +182,10 @@ bool ZoPDFDocumentTextSearch::findNext(ZoPDFDocumentTextSearchState &p_state, bo
     });
     // Handles the window's events when due; false once the search must end at once.
     const auto keepResponsive = [&] {
-        if (!hold || sinceEvents.elapsed() < EventIntervalMs)
+        if (!hold)
             return true;
+        if (sinceEvents.elapsed() < EventIntervalMs)
+            return !hold->stopped();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         sinceEvents.restart();
         if (!alive || hold->stopped() || document->pageCount() != pageCount)

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <QTextDocument>
 #include <QtTest>
@@ -425,7 +426,10 @@ private slots:
         ZoPDFTextPrefetch::setWorkerCount(2);
         QVERIFY(open(textPagesPdf(repeated(3000, QStringLiteral("nothing to find here at all")))));
         QWidget parent;
-        QCoreApplication::postEvent(&parent, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        // Pressed once the search handles events.
+        QTimer::singleShot(0, &parent, [&parent] {
+            QCoreApplication::postEvent(&parent, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        });
         ZoPDFDocumentTextSearchState state(QStringLiteral("needle"), 0, 0);
         QVERIFY(!document->findDocumentText(state, false, false, true, true, &parent));
         QVERIFY(!state.isFinished());
