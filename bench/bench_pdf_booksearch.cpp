@@ -73,7 +73,8 @@ bool searchOnce(ZoPDFDocument &p_document, bool p_interactive, QWidget *p_parent
 void BM_BookSearch(benchmark::State &p_state)
 {
     const std::string path = bookPath(static_cast<int>(p_state.range(0)));
-    ZoPDFTextPrefetch::setWorkerCount(static_cast<int>(p_state.range(1)));
+    const int workers = static_cast<int>(p_state.range(1));
+    ZoPDFTextPrefetch::setWorkerCount(workers < 0 ? ZoPDFTextPrefetch::idleCores() : workers);
     if (!QFileInfo::exists(QString::fromStdString(path))) {
         p_state.SkipWithError("book not installed");
         return;
@@ -109,7 +110,7 @@ void BM_BookSearch(benchmark::State &p_state)
     }
     const double iterations = double(p_state.iterations());
     p_state.counters["pages"] = pages;
-    p_state.counters["workers"] = ZoPDFTextPrefetch::idleCores();
+    p_state.counters["workers"] = ZoPDFTextPrefetch::workerCount();
     p_state.counters["first_ms"] = first * 1000 / iterations;
     // All threads' CPU time over the wall time: how many cores the search had.
     p_state.counters["first_cores"] = first > 0 ? firstCpu / first : 0;
@@ -130,6 +131,7 @@ void BM_EventLoopDuringSearch(benchmark::State &p_state)
         p_state.SkipWithError("book not installed");
         return;
     }
+    ZoPDFTextPrefetch::setWorkerCount(ZoPDFTextPrefetch::idleCores());
     double longest = 0;
     for (auto _ : p_state) {
         ZoPDFDocument document(QString::fromStdString(path), QString(), nullptr);
@@ -154,6 +156,7 @@ void BM_EventLoopDuringSearch(benchmark::State &p_state)
         longest = std::max(longest, gap);
     }
     p_state.counters["longest_wait_ms"] = longest;
+    ZoPDFTextPrefetch::setWorkerCount(-1);
 }
 
 } // namespace

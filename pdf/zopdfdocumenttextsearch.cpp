@@ -220,7 +220,7 @@ bool ZoPDFDocumentTextSearch::findNext(ZoPDFDocumentTextSearchState &p_state, bo
             } else {
                 if (!prefetchTried) {
                     prefetchTried = true;
-                    const int workers = ZoPDFTextPrefetch::idleCores();
+                    const int workers = ZoPDFTextPrefetch::workerCount();
                     if (workers > 0) {
                         QVector<int> ahead;
                         for (int candidate :

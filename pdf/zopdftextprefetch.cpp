@@ -92,10 +92,10 @@ ZoPDFTextPrefetch::ZoPDFTextPrefetch(FPDF_DOCUMENT p_document, const QByteArray 
             shared->readers.push_back(reader);
         }
     }
-    workerCount = static_cast<int>(shared->readers.size());
-    shared->window = workerCount * PagesAheadPerWorker;
+    started = static_cast<int>(shared->readers.size());
+    shared->window = started * PagesAheadPerWorker;
     LiveWorkers &live = liveWorkers();
-    for (int i = 0; i < workerCount; ++i) {
+    for (int i = 0; i < started; ++i) {
         {
             std::lock_guard<std::mutex> guard(live.mutex);
             ++live.count;
@@ -135,7 +135,7 @@ QVector<QPair<int, QByteArray>> ZoPDFTextPrefetch::takeUnused()
 ZoPDFTextPrefetch::Outcome ZoPDFTextPrefetch::take(int p_page, int p_waitMs, QByteArray *p_text)
 {
     const int position = positions.value(p_page, -1);
-    if (position < 0 || workerCount == 0)
+    if (position < 0 || started == 0)
         return TextFailed;
     Shared &state = *shared;
     std::unique_lock<std::mutex> lock(state.mutex);
@@ -217,11 +217,13 @@ void ZoPDFTextPrefetch::setWorkerCount(int p_count)
     g_workerCount.store(p_count < 0 ? -1 : std::min(p_count, MaxWorkers));
 }
 
+int ZoPDFTextPrefetch::workerCount()
+{
+    return std::max(g_workerCount.load(), 0);
+}
+
 int ZoPDFTextPrefetch::idleCores()
 {
-    const int set = g_workerCount.load();
-    if (set >= 0)
-        return set;
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     int cores = 1;

@@ -40,7 +40,7 @@ public:
     ZoPDFTextPrefetch(const ZoPDFTextPrefetch &) = delete;
     ZoPDFTextPrefetch &operator=(const ZoPDFTextPrefetch &) = delete;
 
-    bool isRunning() const { return workerCount > 0; }
+    bool isRunning() const { return started > 0; }
     bool covers(int p_page) const { return positions.contains(p_page); }
     // The walk has reached p_page: waits up to p_waitMs for its text. Pages before it in the
     // walk's order are dropped, and the workers may go on up to the window past it.
@@ -50,11 +50,15 @@ public:
     // After stop: the pages read that the walk did not take, with their texts.
     QVector<QPair<int, QByteArray>> takeUnused();
 
-    // The cores a search may use besides the document's thread: those this process may run
-    // on, less one, at most 8; or the number set below.
+    // The cores a search could use besides the document's thread: those this process may run
+    // on, less one, at most 8.
     static int idleCores();
-    // Sets the number of workers searches use from now on (0: none, the walk reads every
-    // page itself), whatever the machine; -1 goes back to the idle cores. For comparing walks.
+    // The workers searches use: none (the walk reads every page itself) unless set below.
+    // Off by default: with workers, a whole-book search that handled the window's events
+    // while it waited ended in a heap corruption in about one benchmark run in ten on a
+    // heavily loaded machine, and the cause is not found yet.
+    static int workerCount();
+    // Sets the number of workers searches use from now on (at most 8); -1 goes back to none.
     static void setWorkerCount(int p_count);
 
 private:
@@ -64,5 +68,5 @@ private:
 
     std::shared_ptr<Shared> shared;
     QHash<int, int> positions;
-    int workerCount = 0;
+    int started = 0;
 };
