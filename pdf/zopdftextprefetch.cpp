@@ -59,7 +59,9 @@ struct ZoPDFTextPrefetch::Shared
 {
     // Holds the bytes of a document from memory for as long as a reader may read them.
     QByteArray memory;
-    QVector<int> order;
+    // A plain vector, filled before the workers start: reading an implicitly shared QVector
+    // through its non-const accessors detaches it, which threads reading it at once must not.
+    std::vector<int> order;
     std::mutex mutex;
     std::condition_variable changed;
     // Guarded by mutex: a worker takes its reader out of the list before it closes it.
@@ -76,7 +78,7 @@ ZoPDFTextPrefetch::ZoPDFTextPrefetch(FPDF_DOCUMENT p_document, const QByteArray 
     : shared(std::make_shared<Shared>())
 {
     shared->memory = p_memory;
-    shared->order = p_pages;
+    shared->order.assign(p_pages.cbegin(), p_pages.cend());
     for (int i = 0; i < p_pages.size(); ++i)
         positions.insert(p_pages[i], i);
     const int count = std::min({p_workers, MaxWorkers, static_cast<int>(p_pages.size())});
@@ -126,7 +128,7 @@ QVector<QPair<int, QByteArray>> ZoPDFTextPrefetch::takeUnused()
     std::lock_guard<std::mutex> guard(shared->mutex);
     for (auto &entry : shared->results) {
         if (entry.second.ok)
-            unused.append(qMakePair(shared->order[entry.first], std::move(entry.second.text)));
+            unused.append(qMakePair(shared->order[static_cast<size_t>(entry.first)], std::move(entry.second.text)));
     }
     shared->results.clear();
     return unused;
@@ -170,17 +172,17 @@ void ZoPDFTextPrefetch::work(std::shared_ptr<Shared> p_shared, int p_worker)
         {
             std::unique_lock<std::mutex> lock(state.mutex);
             state.changed.wait(lock, [&] {
-                return state.stopping || state.nextPosition >= state.order.size() ||
+                return state.stopping || state.nextPosition >= static_cast<int>(state.order.size()) ||
                        state.nextPosition < state.walkPosition + state.window;
             });
-            if (state.stopping || state.nextPosition >= state.order.size())
+            if (state.stopping || state.nextPosition >= static_cast<int>(state.order.size()))
                 break;
             // Pages the walk has passed are not worth reading any more.
             state.nextPosition = std::max(state.nextPosition, state.walkPosition);
             position = state.nextPosition++;
         }
         Result result = {false, QByteArray()};
-        const int count = FPDF_ZoTextReaderLoadPage(reader, state.order[position]);
+        const int count = FPDF_ZoTextReaderLoadPage(reader, state.order[static_cast<size_t>(position)]);
         if (count >= 0) {
             result.ok = true;
             if (count > 0) {
@@ -219,7 +221,8 @@ void ZoPDFTextPrefetch::setWorkerCount(int p_count)
 
 int ZoPDFTextPrefetch::workerCount()
 {
-    return std::max(g_workerCount.load(), 0);
+    const int set = g_workerCount.load();
+    return set >= 0 ? set : idleCores();
 }
 
 int ZoPDFTextPrefetch::idleCores()

@@ -53,12 +53,10 @@ public:
     // The cores a search could use besides the document's thread: those this process may run
     // on, less one, at most 8.
     static int idleCores();
-    // The workers searches use: none (the walk reads every page itself) unless set below.
-    // Off by default: with workers, a whole-book search that handled the window's events
-    // while it waited ended in a heap corruption in about one benchmark run in ten on a
-    // heavily loaded machine, and the cause is not found yet.
+    // The workers searches use: the idle cores, or the number set below.
     static int workerCount();
-    // Sets the number of workers searches use from now on (at most 8); -1 goes back to none.
+    // Sets the number of workers searches use from now on (0: none, the walk reads every
+    // page itself; at most 8), whatever the machine; -1 goes back to the idle cores.
     static void setWorkerCount(int p_count);
 
 private:
