@@ -43,6 +43,10 @@ struct ZoEngineTextPage
     unsigned long contentVersion;
     void *objectMap;
     void (*dropObjectMap)(void *p_objectMap);
+    // Set when the array is scratch that the next page fills again (engine_ext's text
+    // readers): it keeps the size it grew to instead of being allocated, grown and trimmed
+    // for every page, which on a worker thread costs fresh memory pages each time.
+    int reuse;
 };
 
 // Fills p_textPage (zeroed, its `page` set by the caller or null) with the text of MuPDF's

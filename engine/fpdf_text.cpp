@@ -568,8 +568,11 @@ void buildChars(fz_context *p_ctx, const fz_stext_page *p_stext, fz_matrix p_toU
     }
     if (expected > INT_MAX / 2)
         fz_throw(p_ctx, FZ_ERROR_GENERIC, "too many characters on one page");
-    p_page->chars = fz_malloc_array(p_ctx, expected, ZoTextChar);
-    p_page->capacity = static_cast<int>(expected);
+    p_page->count = 0;
+    if (!p_page->reuse || p_page->capacity < expected) {
+        p_page->chars = fz_realloc_array(p_ctx, p_page->chars, expected, ZoTextChar);
+        p_page->capacity = static_cast<int>(expected);
+    }
 
     Builder builder = {};
     builder.page = p_page;
@@ -586,8 +589,10 @@ void buildChars(fz_context *p_ctx, const fz_stext_page *p_stext, fz_matrix p_toU
     }
     endLine(p_ctx, &builder, false);
     // Text pages live as long as their page: the room left unused (characters outside the
-    // visible box, a last growth) goes back at once.
-    if (p_page->count == 0) {
+    // visible box, a last growth) goes back at once, unless the array is used again.
+    if (p_page->reuse) {
+        return;
+    } else if (p_page->count == 0) {
         fz_free(p_ctx, p_page->chars);
         p_page->chars = nullptr;
         p_page->capacity = 0;

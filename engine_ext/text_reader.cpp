@@ -97,10 +97,11 @@ pdf_page *loadLightPage(fz_context *p_ctx, pdf_document *p_pdf, int p_index)
     return page;
 }
 
-void clearPage(fz_context *p_ctx, ZoEngineTextReader *p_reader)
+// The page read last is forgotten; its array stays for the next.
+void clearPage(ZoEngineTextReader *p_reader)
 {
-    fz_free(p_ctx, p_reader->page.chars);
-    p_reader->page = ZoEngineTextPage();
+    p_reader->page.count = 0;
+    p_reader->page.reuse = 1;
 }
 
 } // namespace
@@ -157,7 +158,7 @@ int FPDF_ZoTextReaderLoadPage(FPDF_ZOTEXTREADER p_reader, int p_index)
         p_reader->failed = true;
         return -1;
     }
-    clearPage(ctx, p_reader);
+    clearPage(p_reader);
     pdf_page *page = nullptr;
     int result = -1;
     fz_var(page);
@@ -174,7 +175,7 @@ int FPDF_ZoTextReaderLoadPage(FPDF_ZOTEXTREADER p_reader, int p_index)
         page = loadLightPage(ctx, pdf, p_index);
         if (!zo_text_page_fill(ctx, page, pdf_resolve_indirect_chain(ctx, page->obj), &p_reader->document,
                                &p_reader->cookie, &p_reader->page))
-            clearPage(ctx, p_reader);
+            clearPage(p_reader);
         // Written to while it was read: what was read may be neither the old nor the new file.
         if (p_reader->path && !zo_buffered_file_unchanged(p_reader->stream, p_reader->identity))
             fz_throw(ctx, FZ_ERROR_GENERIC, "the file changed while it was read");
@@ -187,7 +188,7 @@ int FPDF_ZoTextReaderLoadPage(FPDF_ZOTEXTREADER p_reader, int p_index)
     }
     fz_catch(ctx)
     {
-        clearPage(ctx, p_reader);
+        clearPage(p_reader);
         // A damaged page fails alone; a file that cannot be opened or changed fails them all.
         if (!p_reader->document.pdf || (p_reader->path && !zo_buffered_file_unchanged(p_reader->stream, p_reader->identity)))
             p_reader->failed = true;
@@ -230,7 +231,7 @@ void FPDF_ZoCloseTextReader(FPDF_ZOTEXTREADER p_reader)
     // before the context existed came from the engine's.
     fz_context *ctx = p_reader->ctx;
     if (ctx) {
-        clearPage(ctx, p_reader);
+        fz_free(ctx, p_reader->page.chars);
         zo_type3_bounds_free(ctx, &p_reader->document);
         fz_try(ctx)
         {
