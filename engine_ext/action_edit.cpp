@@ -626,6 +626,13 @@ FPDF_BOOL FPDFAction_SetJavaScript(FPDF_ACTION p_action, FPDF_WIDESTRING p_scrip
 {
     if (!p_action)
         return 0;
+    // A leading byte-order mark says how the bytes are ordered; it is not part of the script,
+    // and kept it would become a character at the script's start in the file.
+    const auto *bytes = reinterpret_cast<const unsigned char *>(p_script);
+    if (p_script && p_length >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+        ++p_script;
+        p_length -= 2;
+    }
     return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_BOOL {
         startActionWith(ctx, zo_obj(p_action), "JavaScript", PDF_NAME(JS),
                         zo_new_text_string(ctx, p_script, p_length));

@@ -56,7 +56,7 @@ FPDF_BOOL FPDFAction_SetRemoteGoTo(FPDF_ACTION p_action, const char *p_file, uns
 // `N` = a name made of the bytes (UTF-8). 0, changing nothing, for no bytes or bytes that
 // hold a zero byte, which no name can.
 FPDF_BOOL FPDFAction_SetNamed(FPDF_ACTION p_action, const char *p_name, unsigned long p_length);
-// p_script is UTF-16LE of p_length bytes.
+// p_script is UTF-16LE of p_length bytes; a leading byte-order mark is not stored.
 FPDF_BOOL FPDFAction_SetJavaScript(FPDF_ACTION p_action, FPDF_WIDESTRING p_script, unsigned long p_length);
 // With a list: `Flags` = p_exclude (0 or 1) and `Fields` from the widgets, each written as
 // its full field name (p_byName[i] non-zero) or as a reference to the widget. 0 without
