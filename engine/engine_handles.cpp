@@ -1,5 +1,5 @@
-// Annotation handles: made unique for the document's lifetime and checked for staleness
-// before every use.
+// Annotation, action and destination handles: made unique for the document's lifetime and
+// checked for staleness before every use.
 #include "engine/engine_internal.h"
 
 #include <cstdint>
@@ -9,6 +9,10 @@ namespace {
 // Direct dictionaries are searched this deep below their object: a page's `Annots` array
 // and the annotations in it.
 constexpr int DirectSearchDepth = 2;
+// Actions and destinations lie deeper: in an annotation's `AA`, down a `Next` chain of direct
+// dictionaries (one or two levels each), in the leaves of a name tree. Deeper than any chain
+// the program reads (64 levels) in arrays; what lies deeper still counts as gone.
+constexpr int TargetSearchDepth = 2 + 2 * 64 + 2;
 
 bool holdsDirectly(fz_context *p_ctx, pdf_obj *p_container, pdf_obj *p_dict, int p_depth)
 {
@@ -236,6 +240,11 @@ void zo_handles_free_relocations(fz_context *p_ctx, ZoEngineDocument *p_document
 
 bool zo_object_is_live(fz_context *p_ctx, pdf_obj *p_dict)
 {
+    return zo_object_is_live_within(p_ctx, p_dict, DirectSearchDepth);
+}
+
+bool zo_object_is_live_within(fz_context *p_ctx, pdf_obj *p_dict, int p_depth)
+{
     if (!p_dict || pdf_is_indirect(p_ctx, p_dict))
         return false;
     const ZoEngineDocument *document = zo_document_of_object(p_ctx, p_dict);
@@ -247,35 +256,73 @@ bool zo_object_is_live(fz_context *p_ctx, pdf_obj *p_dict)
     const pdf_xref_entry *entry = pdf_get_xref_entry(p_ctx, document->pdf, number);
     if (!entry || !entry->obj)
         return false;
-    return entry->obj == p_dict || holdsDirectly(p_ctx, entry->obj, p_dict, DirectSearchDepth);
+    return entry->obj == p_dict || holdsDirectly(p_ctx, entry->obj, p_dict, p_depth);
 }
+
+namespace {
+
+// The handle for an object of an open document (resolved first), kept by the document until
+// it closes; null for null or an object outside every open document.
+pdf_obj *keptHandle(fz_context *p_ctx, pdf_obj *p_obj)
+{
+    pdf_obj *obj = pdf_resolve_indirect_chain(p_ctx, p_obj);
+    if (!obj)
+        return nullptr;
+    ZoEngineDocument *document = zo_document_of_object(p_ctx, obj);
+    if (!document)
+        return nullptr;
+    if (ZoRelocatedHandle *relocation = relocationToCurrent(document, obj))
+        return relocation->handle;
+    if (zo_object_set_insert(p_ctx, &document->keptHandles, obj))
+        pdf_keep_obj(p_ctx, obj);
+    return obj;
+}
+
+// The object a handle names now; throws when it left the document.
+pdf_obj *liveObject(pdf_obj *p_handle, int p_depth, const char *p_what)
+{
+    fz_context *ctx = zo_engine_context();
+    if (zo_object_is_live_within(ctx, p_handle, p_depth))
+        return p_handle;
+    // A handle's object stays kept until its document closes, so it can still be asked which
+    // document it came from. Handles made before keeping (plain object pointers) are only
+    // ever live ones.
+    ZoEngineDocument *document = p_handle ? zo_document_of_object(ctx, p_handle) : nullptr;
+    ZoRelocatedHandle *relocation = document ? relocationOfHandle(document, p_handle) : nullptr;
+    if (!relocation || !zo_object_is_live_within(ctx, relocation->current, p_depth))
+        fz_throw(ctx, FZ_ERROR_GENERIC, "the %s handle names an object that left the document", p_what);
+    return relocation->current;
+}
+
+} // namespace
 
 ZoEngineAnnotationObject *zo_annotation_handle(fz_context *p_ctx, pdf_obj *p_annot)
 {
-    pdf_obj *annot = pdf_resolve_indirect_chain(p_ctx, p_annot);
-    if (!annot)
-        return nullptr;
-    ZoEngineDocument *document = zo_document_of_object(p_ctx, annot);
-    if (!document)
-        return nullptr;
-    if (ZoRelocatedHandle *relocation = relocationToCurrent(document, annot))
-        return reinterpret_cast<ZoEngineAnnotationObject *>(relocation->handle);
-    if (zo_object_set_insert(p_ctx, &document->keptHandles, annot))
-        pdf_keep_obj(p_ctx, annot);
-    return reinterpret_cast<ZoEngineAnnotationObject *>(annot);
+    return reinterpret_cast<ZoEngineAnnotationObject *>(keptHandle(p_ctx, p_annot));
+}
+
+ZoEngineActionObject *zo_action_handle(fz_context *p_ctx, pdf_obj *p_action)
+{
+    pdf_obj *action = pdf_resolve_indirect_chain(p_ctx, p_action);
+    return pdf_is_dict(p_ctx, action) ? reinterpret_cast<ZoEngineActionObject *>(keptHandle(p_ctx, action)) : nullptr;
+}
+
+ZoEngineDestObject *zo_dest_handle(fz_context *p_ctx, pdf_obj *p_dest)
+{
+    return reinterpret_cast<ZoEngineDestObject *>(keptHandle(p_ctx, p_dest));
 }
 
 pdf_obj *zo_obj(ZoEngineAnnotationObject *p_annot)
 {
-    fz_context *ctx = zo_engine_context();
-    pdf_obj *annot = reinterpret_cast<pdf_obj *>(p_annot);
-    if (zo_object_is_live(ctx, annot))
-        return annot;
-    // A handle's dictionary stays kept until its document closes, so it can still be asked
-    // which document it came from.
-    ZoEngineDocument *document = annot ? zo_document_of_object(ctx, annot) : nullptr;
-    ZoRelocatedHandle *relocation = document ? relocationOfHandle(document, annot) : nullptr;
-    if (!relocation || !zo_object_is_live(ctx, relocation->current))
-        fz_throw(ctx, FZ_ERROR_GENERIC, "the annotation handle names an annotation that was removed");
-    return relocation->current;
+    return liveObject(reinterpret_cast<pdf_obj *>(p_annot), DirectSearchDepth, "annotation");
+}
+
+pdf_obj *zo_obj(ZoEngineActionObject *p_action)
+{
+    return liveObject(reinterpret_cast<pdf_obj *>(p_action), TargetSearchDepth, "action");
+}
+
+pdf_obj *zo_obj(ZoEngineDestObject *p_dest)
+{
+    return liveObject(reinterpret_cast<pdf_obj *>(p_dest), TargetSearchDepth, "destination");
 }

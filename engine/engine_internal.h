@@ -170,10 +170,25 @@ pdf_obj *zo_obj(ZoEngineAnnotationObject *p_annot);
 // Throws.
 ZoEngineAnnotationObject *zo_annotation_handle(fz_context *p_ctx, pdf_obj *p_annot);
 
+// Action (FPDF_ACTION) and destination (FPDF_DEST) handles are made and read the same way:
+// a setter that replaces a bookmark's or link's action, or the removal of a backed-up one,
+// leaves a handle to the old action stale, and every use of it fails instead of reading
+// freed memory. Direct objects are searched deeper for them (zo_object_is_live_within).
+struct ZoEngineActionObject;
+struct ZoEngineDestObject;
+pdf_obj *zo_obj(ZoEngineActionObject *p_action);
+pdf_obj *zo_obj(ZoEngineDestObject *p_dest);
+// Null unless p_action resolves to a dictionary of an open document. Throws.
+ZoEngineActionObject *zo_action_handle(fz_context *p_ctx, pdf_obj *p_action);
+// Null unless p_dest resolves to an object of an open document. Throws.
+ZoEngineDestObject *zo_dest_handle(fz_context *p_ctx, pdf_obj *p_dest);
+
 // Whether p_dict is still part of its open document: it is the object in its number's
 // cross-reference entry, or a direct dictionary inside that object (at most two levels
 // down, as a direct annotation in a page's `Annots`).
 bool zo_object_is_live(fz_context *p_ctx, pdf_obj *p_dict);
+// The same, searching direct objects up to p_depth levels down.
+bool zo_object_is_live_within(fz_context *p_ctx, pdf_obj *p_dict, int p_depth);
 
 // When MuPDF synthesises a display-only appearance during a page load, it moves the
 // annotation's dictionary into its local cross-reference table and puts a deep copy into

@@ -174,7 +174,7 @@ FPDF_DEST FPDFAction_GetDest(FPDF_DOCUMENT p_document, FPDF_ACTION p_action)
     if (!p_document || !p_action)
         return nullptr;
     return zo_engine_call<FPDF_DEST>(nullptr, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_DEST {
-        return reinterpret_cast<FPDF_DEST>(zo_action_destination(ctx, p_document->pdf, zo_obj(p_action)));
+        return zo_dest_handle(ctx, zo_action_destination(ctx, p_document->pdf, zo_obj(p_action)));
     });
 }
 

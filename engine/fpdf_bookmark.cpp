@@ -77,7 +77,7 @@ FPDF_DEST FPDFBookmark_GetDest(FPDF_DOCUMENT p_document, FPDF_BOOKMARK p_bookmar
     if (!p_document || !p_bookmark)
         return nullptr;
     return zo_engine_call<FPDF_DEST>(nullptr, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_DEST {
-        return reinterpret_cast<FPDF_DEST>(zo_target_destination(ctx, p_document->pdf, zo_obj(p_bookmark)));
+        return zo_dest_handle(ctx, zo_target_destination(ctx, p_document->pdf, zo_obj(p_bookmark)));
     });
 }
 
@@ -86,7 +86,7 @@ FPDF_ACTION FPDFBookmark_GetAction(FPDF_BOOKMARK p_bookmark)
     if (!p_bookmark)
         return nullptr;
     return zo_engine_call<FPDF_ACTION>(nullptr, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_ACTION {
-        return reinterpret_cast<FPDF_ACTION>(dictOrNull(ctx, pdf_dict_get(ctx, zo_obj(p_bookmark), PDF_NAME(A))));
+        return zo_action_handle(ctx, dictOrNull(ctx, pdf_dict_get(ctx, zo_obj(p_bookmark), PDF_NAME(A))));
     });
 }
 

@@ -32,7 +32,7 @@ FPDF_DEST FPDFLink_GetDest(FPDF_DOCUMENT p_document, FPDF_LINK p_link)
     if (!p_document || !p_link)
         return nullptr;
     return zo_engine_call<FPDF_DEST>(nullptr, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_DEST {
-        return reinterpret_cast<FPDF_DEST>(zo_target_destination(ctx, p_document->pdf, zo_obj(p_link)));
+        return zo_dest_handle(ctx, zo_target_destination(ctx, p_document->pdf, zo_obj(p_link)));
     });
 }
 
@@ -42,7 +42,7 @@ FPDF_ACTION FPDFLink_GetAction(FPDF_LINK p_link)
         return nullptr;
     return zo_engine_call<FPDF_ACTION>(nullptr, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_ACTION {
         pdf_obj *action = pdf_resolve_indirect_chain(ctx, pdf_dict_get(ctx, zo_obj(p_link), PDF_NAME(A)));
-        return reinterpret_cast<FPDF_ACTION>(pdf_is_dict(ctx, action) ? action : nullptr);
+        return pdf_is_dict(ctx, action) ? zo_action_handle(ctx, action) : nullptr;
     });
 }
 

@@ -213,7 +213,10 @@ void runOne(FPDF_FORMHANDLE p_form, pdf_obj *p_action, const ZoScriptEvent &p_ev
     FPDF_FORMFILLINFO *info = p_form->info;
     ZoEngineDocument *document = p_form->document;
     ActionRequest request;
+    FPDF_ACTION action = nullptr;
     zo_engine_run(FPDF_ERR_UNKNOWN, [&](fz_context *ctx) {
+        // The host's callbacks receive a checked handle, as every reader of actions does.
+        action = zo_action_handle(ctx, p_action);
         request.kind = kindOf(ctx, p_action);
         switch (request.kind) {
         case Kind::Uri: {
@@ -251,7 +254,6 @@ void runOne(FPDF_FORMHANDLE p_form, pdf_obj *p_action, const ZoScriptEvent &p_ev
         zo_form_note_change(p_form);
     }
 
-    FPDF_ACTION action = reinterpret_cast<FPDF_ACTION>(p_action);
     switch (request.kind) {
     case Kind::GoTo:
         if (info->FFI_ExecuteGoToAction)

@@ -170,8 +170,9 @@ FPDF_DEST FPDF_GetNamedDestByName(FPDF_DOCUMENT p_document, FPDF_BYTESTRING p_na
     if (!p_document || !p_name)
         return nullptr;
     return zo_engine_call<FPDF_DEST>(nullptr, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_DEST {
-        return reinterpret_cast<FPDF_DEST>(zo_lookup_named_destination(
-            ctx, p_document->pdf, reinterpret_cast<const unsigned char *>(p_name), std::strlen(p_name)));
+        return zo_dest_handle(ctx, zo_lookup_named_destination(ctx, p_document->pdf,
+                                                               reinterpret_cast<const unsigned char *>(p_name),
+                                                               std::strlen(p_name)));
     });
 }
 
@@ -213,7 +214,7 @@ FPDF_DEST FPDF_GetNamedDest(FPDF_DOCUMENT p_document, int p_index, void *p_buffe
         } else {
             *p_length = -1;
         }
-        return reinterpret_cast<FPDF_DEST>(destination);
+        return zo_dest_handle(ctx, destination);
     });
 }
 

@@ -2,10 +2,12 @@
 // supported kind, field lists of reset-form and submit-form actions, and the destination of
 // go-to actions.
 //
-// A field list names fields by full name (a text string) or by reference to a widget.
-// Reading resolves a name to every terminal field at or under it: the field's own widget
-// dictionary, or, for a field whose widgets are kids (radio groups, fields shown on several
-// pages), its first widget, which writes back as the same name.
+// A field list names fields by full name (a text string) or by reference to a field.
+// Reading resolves a name, or a reference to a field that is not its own widget, to every
+// terminal field at or under it: the field's own widget dictionary, or, for a field whose
+// widgets are kids (radio groups, fields shown on several pages), its first widget, which
+// writes back as the same field. Writing a widget by reference refers to its terminal
+// field, once per field.
 #include "engine/engine_conventions.h"
 #include "engine/engine_destinations.h"
 #include "engine/engine_internal.h"
@@ -235,11 +237,25 @@ pdf_obj *newTextStringFromUnits(fz_context *p_ctx, const Units *p_units)
     return string;
 }
 
+// The terminal field a widget belongs to: the widget itself when it is its field's own
+// dictionary (it carries the name, or has no parent), else the parent whose kids are its
+// widgets. Readers reset and submit fields, so a reference must name the field, not a kid.
+pdf_obj *terminalFieldOf(fz_context *p_ctx, pdf_obj *p_widget)
+{
+    pdf_obj *parent = pdf_resolve_indirect_chain(p_ctx, pdf_dict_get(p_ctx, p_widget, PDF_NAME(Parent)));
+    if (pdf_dict_get(p_ctx, p_widget, PDF_NAME(T)) || !pdf_is_dict(p_ctx, parent))
+        return p_widget;
+    return parent;
+}
+
 void writeFieldList(fz_context *p_ctx, pdf_document *p_document, pdf_obj *p_action, FPDF_ZOACROFORMFIELD *p_widgets,
                     int p_count, const int *p_byName)
 {
     pdf_obj *fields = pdf_dict_put_array(p_ctx, p_action, PDF_NAME(Fields), p_count > 0 ? p_count : 1);
     Units name = {};
+    // The fields referred to so far: two widgets of one field give one reference.
+    ZoObjectSet referenced = {};
+    fz_var(referenced);
     fz_try(p_ctx)
     {
         for (int i = 0; i < p_count; ++i) {
@@ -252,8 +268,11 @@ void writeFieldList(fz_context *p_ctx, pdf_document *p_document, pdf_obj *p_acti
                 if (name.length > 0)
                     pdf_array_push_drop(p_ctx, fields, newTextStringFromUnits(p_ctx, &name));
             } else {
-                // A direct widget dictionary cannot be referred to.
-                pdf_obj *reference = zo_new_reference(p_ctx, p_document, widget);
+                pdf_obj *field = terminalFieldOf(p_ctx, widget);
+                if (!zo_object_set_insert(p_ctx, &referenced, field))
+                    continue;
+                // A direct field dictionary cannot be referred to.
+                pdf_obj *reference = zo_new_reference(p_ctx, p_document, field);
                 if (reference)
                     pdf_array_push_drop(p_ctx, fields, reference);
             }
@@ -262,6 +281,7 @@ void writeFieldList(fz_context *p_ctx, pdf_document *p_document, pdf_obj *p_acti
     fz_always(p_ctx)
     {
         unitsFree(p_ctx, &name);
+        zo_object_set_free(p_ctx, &referenced);
     }
     fz_catch(p_ctx)
     {
@@ -303,9 +323,10 @@ bool nameMatches(const Units *p_full, const Units *p_query)
 }
 
 // Visits the field tree below p_node in order, taking the widget of every terminal field
-// whose full name matches p_query. p_name holds the full name of p_node's parent.
+// whose full name matches p_query (every one for a null query), with the by-name flag.
+// p_name holds the full name of p_node's parent.
 void takeFieldsNamed(fz_context *p_ctx, FieldListRead *p_read, pdf_obj *p_node, const Units *p_query, Units *p_name,
-                     int p_depth)
+                     int p_depth, int p_byName = 1)
 {
     pdf_obj *node = pdf_resolve_indirect_chain(p_ctx, p_node);
     if (!pdf_is_dict(p_ctx, node) || p_depth > FieldTreeMaxDepth ||
@@ -327,15 +348,15 @@ void takeFieldsNamed(fz_context *p_ctx, FieldListRead *p_read, pdf_obj *p_node, 
                               (pdf_dict_get(p_ctx, firstKid, PDF_NAME(T)) || pdf_dict_get(p_ctx, firstKid, PDF_NAME(Kids)));
     if (hasFieldKids) {
         for (int i = 0; i < kidCount; ++i)
-            takeFieldsNamed(p_ctx, p_read, pdf_array_get(p_ctx, kids, i), p_query, p_name, p_depth + 1);
-    } else if (nameMatches(p_name, p_query)) {
+            takeFieldsNamed(p_ctx, p_read, pdf_array_get(p_ctx, kids, i), p_query, p_name, p_depth + 1, p_byName);
+    } else if (!p_query || nameMatches(p_name, p_query)) {
         if (isWidget(p_ctx, node)) {
-            take(p_ctx, p_read, node, 1);
+            take(p_ctx, p_read, node, p_byName);
         } else {
             for (int i = 0; i < kidCount; ++i) {
                 pdf_obj *kid = pdf_resolve_indirect_chain(p_ctx, pdf_array_get(p_ctx, kids, i));
                 if (pdf_is_dict(p_ctx, kid) && isWidget(p_ctx, kid)) {
-                    take(p_ctx, p_read, kid, 1);
+                    take(p_ctx, p_read, kid, p_byName);
                     break;
                 }
             }
@@ -396,8 +417,29 @@ void readFieldList(fz_context *p_ctx, pdf_document *p_document, pdf_obj *p_actio
             pdf_obj *entry = pdf_array_get(p_ctx, pdf_resolve_indirect_chain(p_ctx, fields), i);
             if (pdf_is_indirect(p_ctx, entry)) {
                 pdf_obj *target = pdf_resolve_indirect_chain(p_ctx, entry);
-                if (pdf_is_dict(p_ctx, target))
+                if (!pdf_is_dict(p_ctx, target))
+                    continue;
+                if (isWidget(p_ctx, target)) {
                     take(p_ctx, &read, target, 0);
+                } else {
+                    // A field that is not its own widget stands, as its name does, for the
+                    // terminal fields at or under it, each by its (first) widget.
+                    Units name = {};
+                    fz_var(name);
+                    zo_object_set_free(p_ctx, &read.visitedFields);
+                    fz_try(p_ctx)
+                    {
+                        takeFieldsNamed(p_ctx, &read, target, nullptr, &name, 0, 0);
+                    }
+                    fz_always(p_ctx)
+                    {
+                        unitsFree(p_ctx, &name);
+                    }
+                    fz_catch(p_ctx)
+                    {
+                        fz_rethrow(p_ctx);
+                    }
+                }
             } else if (hasText(p_ctx, entry)) {
                 takeNamedEntry(p_ctx, p_document, &read, entry);
             }
@@ -471,7 +513,7 @@ FPDF_ACTION FPDFAction_GetNextAction(FPDF_ACTION p_action, int p_index)
             found = p_index == 0 ? next : nullptr;
         else if (pdf_is_array(ctx, next))
             found = pdf_resolve_indirect_chain(ctx, pdf_array_get(ctx, next, p_index));
-        return reinterpret_cast<FPDF_ACTION>(pdf_is_dict(ctx, found) ? found : nullptr);
+        return pdf_is_dict(ctx, found) ? zo_action_handle(ctx, found) : nullptr;
     });
 }
 

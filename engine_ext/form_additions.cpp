@@ -96,8 +96,10 @@ FPDF_BOOL runObjectScript(FPDF_FORMHANDLE p_form, void *p_owner, FPDF_ACTION p_a
 {
     if (!p_form || !p_form->info || !p_form->state || !p_owner || !p_action || !p_form->info->m_pJsPlatform)
         return 0;
-    pdf_obj *action = zo_obj(p_action);
+    pdf_obj *action = nullptr;
+    // A stale handle fails here, inside the boundary.
     const bool isScript = zo_engine_call(false, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) {
+        action = zo_obj(p_action);
         return pdf_name_eq(ctx, pdf_dict_get(ctx, action, PDF_NAME(S)), PDF_NAME(JavaScript)) != 0;
     });
     if (!isScript)

@@ -59,7 +59,9 @@ FPDF_BOOL FPDFAction_SetNamed(FPDF_ACTION p_action, const char *p_name, unsigned
 // p_script is UTF-16LE of p_length bytes; a leading byte-order mark is not stored.
 FPDF_BOOL FPDFAction_SetJavaScript(FPDF_ACTION p_action, FPDF_WIDESTRING p_script, unsigned long p_length);
 // With a list: `Flags` = p_exclude (0 or 1) and `Fields` from the widgets, each written as
-// its full field name (p_byName[i] non-zero) or as a reference to the widget. 0 without
+// its full field name (p_byName[i] non-zero) or as a reference to the terminal field it
+// belongs to (the widget itself, or the parent whose kids are its widgets; each field once,
+// since other readers reset and submit fields, not kids). 0 without
 // writing when the document or action is null, or a list of p_count > 0 lacks its arrays.
 FPDF_BOOL FPDFAction_SetResetForm(FPDF_DOCUMENT p_document, FPDF_ACTION p_action, FPDF_BOOL p_hasList,
                                   FPDF_BOOL p_exclude, FPDF_ZOACROFORMFIELD *p_widgets, int p_count,
@@ -78,9 +80,10 @@ unsigned long FPDFAction_GetNamedActionName(FPDF_ACTION p_action, void *p_buffer
 unsigned long FPDFAction_GetJavaScript(FPDF_ACTION p_action, void *p_buffer, unsigned long p_bufferLength);
 // The field list of a reset-form action: *p_hasFields (a `Fields` key exists), *p_exclude
 // (`Flags` bit 1), *p_count and, when the arrays are given, the widgets and whether each came
-// by name. A name stands for every terminal field at or under it: the field's own widget
-// dictionary, or its first widget when its widgets are kids. Call once with null arrays to
-// learn the count, then with arrays of that size. 0 for other actions or a null form.
+// by name. A name, or a reference to a field that is not its own widget, stands for every
+// terminal field at or under it: the field's own widget dictionary, or its first widget when
+// its widgets are kids. Call once with null arrays to learn the count, then with arrays of
+// that size. 0 for other actions or a null form.
 FPDF_BOOL FPDFAction_GetResetFormFields(FPDF_FORMHANDLE p_form, FPDF_ACTION p_action, int *p_hasFields,
                                         int *p_exclude, FPDF_ZOACROFORMFIELD *p_widgets, int *p_count,
                                         int *p_byName);

@@ -1,7 +1,9 @@
 // Action editing: kinds, `Next` chains in every form a file may hold them, what each setter
 // writes, field lists of form actions (radio groups included) written and read back,
 // scripts, named actions, and the destination of go-to actions.
+#include "engine/fpdf_doc.h"
 #include "engine_ext/fpdf_zoaction.h"
+#include "engine_ext/fpdf_zobookmark.h"
 #include "engine_ext/fpdf_zodest.h"
 #include "tests/engine/enginetesthelpers.h"
 #include "tests/engine_ext/outlinefixture.h"
@@ -360,9 +362,10 @@ private slots:
         const QVector<int> byName = {1, 1, 1, 1, 0, 0, 1, 1};
         QVERIFY(widgets[5]);
         QVERIFY(FPDFAction_SetResetForm(document.get(), action, 1, 1, widgets.data(), widgets.size(), byName.data()));
-        // The direct widget has no name and cannot be referred to: both of its entries go.
+        // The direct widget has no name and cannot be referred to: both of its entries go. The
+        // radio widget by reference refers to its field, the group.
         QCOMPARE(objectText(action, nullptr),
-                 QStringLiteral("<</Type/Action/S/ResetForm/Flags 1/Fields[(name)(choice)(address.city)6 0 R<FEFF03A9>]>>"));
+                 QStringLiteral("<</Type/Action/S/ResetForm/Flags 1/Fields[(name)(choice)(address.city)5 0 R<FEFF03A9>]>>"));
     }
 
     void readFieldList_data()
@@ -391,8 +394,10 @@ private slots:
                                                     << 0 << QStringList();
         QTest::newRow("same text in another encoding") << QByteArray("<< /S /ResetForm /Fields [<FFFEA903>] >>") << 1 << 0
                                            << QStringList{"11 0 R:1"};
-        QTest::newRow("references in order") << QByteArray("<< /S /ResetForm /Fields [7 0 R 5 0 R] >>") << 1 << 0
-                                             << QStringList{"7 0 R:0", "5 0 R:0"};
+        // A reference to a field that is not its own widget stands for its first widget, as
+        // its name does; one to a parent, for its terminal fields.
+        QTest::newRow("references in order") << QByteArray("<< /S /ResetForm /Fields [7 0 R 5 0 R 8 0 R] >>") << 1
+                                             << 0 << QStringList{"7 0 R:0", "6 0 R:0", "9 0 R:0", "10 0 R:0"};
         QTest::newRow("the first occurrence wins") << QByteArray("<< /S /ResetForm /Fields [(name) 4 0 R 6 0 R (choice)] >>")
                                                    << 1 << 0 << QStringList{"4 0 R:1", "6 0 R:0"};
         QTest::newRow("other entries are skipped")
@@ -430,6 +435,25 @@ private slots:
         QVERIFY(FPDFAction_SetResetForm(document.get(), action, 1, 0, widgets.data(), widgets.size(), byName.data()));
         QCOMPARE(objectText(action, "Fields"), QStringLiteral("[(choice)(name)10 0 R(address.street)]"));
         QCOMPARE(readResetFields(form.handle, action).entries, first.entries);
+    }
+
+    // By reference, each widget stands for its field, once: a radio group's two widgets give
+    // one reference to the group, which reads back as its first widget.
+    void referencesNameFields()
+    {
+        MemoryDocument document = loadMemory(formDocument("<< /S /ResetForm >>"));
+        FormHandle form(document.get());
+        FPDF_ACTION action = actionAt(document, "Root/Test/0");
+        auto widget = [&](const char *p_path) {
+            return static_cast<FPDF_ZOACROFORMFIELD>(ZoEngineTesting_Lookup(document.get(), p_path));
+        };
+        QVector<FPDF_ZOACROFORMFIELD> widgets = {widget("Root/AcroForm/Fields/1/Kids/1"), widget("Root/AcroForm/Fields/0"),
+                                                 widget("Root/AcroForm/Fields/1/Kids/0"),
+                                                 widget("Root/AcroForm/Fields/2/Kids/0")};
+        const QVector<int> byName = {0, 0, 0, 0};
+        QVERIFY(FPDFAction_SetResetForm(document.get(), action, 1, 0, widgets.data(), widgets.size(), byName.data()));
+        QCOMPARE(objectText(action, "Fields"), QStringLiteral("[5 0 R 4 0 R 9 0 R]"));
+        QCOMPARE(readResetFields(form.handle, action).entries, QStringList({"6 0 R:0", "4 0 R:0", "9 0 R:0"}));
     }
 
     void damagedFieldTrees()
@@ -578,6 +602,39 @@ private slots:
         QCOMPARE(objectText(handle, "D"), acceptsDest ? QStringLiteral("[3 0 R/FitH 700]") : before);
         QCOMPARE(FPDFAction_ClearDest(handle), acceptsDest ? 1 : 0);
         QCOMPARE(objectText(handle, "D"), acceptsDest ? QString() : before);
+    }
+
+    // Handles to an action or destination that a setter replaced fail instead of reading
+    // what is gone; handles to what is still there (deep in a chain too) keep working.
+    void replacedTargetsAreStale()
+    {
+        MemoryDocument document = loadMemory(documentWith(
+            "/Test [<< /A << /S /URI /URI (http://old/) /Next << /S /Named /N /A /Next << /S /Named /N /B >> >> >> "
+            "/Dest [PAGE /Fit] >>]"));
+        auto *item = static_cast<FPDF_BOOKMARK>(ZoEngineTesting_Lookup(document.get(), "Root/Test/0"));
+        FPDF_ACTION old = FPDFBookmark_GetAction(item);
+        FPDF_ACTION deep = FPDFAction_GetNextAction(FPDFAction_GetNextAction(old, 0), 0);
+        FPDF_DEST oldDest = FPDFBookmark_GetDest(document.get(), item);
+        QCOMPARE(FPDFAction_GetType(deep), static_cast<unsigned long>(PDFACTION_NAMED));
+        QCOMPARE(FPDFDest_GetDestPageIndex(document.get(), oldDest), 0);
+
+        // The properties panels' way: old action aside, a new one, the old one removed.
+        QVERIFY(FPDFBookmark_BackUpAction(item));
+        QVERIFY(FPDFBookmark_CreateAction(item));
+        FPDF_ACTION fresh = FPDFBookmark_GetAction(item);
+        // Still aside under the backup key: copying from it works.
+        QVERIFY(FPDFAction_CopyContent(fresh, old));
+        QVERIFY(FPDFAction_SetNamed(fresh, "C", 1));
+        QVERIFY(FPDFBookmark_RemoveActionBackup(item));
+        QCOMPARE(FPDFAction_CopyContent(fresh, old), 0);
+        QCOMPARE(FPDFAction_CopyContent(fresh, deep), 0);
+        QCOMPARE(objectText(fresh, nullptr), QStringLiteral("<</Type/Action/S/Named/N/C>>"));
+        QCOMPARE(FPDFAction_GetType(old), static_cast<unsigned long>(PDFACTION_UNSUPPORTED));
+        QCOMPARE(FPDFAction_CountNextActions(old), 0);
+        QVERIFY(!FPDFAction_GetNextAction(old, 0));
+
+        QVERIFY(FPDFBookmark_SetNamedDest(item, "elsewhere", 9));
+        QCOMPARE(FPDFDest_GetDestPageIndex(document.get(), oldDest), -1);
     }
 
     void copyContent()

@@ -378,6 +378,23 @@ private slots:
         QCOMPARE(document.linkAction(0), QByteArray("<</Type/Action/S/GoTo>>"));
     }
 
+    // A wrapper still bound to an action that an edit replaced copies nothing: it must not
+    // read what the document no longer holds.
+    void replacedActionCopiesNothing()
+    {
+        LinkDocument document({"<< /S /URI /URI (http://old/) /Extra (x) /Next << /S /Named /N /NextPage >> >>"});
+        auto old = document.read(0);
+        std::unique_ptr<ZoPDFAction> kept(ZoPDFAction::clone(old->nextAction(0)));
+        std::unique_ptr<ZoPDFAction> replacement(ZoPDFAction::createEmpty(ZoPDFAction::Named));
+        static_cast<ZoPDFNamedAction *>(replacement.get())->setName(QStringLiteral("FirstPage"));
+        document.apply(0, *replacement);
+        old->appendNextAction(kept.release());
+        document.apply(0, *old);
+        // The chain keeps its shape; no action of it copies anything.
+        QCOMPARE(document.linkAction(0), QByteArray("<</Type/Action/Next[<</Type/Action>><</Type/Action>>]>>"));
+        QVERIFY(document.lastSavedPassesQpdf());
+    }
+
     void assignAcrossKinds()
     {
         LinkDocument document({"<< /S /URI /URI (http://a/) /Next << /S /Named /N /NextPage >> >>"});
