@@ -24,9 +24,11 @@ class LinkDocument
 {
 public:
     // p_actions: the `A` entry of one link each (PDF text), in annotation order; the link of
-    // entry i is object linkObject(i). p_objects are added after the links.
+    // entry i is object linkObject(i). p_objects are added after the links. The first page
+    // (object 3) lists the links, then p_moreAnnots; p_morePages are listed after it.
     LinkDocument(const QList<QByteArray> &p_actions, const QList<QByteArray> &p_objects = {},
-                 const QByteArray &p_catalogEntries = QByteArray())
+                 const QByteArray &p_catalogEntries = QByteArray(), const QByteArray &p_moreAnnots = QByteArray(),
+                 const QList<int> &p_morePages = {})
     {
         ZoTestPdfBuilder builder;
         const int page = builder.reserveObject();
@@ -38,8 +40,11 @@ public:
         }
         for (const QByteArray &object : p_objects)
             builder.addObject(object);
-        builder.setObject(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [" + annots + "] >>");
+        builder.setObject(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [" + annots +
+                                    p_moreAnnots + "] >>");
         builder.addKidReference(page);
+        for (int more : p_morePages)
+            builder.addKidReference(more);
         builder.setCatalogEntries(p_catalogEntries);
         path = dir.filePath(QStringLiteral("links.pdf"));
         builder.writeTo(path);
