@@ -41,7 +41,7 @@ struct FormDocument
                     "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [14 0 R 16 0 R] >>",
                     "<< /Type /Annot /Subtype /Widget /Parent 15 0 R /P 13 0 R /Rect [10 700 110 720] >>",
                     "<< /FT /Tx /T (name) /Parent 6 0 R /Kids [5 0 R 14 0 R] >>",
-                    "<< /Type /Annot /Subtype /Widget /FT /Ch /Ff 131072 /T (size) /P 13 0 R /Rect [10 600 110 620] >>",
+                    "<< /Type /Annot /Subtype /Widget /FT /Ch /Ff 393216 /T (size) /P 13 0 R /Rect [10 600 110 620] >>",
                     "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Length 0 >>stream\nendstream"},
                    "/AcroForm << /Fields [6 0 R 7 0 R 8 0 R 12 0 R 16 0 R] >>", "5 0 R 7 0 R 9 0 R 10 0 R 11 0 R 12 0 R",
                    {13})

@@ -267,7 +267,7 @@ private slots:
 
         QTest::newRow("loop of three") << 3 << true << 3 << 3;
         QTest::newRow("action following itself") << 1 << true << 1 << 1;
-        QTest::newRow("100,000 deep") << 100000 << false << ZoPDFAction::MaxChainDepth + 1
+        QTest::newRow("100,000 deep") << 100'000 << false << ZoPDFAction::MaxChainDepth + 1
                                       << ZoPDFAction::MaxChainDepth + 1;
     }
 
