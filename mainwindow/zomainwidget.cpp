@@ -34,6 +34,9 @@
 #include "widgets/misc/zomenu.h"
 #include "widgets/misc/zouiscale.h"
 #include "widgets/ribbon/zocolorpickmenucustomribbontoolbutton.h"
+#include "widgets/ribbon/zocommenticonpickmenuribbontoolbutton.h"
+#include "widgets/ribbon/zocommentlineendingstylepickmenuribbontoolbutton.h"
+#include "widgets/ribbon/zocommentstrokedashpatternpickmenuribbontoolbutton.h"
 #include "widgets/ribbon/zocommentstrokewidthcustomribbonitem.h"
 #include "widgets/ribbon/zoopacitypickmenucustomribbontoolbutton.h"
 #include "widgets/ribbon/zopagenrcustomribbonitem.h"
@@ -164,7 +167,10 @@ enum class RibbonItemKind
     // The style category's pick items, bound to the comment-formatting commands.
     ColorItem,
     OpacityItem,
-    StrokeWidthItem
+    StrokeWidthItem,
+    DashPatternItem,
+    LineEndingItem,
+    NoteIconItem
 };
 
 struct RibbonPlace
@@ -236,6 +242,10 @@ const RibbonPlace ribbonPlaces[] = {
     {"comment", "style", RibbonItemKind::ColorItem, Id::CommentFillColor, ":img/menu/comment_fill_color_none.svg"},
     {"comment", "style", RibbonItemKind::OpacityItem, Id::CommentOpacity},
     {"comment", "style", RibbonItemKind::StrokeWidthItem, Id::CommentStrokeWidth},
+    {"comment", "style", RibbonItemKind::DashPatternItem, Id::CommentDashPattern},
+    {"comment", "style", RibbonItemKind::LineEndingItem, Id::CommentLineStartStyle},
+    {"comment", "style", RibbonItemKind::LineEndingItem, Id::CommentLineEndStyle},
+    {"comment", "style", RibbonItemKind::NoteIconItem, Id::CommentIcon},
 };
 
 // The category "tools", first on every tab.
@@ -308,6 +318,16 @@ ZoRibbonItem *createStyleItem(ZoCommandManager *p_manager, const RibbonPlace &p_
     if (p_place.kind == RibbonItemKind::StrokeWidthItem)
         return new ZoCommentStrokeWidthCustomRibbonItem(nullptr, p_manager);
     const ZoCommandCatalogue::Presentation *look = ZoCommandCatalogue::find(p_place.commandId);
+    if (p_place.kind == RibbonItemKind::DashPatternItem)
+        return new ZoCommentStrokeDashPatternPickMenuRibbonToolButton(nullptr, p_place.commandId, p_manager,
+                                                                      look->iconPath(), look->translatedText(),
+                                                                      look->whatsThis(), {});
+    if (p_place.kind == RibbonItemKind::LineEndingItem)
+        return new ZoCommentLineEndingStylePickMenuRibbonToolButton(nullptr, look->sizes, p_place.commandId, p_manager,
+                                                                    look->iconPath(), look->translatedText(),
+                                                                    look->whatsThis(), 0);
+    if (p_place.kind == RibbonItemKind::NoteIconItem)
+        return new ZoCommentIconPickMenuRibbonToolButton(nullptr, look->sizes, p_manager, 9);
     if (p_place.kind == RibbonItemKind::OpacityItem)
         return new ZoOpacityPickMenuCustomRibbonToolButton(nullptr, look->sizes, p_place.commandId, p_manager,
                                                            look->iconPath(), look->translatedText(), look->whatsThis(),
@@ -373,6 +393,9 @@ ZoRibbonMenu *ZoMainWidget::buildRibbon()
         case RibbonItemKind::ColorItem:
         case RibbonItemKind::OpacityItem:
         case RibbonItemKind::StrokeWidthItem:
+        case RibbonItemKind::DashPatternItem:
+        case RibbonItemKind::LineEndingItem:
+        case RibbonItemKind::NoteIconItem:
             category->content()->addItem(createStyleItem(&rootManager, place));
             break;
         }

@@ -286,6 +286,17 @@ QVector<Entry> buildEntries()
     add(Id::CommentOpacity, QT_TRANSLATE_NOOP("ZoMainWidget", "Opacity"), ":img/menu/comment_opacity.svg")
         .allowedSizes(M)
         .help(QT_TRANSLATE_NOOP("ZoMainWidget", "Set the transparency of selected or to be drawn elements."));
+    add(Id::CommentDashPattern, QT_TRANSLATE_NOOP("ZoMainWidget", "Stroke style"), ":img/menu/comment_dashpattern.svg")
+        .allowedSizes(M)
+        .help(QT_TRANSLATE_NOOP("ZoMainWidget", "Choose a line style for selected or to be drawn elements."));
+    add(Id::CommentLineStartStyle, QT_TRANSLATE_NOOP("ZoMainWidget", "Line start"), ":img/menu/comment_lineend.svg")
+        .allowedSizes(S | M)
+        .help(QT_TRANSLATE_NOOP("ZoMainWidget",
+                                "Choose a line start decoration style for selected or to be drawn elements."));
+    add(Id::CommentLineEndStyle, QT_TRANSLATE_NOOP("ZoMainWidget", "Line end"), ":img/menu/comment_lineend.svg")
+        .allowedSizes(S | M)
+        .help(QT_TRANSLATE_NOOP("ZoMainWidget",
+                                "Choose a line end decoration style for selected or to be drawn elements."));
 
     // The rotate button's menu; the button itself shows the first entry under its own text.
     add(Id::RotateCounterClockwise, QT_TRANSLATE_NOOP("ZoMainWidget", "Rotate left"), ":img/menu/view_rotate_left.svg")
@@ -380,6 +391,13 @@ QVector<Entry> buildEntries()
         .allowedSizes(M)
         .help(QT_TRANSLATE_NOOP("ZoCommentStrokeWidthCustomRibbonItem",
                                 "Set line width for selected or to be drawn elements."));
+
+    // The note-icon button shows the chosen icon; this is its icon before any choice.
+    context = "ZoCommentIconPickMenuRibbonToolButton";
+    add(Id::CommentIcon, QT_TRANSLATE_NOOP("ZoCommentIconPickMenuRibbonToolButton", "Icon"),
+        ":img/text_annot/note.svg")
+        .allowedSizes(S | M)
+        .help(QT_TRANSLATE_NOOP("ZoCommentIconPickMenuRibbonToolButton", "Choose an icon for text notes."));
 
     // The search item's actions.
     context = "ZoSearchTextCustomRibbonToolButton";

@@ -11,11 +11,14 @@
 
 namespace ZoCommandDataValue {
 
-inline void readInt(const QVariantHash &p_data, const QString &p_key, int *p_value)
+// True when the value was there and taken.
+inline bool readInt(const QVariantHash &p_data, const QString &p_key, int *p_value)
 {
     const QVariant value = p_data.value(p_key);
-    if (value.isValid() && value.type() == QVariant::Int)
-        *p_value = value.toInt();
+    if (!value.isValid() || value.type() != QVariant::Int)
+        return false;
+    *p_value = value.toInt();
+    return true;
 }
 
 inline void readDouble(const QVariantHash &p_data, const QString &p_key, double *p_value)

@@ -1,7 +1,7 @@
 // The Comment tab's "style" category in the main window with a document open, on a real X
-// server: its four items drawn and showing the view's comment formatting, a stroke colour
-// picked from the open colour menu reaching the formatting and tinting the button, and the
-// opacity popup drawn open.
+// server: its items drawn and showing the view's comment formatting, a stroke colour picked
+// from the open colour menu reaching the formatting and tinting the button, the opacity
+// popup, the dash-pattern menu with its samples and the note-icon menu drawn open.
 #include "app/commands/zocommandids.h"
 #include "app/commands/zocommandmanager.h"
 #include "app/zoapplication.h"
@@ -21,6 +21,9 @@
 #include "widgets/misc/zoslider.h"
 #include "widgets/ribbon/zocolorpickmenu.h"
 #include "widgets/ribbon/zocolorpickmenucustomribbontoolbutton.h"
+#include "widgets/ribbon/zocommenticonpickmenuribbontoolbutton.h"
+#include "widgets/ribbon/zocommentlineendingstylepickmenuribbontoolbutton.h"
+#include "widgets/ribbon/zocommentstrokedashpatternpickmenuribbontoolbutton.h"
 #include "widgets/ribbon/zocommentstrokewidthcustomribbonitem.h"
 #include "widgets/ribbon/zoopacitypickmenu.h"
 #include "widgets/ribbon/zoopacitypickmenucustomribbontoolbutton.h"
@@ -35,6 +38,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -157,6 +161,13 @@ private slots:
         values.fillOpacityApplies = true;
         values.strokeWidth = 0.3;
         values.strokeWidthApplies = true;
+        values.dashPattern = {5, 5};
+        values.dashPatternApplies = true;
+        values.lineStartStyle = 3;
+        values.lineStartStyleApplies = true;
+        values.lineEndStyleApplies = true;
+        values.icon = 13;
+        values.iconApplies = true;
         formatting->setValues(values);
         view->updateCommentFormattingActions();
 
@@ -175,12 +186,24 @@ private slots:
         ZoRibbonCategory *category = styleCategory();
         QCOMPARE(category->caption()->text(), QStringLiteral("Style"));
         const QList<ZoRibbonItem *> items = category->content()->itemList();
-        QCOMPARE(items.size(), 4);
+        QCOMPARE(items.size(), 8);
         auto *stroke = styleItem<ZoColorPickMenuCustomRibbonToolButton>(0);
         auto *fill = styleItem<ZoColorPickMenuCustomRibbonToolButton>(1);
         auto *opacity = styleItem<ZoOpacityPickMenuCustomRibbonToolButton>(2);
         auto *width = styleItem<ZoCommentStrokeWidthCustomRibbonItem>(3);
-        QVERIFY(stroke && fill && opacity && width);
+        auto *dash = styleItem<ZoCommentStrokeDashPatternPickMenuRibbonToolButton>(4);
+        auto *lineStart = styleItem<ZoCommentLineEndingStylePickMenuRibbonToolButton>(5);
+        auto *lineEnd = styleItem<ZoCommentLineEndingStylePickMenuRibbonToolButton>(6);
+        auto *icon = styleItem<ZoCommentIconPickMenuRibbonToolButton>(7);
+        QVERIFY(stroke && fill && opacity && width && dash && lineStart && lineEnd && icon);
+        QCOMPARE(dash->text(), QStringLiteral("Stroke style"));
+        QCOMPARE(lineStart->text(), QStringLiteral("Line start"));
+        QCOMPARE(lineEnd->text(), QStringLiteral("Line end"));
+        QCOMPARE(icon->text(), QStringLiteral("Icon"));
+        QTRY_VERIFY(dash->isEnabled() && lineStart->isEnabled() && lineEnd->isEnabled() && icon->isEnabled());
+        QCOMPARE(dash->patternList()->currentRow(), 2);
+        QCOMPARE(lineStart->currentStyle(), 3);
+        QCOMPARE(icon->currentIndex(), 13);
         QCOMPARE(stroke->text(), QStringLiteral("Stroke color"));
         QCOMPARE(fill->text(), QStringLiteral("Fill color"));
         QCOMPARE(opacity->text(), QStringLiteral("Opacity"));
@@ -278,6 +301,76 @@ private slots:
         // The plus step ran the opacity command on the view's formatting.
         QVERIFY(qAbs(formatting->opacity() - 0.65) < 1e-9);
         QCOMPARE(menu->lineEdit()->text(), QStringLiteral("65%"));
+    }
+
+    void dashMenuDrawnOpen()
+    {
+        auto *dash = styleItem<ZoCommentStrokeDashPatternPickMenuRibbonToolButton>(4);
+        QMenu *menu = dash->patternMenu();
+        QListWidget *list = dash->patternList();
+        int samplesDrawn = 0;
+        int dashRuns = 0;
+        int solidRun = 0;
+        whenShown(menu, [&]() {
+            QTest::qWait(200);
+            const QImage screen = grabScreen();
+            saveShot(screen, QStringLiteral("ribbon_dash_menu.png"));
+            for (int row = 0; row < list->count(); ++row) {
+                const QRect rect = list->visualItemRect(list->item(row));
+                const QRect global(list->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+                samplesDrawn += markPixels(screen, global) > 50 ? 1 : 0;
+            }
+            // Along the middle of a sample, black runs: one for the solid line, and for
+            // the 3 pt dashes several of about six pixels per 96 dpi.
+            auto runs = [&](int p_row, int *p_longest) {
+                const QRect rect = list->visualItemRect(list->item(p_row));
+                const QPoint left = list->viewport()->mapToGlobal(QPoint(rect.left(), rect.center().y()));
+                int count = 0;
+                bool inside = false;
+                int length = 0;
+                for (int x = left.x(); x < left.x() + rect.width(); ++x) {
+                    const bool dark = qGray(screen.pixel(x, left.y())) < 60;
+                    length = dark ? length + 1 : 0;
+                    if (p_longest)
+                        *p_longest = qMax(*p_longest, length);
+                    count += dark && !inside ? 1 : 0;
+                    inside = dark;
+                }
+                return count;
+            };
+            dashRuns = runs(1, nullptr);
+            runs(0, &solidRun);
+            menu->close();
+        });
+        QTest::mouseClick(dash, Qt::LeftButton);
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(samplesDrawn, 8);
+        QVERIFY2(dashRuns >= 5, qPrintable(QString::number(dashRuns)));
+        QVERIFY(solidRun >= list->width() / 2);
+    }
+
+    void noteIconMenuDrawnOpen()
+    {
+        auto *icon = styleItem<ZoCommentIconPickMenuRibbonToolButton>(7);
+        QMenu *menu = icon->iconMenu();
+        QAction *star = menu->actions().at(13);
+        bool drawnOpen = false;
+        whenShown(menu, [&]() {
+            QTest::qWait(200);
+            const QImage screen = grabScreen();
+            saveShot(screen, QStringLiteral("ribbon_note_icon_menu.png"));
+            const QRect rect = menu->actionGeometry(star);
+            drawnOpen =
+                star->isChecked() && markPixels(screen, QRect(menu->mapToGlobal(rect.topLeft()), rect.size())) > 30;
+            // A pick runs the command on the view's formatting.
+            menu->actions().at(7)->trigger();
+            menu->close();
+        });
+        QTest::mouseClick(icon, Qt::LeftButton);
+        QTRY_VERIFY(!menu->isVisible());
+        QVERIFY(drawnOpen);
+        QTRY_COMPARE(formatting->icon(), 7);
+        QTRY_COMPARE(icon->currentIndex(), 7);
     }
 };
 

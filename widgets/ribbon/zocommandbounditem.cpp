@@ -3,7 +3,9 @@
 
 #include "app/commands/zocommandaction.h"
 #include "app/commands/zocommandmanager.h"
+#include "app/zoiconloader.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 #include <QToolButton>
 
@@ -48,6 +50,28 @@ void runWith(ZoCommandAction *p_action, const QVariantHash &p_data, bool p_repla
             p_action->setCustomDataValue(it.key(), it.value());
     }
     p_action->trigger();
+}
+
+void addIndexEntries(QMenu *p_menu, const char *p_context, const IndexEntry *p_entries, int p_count)
+{
+    for (int index = 0; index < p_count; ++index) {
+        QAction *entry = p_menu->addAction(loadIcon(QString::fromLatin1(p_entries[index].iconPath)),
+                                           QCoreApplication::translate(p_context, p_entries[index].text));
+        entry->setCheckable(true);
+        entry->setData(index);
+    }
+}
+
+QAction *checkIndex(QMenu *p_menu, int p_index)
+{
+    QAction *checked = nullptr;
+    for (QAction *entry : p_menu->actions()) {
+        const bool match = entry->data().toInt() == p_index && entry->data().isValid();
+        entry->setChecked(match);
+        if (match)
+            checked = entry;
+    }
+    return checked;
 }
 
 } // namespace ZoCommandBoundItem

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariantHash>
 
+class QAction;
 class QIcon;
 class QMenu;
 class QObject;
@@ -41,5 +42,20 @@ ZoCommandAction *findAction(const QObject *p_holder);
 // A pick: p_data replaces the action's custom data (p_replace) or is written over it, and
 // the action is triggered, which runs the command with that data. Nothing without an action.
 void runWith(ZoCommandAction *p_action, const QVariantHash &p_data, bool p_replace);
+
+// One entry of a menu that picks an index: its text (translated in the menu's context)
+// and image.
+struct IndexEntry
+{
+    const char *text;
+    const char *iconPath;
+};
+
+// The entries in order, checkable, each with its position as its data.
+void addIndexEntries(QMenu *p_menu, const char *p_context, const IndexEntry *p_entries, int p_count);
+
+// Checks exactly the entry whose data is p_index and returns it; none (null) when the index
+// is out of range.
+QAction *checkIndex(QMenu *p_menu, int p_index);
 
 } // namespace ZoCommandBoundItem
