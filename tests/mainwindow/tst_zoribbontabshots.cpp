@@ -56,13 +56,15 @@ constexpr ZoCommandId JumpToPage = ZoCommandIds::JumpToPage;
 constexpr ZoCommandId RotateRight = ZoCommandIds::RotateClockwise;
 
 // Dark enough to be an icon's line or a letter, not the ribbon's light background.
-int markPixels(const QImage &p_image, const QRect &p_rect)
+// A greyed item is drawn paler: its marks are whatever stands out from the light
+// background at all.
+int markPixels(const QImage &p_image, const QRect &p_rect, int p_threshold = 170)
 {
     int count = 0;
     const QRect area = p_rect.intersected(p_image.rect());
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            count += qGray(p_image.pixel(x, y)) < 170 ? 1 : 0;
+            count += qGray(p_image.pixel(x, y)) < p_threshold ? 1 : 0;
     return count;
 }
 
@@ -124,8 +126,7 @@ private slots:
         QTest::addColumn<QStringList>("categories");
         QTest::newRow("start") << "start"
                                << QStringList{"tools", "bookmark", "snapshot", "blacken", "search", "forms", "help"};
-        QTest::newRow("view") << "view"
-                              << QStringList{"tools", "zoom", "goto", "layout", "split", "assist", "measure"};
+        QTest::newRow("view") << "view" << QStringList{"tools", "zoom", "goto", "layout", "split", "assist", "measure"};
         QTest::newRow("comment") << "comment"
                                  << QStringList{"tools", "text_markup", "pin", "links", "freehand", "shapes", "style"};
     }
@@ -162,7 +163,7 @@ private slots:
                     continue;
                 ++buttons;
                 // No blank button: an icon or text shows on each.
-                QVERIFY2(markPixels(screen, globalRect(widget)) > 30,
+                QVERIFY2(markPixels(screen, globalRect(widget), widget->isEnabled() ? 170 : 215) > 30,
                          qPrintable(category->objectName() + "/" + widget->metaObject()->className()));
                 if (auto *button = qobject_cast<QToolButton *>(widget)) {
                     QVERIFY(!button->icon().isNull());
@@ -281,8 +282,8 @@ private slots:
         ZoMainMenu *menu = mainWidget->mainMenu();
         menu->preselectRecentlyMenu();
         ZoMenu *popup = mainWidget->ribbon()->mainButton()->popup();
-        const QPoint below = mainWidget->ribbon()->mainButton()->mapToGlobal(
-            QPoint(0, mainWidget->ribbon()->mainButton()->height()));
+        const QPoint below =
+            mainWidget->ribbon()->mainButton()->mapToGlobal(QPoint(0, mainWidget->ribbon()->mainButton()->height()));
         popup->popup(below);
         QVERIFY(QTest::qWaitForWindowExposed(popup));
         QList<ZoRibbonMainMenuButton *> entries;

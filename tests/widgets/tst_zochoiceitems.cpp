@@ -1,6 +1,6 @@
 // The ribbon's choosers of one value for the look of comments (note icon, line endings,
-// dash pattern) against probe commands, the dash-pattern variant that reports by signal,
-// and the value choose menu with its command action.
+// dash pattern) and the comment text-format item against probe commands, the dash-pattern
+// variant that reports by signal, and the value choose menu with its command action.
 #include "app/commands/zocommand.h"
 #include "app/commands/zocommandaction.h"
 #include "app/commands/zocommandcontext.h"
@@ -14,6 +14,7 @@
 #include "widgets/misc/zomenu.h"
 #include "widgets/ribbon/zocommenticonpickmenuribbontoolbutton.h"
 #include "widgets/ribbon/zocommentlineendingstylepickmenuribbontoolbutton.h"
+#include "widgets/ribbon/zocommentpopuptextformatcustomribbonitem.h"
 #include "widgets/ribbon/zocommentstrokedashpatternpickmenuribbontoolbutton.h"
 #include "widgets/ribbon/zostrokedashpatternpickmenuwocribbontoolbutton.h"
 #include "widgets/ribbon/zovaluechoosemenu.h"
@@ -21,6 +22,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QFontComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -36,6 +39,8 @@ constexpr ZoCommandId NoteIcon = ZoCommandIds::CommentIcon;
 constexpr ZoCommandId LineStart = ZoCommandIds::CommentLineStartStyle;
 constexpr ZoCommandId DashPattern = ZoCommandIds::CommentDashPattern;
 constexpr ZoCommandId StrokeWidth = ZoCommandIds::CommentStrokeWidth;
+constexpr ZoCommandId TextFont = ZoCommandIds::CommentTextFont;
+constexpr ZoCommandId TextSize = ZoCommandIds::CommentTextSize;
 
 // Keeps the custom data of each run and publishes it, as the formatting commands do.
 class ProbeCommand : public ZoCommand
@@ -329,6 +334,79 @@ private slots:
         button.setDashPatternText("");
         QCOMPARE(button.patternList()->currentRow(), 0);
         QCOMPARE(changes.size(), 2);
+    }
+
+    // ---- comment text format --------------------------------------------------------
+
+    void textSizeShown_data()
+    {
+        QTest::addColumn<double>("size");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("10.5") << 10.5 << "10,50";
+        QTest::newRow("12") << 12.0 << "12";
+        QTest::newRow("0") << 0.0 << "10";
+        QTest::newRow("-3") << -3.0 << "10";
+    }
+
+    void textSizeShown()
+    {
+        QFETCH(double, size);
+        ProbeCommand *command = probe(TextSize);
+        ZoCommentPopupTextFormatCustomRibbonItem item(nullptr, manager.get());
+        manager->refreshCommandActions(false);
+        command->setCustomData({{"size", size}});
+        QTEST(item.sizeBox()->lineEdit()->text(), "shown");
+        // An int is no size.
+        command->setCustomData({{"size", 20}});
+        QTEST(item.sizeBox()->lineEdit()->text(), "shown");
+        QVERIFY(command->runs.isEmpty());
+    }
+
+    void textSizeEntered()
+    {
+        ProbeCommand *command = probe(TextSize);
+        ZoCommentPopupTextFormatCustomRibbonItem item(nullptr, manager.get());
+        manager->refreshCommandActions(false);
+        command->setCustomData({{"size", 12.0}, {"other", 1}});
+        item.show();
+        QTRY_VERIFY(item.sizeBox()->isEnabled());
+        QLineEdit *field = item.sizeBox()->lineEdit();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        // Typing runs nothing; an emptied field left is no size.
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(command->runs.isEmpty());
+        QTest::keyClicks(field, "14,5");
+        QVERIFY(command->runs.isEmpty());
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(command->runs.size(), 1);
+        QCOMPARE(command->runs.last().value("size"), QVariant(14.5));
+        QCOMPARE(command->runs.last().value("other"), QVariant(1));
+        // Leaving the field afterwards is no second entry; letters do not go in.
+        field->clearFocus();
+        QTest::keyClicks(field, "ab");
+        QCOMPARE(field->text(), QStringLiteral("14,50"));
+        QCOMPARE(command->runs.size(), 1);
+    }
+
+    void textFontPublished()
+    {
+        ProbeCommand *command = probe(TextFont);
+        ZoCommentPopupTextFormatCustomRibbonItem item(nullptr, manager.get());
+        manager->refreshCommandActions(false);
+        QVERIFY(item.fontBox()->isEnabled() && !item.sizeBox()->isEnabled());
+        // Debian has no Arial: the box shows the family fontconfig puts in its place, and
+        // that is no choice of the user.
+        command->setCustomData({{"font", "Arial"}});
+        command->setCustomData({{"font", ""}});
+        command->setCustomData({{"font", "DejaVu Serif"}});
+        QCOMPARE(item.fontBox()->currentFont().family(), QStringLiteral("DejaVu Serif"));
+        QVERIFY(command->runs.isEmpty());
+        // A choice runs the command with the chosen family as it stands.
+        item.fontBox()->setCurrentFont(QFont("DejaVu Sans"));
+        QCOMPARE(command->runs.size(), 1);
+        QCOMPARE(command->runs.last().value("font").toString(), QStringLiteral("DejaVu Sans"));
     }
 
     // ---- value choose menu ----------------------------------------------------------
