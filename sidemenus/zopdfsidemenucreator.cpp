@@ -1,6 +1,7 @@
 // Which class serves which panel kind.
 #include "sidemenus/zopdfsidemenucreator.h"
 
+#include "sidemenus/zopdfmeasuretoolsidemenu.h"
 #include "sidemenus/zopdfpagessidemenu.h"
 #include "view/zopdfsidemenu.h"
 
@@ -33,6 +34,8 @@ ZoPDFSideMenu *ZoPDFSideMenuCreator::create(int p_kind, QWidget *p_parent, ZoPDF
     }
     case ZoPDFSideMenu::Pages:
         return new ZoPDFPagesSideMenu(p_parent, p_documentView);
+    case ZoPDFSideMenu::Measure:
+        return new ZoPDFMeasureToolSideMenu(p_parent, p_documentView);
     default:
         // The panels still to come serve their tab as the empty panel of their kind.
         return ZoPDFSideMenuFactory::createEmpty(p_kind, p_parent, p_documentView);

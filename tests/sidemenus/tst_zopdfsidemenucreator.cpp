@@ -3,6 +3,7 @@
 // panel hears the view's change reports except its own.
 #include "app/zoapplication.h"
 #include "pdf/zopdfchangereport.h"
+#include "sidemenus/zopdfmeasuretoolsidemenu.h"
 #include "sidemenus/zopdfsidemenucreator.h"
 #include "tests/support/zotestmain.h"
 #include "tests/view/viewtesthelpers.h"
@@ -94,7 +95,7 @@ private slots:
 
         const QList<QWidget *> tools = fixture.stackPages("tool");
         QCOMPARE(tools.size(), 1);
-        auto *measure = qobject_cast<ZoPDFToolSideMenu *>(tools.first());
+        auto *measure = qobject_cast<ZoPDFMeasureToolSideMenu *>(tools.first());
         QVERIFY(measure);
         QCOMPARE(measure->kind(), int(ZoPDFSideMenu::Measure));
         for (int id : {4, 5, 6})

@@ -1,0 +1,114 @@
+// The measure panel on a real X server at the screen's density: with the area tool active
+// the right menu shows the panel under "Tool menu", its result rows and the conversion
+// inputs drawn whole inside the panel, the published area's text inked in its field.
+#include "app/zoapplication.h"
+#include "interaction/tools/zopdfmeasuretool.h"
+#include "sidemenus/zopdfmeasuretoolsidemenu.h"
+#include "sidemenus/zopdfsidemenucreator.h"
+#include "tests/support/zotestmain.h"
+#include "tests/support/zotestscreen.h"
+#include "tests/view/viewtesthelpers.h"
+#include "widgets/sidemenu/zosidemenu.h"
+#include "widgets/sidemenu/zosidemenutab.h"
+
+#include <QDoubleSpinBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QtTest>
+
+using namespace ZoViewTest;
+using ZoTest::globalRect;
+
+namespace {
+
+class PublishingTool : public ZoPDFMeasureTool
+{
+public:
+    using ZoPDFMeasureTool::ZoPDFMeasureTool;
+    void publishResults(const ZoPDFMeasureResults &p_results) { storeResults(p_results); }
+};
+
+int darkPixels(const QImage &p_screen, const QRect &p_rect)
+{
+    int dark = 0;
+    for (int y = p_rect.top(); y <= p_rect.bottom(); ++y) {
+        for (int x = p_rect.left(); x <= p_rect.right(); ++x)
+            dark += qGray(p_screen.pixel(x, y)) < 110 ? 1 : 0;
+    }
+    return dark;
+}
+
+} // namespace
+
+class TstZoPDFMeasureToolSideMenuShots : public QObject
+{
+    Q_OBJECT
+
+private:
+    ZoPdfTest::EngineScope engine;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(engine.started);
+        QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "runs under Xvfb");
+        QVERIFY(ZoApplication::instance()->initialize(nullptr));
+        ZoPDFSideMenuCreator::install();
+    }
+
+    void panelDrawnWhole()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("pages.pdf"));
+        QVERIFY(ZoTest::writeFile(path, markedPagesPdf(1)));
+        ZoCommandManager root(nullptr);
+        ZoPDFDocumentView view(nullptr, new ZoPDFDocument(path, QString(), nullptr), &root);
+        QVERIFY(view.toolManager()->addTool(new ZoPDFTool(ZoPDFTool::HandTool)));
+        auto *area = new PublishingTool(ZoPDFMeasureTool::AreaTool);
+        QVERIFY(view.toolManager()->addTool(area));
+        view.setGeometry(40, 40, 1200, 900);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.toolManager()->setActiveTool(ZoPDFMeasureTool::AreaTool);
+        ZoPDFMeasureResults results;
+        results.width = 2.54;
+        results.height = 10.0;
+        results.area = 25.4;
+        area->publishResults(results);
+
+        ZoSideMenu *menu = view.rightSideMenu();
+        QCOMPARE(menu->currentTab(), menu->tab(QStringLiteral("tool")));
+        auto *stack = qobject_cast<QStackedWidget *>(menu->tab(QStringLiteral("tool"))->contentWidget());
+        auto *panel = qobject_cast<ZoPDFMeasureToolSideMenu *>(stack->currentWidget());
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->isVisible());
+        QTest::qWait(200);
+        const QImage screen = ZoTest::grabScreen();
+        ZoTest::saveShot(screen, QStringLiteral("measure_panel_%1dpi.png").arg(view.logicalDpiY()));
+
+        // Every shown field and input lies inside the panel's tab, none cut at its edges.
+        const QRect tab = globalRect(menu->tab(QStringLiteral("tool")));
+        const QStringList shown{"resultWidthLineEdit",
+                                "resultHeightLineEdit",
+                                "resultAreaLineEdit",
+                                "scaleConvertFromValueDoubleSpinBox",
+                                "scaleConvertToValueDoubleSpinBox",
+                                "scaleConvertFromUnitComboBox",
+                                "scaleConvertToUnitComboBox"};
+        for (const QString &name : shown) {
+            auto *widget = panel->findChild<QWidget *>(name);
+            QVERIFY2(widget && widget->isVisible(), qPrintable(name));
+            QVERIFY2(tab.contains(globalRect(widget)), qPrintable(name));
+            QVERIFY2(widget->width() >= widget->minimumSizeHint().width(), qPrintable(name));
+        }
+        // The area's text is drawn in its field.
+        auto *areaField = panel->findChild<QLineEdit *>(QStringLiteral("resultAreaLineEdit"));
+        QCOMPARE(areaField->text(), QStringLiteral("25,4000 cm²"));
+        QVERIFY(darkPixels(screen, globalRect(areaField).adjusted(2, 2, -2, -2)) > 20);
+    }
+};
+
+ZO_TEST_MAIN(TstZoPDFMeasureToolSideMenuShots)
+
+#include "tst_zopdfmeasuretoolsidemenushots.moc"
