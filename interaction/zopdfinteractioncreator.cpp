@@ -2,6 +2,7 @@
 #include "interaction/zopdfinteractioncreator.h"
 
 #include "interaction/tools/zopdfhandtool.h"
+#include "interaction/zopdfinteractionmanager.h"
 #include "view/commands/zoviewcommandcatalogue.h"
 #include "view/zopdfinteractionfactory.h"
 
@@ -9,6 +10,9 @@ void ZoPDFInteractionCreator::install()
 {
     ZoPDFInteractionFactory::Creator creator;
     creator.tools = &ZoPDFInteractionCreator::createTools;
+    creator.interactionManager = [](ZoPDFDocumentView *p_documentView) -> ZoPDFInteractionManagerInterface * {
+        return new ZoPDFInteractionManager(p_documentView);
+    };
     ZoPDFInteractionFactory::setCreator(creator);
 }
 

@@ -1,6 +1,6 @@
 // What this layer makes for every document view: its tools (the hand tool, and plain tools
-// for the ids whose tools are not built yet). The program installs it into the view layer's
-// interaction factory at start.
+// for the ids whose tools are not built yet) and its interaction manager. The program
+// installs it into the view layer's interaction factory at start.
 #pragma once
 
 #include "view/zopdftool.h"
