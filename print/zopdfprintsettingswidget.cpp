@@ -78,7 +78,7 @@ QString sizeText(const QSizeF &p_points)
 // "12,50%": the list's own spelling, with a decimal comma.
 QString userScaleText(double p_scale)
 {
-    return numberToText(p_scale * 100.0, 'h', 2).replace(QLatin1Char('.'), QLatin1Char(',')) + QStringLiteral("%");
+    return commaPercentText(p_scale);
 }
 
 // Whole points: paper sizes are named by them, and a fraction would make equal sizes differ.

@@ -300,8 +300,7 @@ QString ZoPDFDestinationEditWidget::lengthToText(double p_points)
 {
     const ZoLengthUnit unit = settingUnit();
     const double value = convertLength(p_points, ZoLengthUnitPoint, unit);
-    return numberToText(value, 'h', 4).replace(QLatin1Char('.'), QLatin1Char(',')) + QLatin1Char(' ') +
-           lengthUnitName(unit);
+    return commaNumberText(value, 4) + QLatin1Char(' ') + lengthUnitName(unit);
 }
 
 double ZoPDFDestinationEditWidget::textToPoints(const QString &p_text)
@@ -322,7 +321,7 @@ double ZoPDFDestinationEditWidget::textToPoints(const QString &p_text)
 
 QString ZoPDFDestinationEditWidget::zoomToText(double p_factor)
 {
-    return numberToText(p_factor * 100.0, 'h', 2).replace(QLatin1Char('.'), QLatin1Char(',')) + QLatin1Char('%');
+    return commaPercentText(p_factor);
 }
 
 double ZoPDFDestinationEditWidget::parseZoomText(const QString &p_text)
