@@ -2,6 +2,7 @@
 #include "interaction/zopdfinteractioncreator.h"
 
 #include "interaction/tools/zopdfhandtool.h"
+#include "interaction/tools/zopdfmeasuretool.h"
 #include "interaction/zopdfinteractionmanager.h"
 #include "view/commands/zoviewcommandcatalogue.h"
 #include "view/zopdfinteractionfactory.h"
@@ -24,6 +25,11 @@ QList<ZoPDFTool *> ZoPDFInteractionCreator::createTools(ZoPDFDocumentView *p_doc
         switch (id) {
         case ZoPDFTool::HandTool:
             made << new ZoPDFHandTool(p_documentView, id);
+            break;
+        case ZoPDFMeasureTool::DistanceTool:
+        case ZoPDFMeasureTool::AnglesTool:
+        case ZoPDFMeasureTool::AreaTool:
+            made << new ZoPDFMeasureTool(ZoPDFMeasureTool::Type(id - ZoPDFMeasureTool::DistanceTool), p_documentView);
             break;
         default:
             made << new ZoPDFTool(id, p_documentView);

@@ -32,8 +32,8 @@ public:
     QString angle1Text() const;
     QString angle2Text() const;
 
-    // The number as the texts write it.
-    static QString numberText(double p_value, int p_decimals);
+    bool operator==(const ZoPDFMeasureResults &p_other) const;
+    bool operator!=(const ZoPDFMeasureResults &p_other) const { return !(*this == p_other); }
 };
 
 Q_DECLARE_METATYPE(ZoPDFMeasureResults)

@@ -42,7 +42,7 @@ struct MeasureFixture
         view = std::make_unique<ZoPDFDocumentView>(nullptr, new ZoPDFDocument(path, QString(), nullptr), &root);
         toolsAdded = tools()->addTool(new ZoPDFTool(ZoPDFTool::HandTool));
         for (ZoPDFToolId id : {4, 5, 6})
-            toolsAdded = tools()->addTool(new PublishingTool(id)) && toolsAdded;
+            toolsAdded = tools()->addTool(new PublishingTool(ZoPDFMeasureTool::Type(id - ZoPDFMeasureTool::DistanceTool))) && toolsAdded;
         view->resize(1000, 700);
         view->show();
         auto *stack = qobject_cast<QStackedWidget *>(menu()->tab(QStringLiteral("tool"))->contentWidget());

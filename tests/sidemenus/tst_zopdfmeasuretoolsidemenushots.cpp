@@ -65,7 +65,7 @@ private slots:
         ZoCommandManager root(nullptr);
         ZoPDFDocumentView view(nullptr, new ZoPDFDocument(path, QString(), nullptr), &root);
         QVERIFY(view.toolManager()->addTool(new ZoPDFTool(ZoPDFTool::HandTool)));
-        auto *area = new PublishingTool(ZoPDFMeasureTool::AreaTool);
+        auto *area = new PublishingTool(ZoPDFMeasureTool::Area);
         QVERIFY(view.toolManager()->addTool(area));
         view.setGeometry(40, 40, 1200, 900);
         view.show();
