@@ -408,6 +408,10 @@ QString ZoApplication::soundPath(int p_index) const
 
 void ZoApplication::playSound(int p_index)
 {
+    if (soundPlayer) {
+        soundPlayer(p_index);
+        return;
+    }
     const QString path = soundPath(p_index);
     if (path.isEmpty())
         return;

@@ -69,6 +69,9 @@ public:
     double dpiScaleFactor() const { return dpiFactor; }
     double inverseDpiScaleFactor() const { return inverseDpiFactor; }
     void playSound(int p_index);
+    // Plays the sounds instead of the audio device while set (tests listen through it);
+    // an empty function gives the device back.
+    void setSoundPlayer(std::function<void(int)> p_player) { soundPlayer = std::move(p_player); }
     QString soundPath(int p_index) const;
     QString userName() const;
     // The name of the account the program runs under: USER, else USERNAME (through the
@@ -195,6 +198,7 @@ private:
     QSharedPointer<QPrinter> lastPrinter;
     QString sounds[SoundCount];
     QSoundEffect *soundEffects[SoundCount] = {};
+    std::function<void(int)> soundPlayer;
     QObject *advertisingObject = nullptr;
     QDateTime startTime;
     // The wall clock jumps with clock changes and time zones; run time is measured on

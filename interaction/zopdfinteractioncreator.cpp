@@ -2,7 +2,10 @@
 #include "interaction/zopdfinteractioncreator.h"
 
 #include "interaction/tools/zopdfhandtool.h"
+#include "interaction/tools/zopdfmagnifywindowtool.h"
 #include "interaction/tools/zopdfmeasuretool.h"
+#include "interaction/tools/zopdfsnapshotviewtoclipboardtool.h"
+#include "interaction/tools/zopdfzoomtoareatool.h"
 #include "interaction/zopdfinteractionmanager.h"
 #include "view/commands/zoviewcommandcatalogue.h"
 #include "view/zopdfinteractionfactory.h"
@@ -30,6 +33,19 @@ QList<ZoPDFTool *> ZoPDFInteractionCreator::createTools(ZoPDFDocumentView *p_doc
         case ZoPDFMeasureTool::AnglesTool:
         case ZoPDFMeasureTool::AreaTool:
             made << new ZoPDFMeasureTool(ZoPDFMeasureTool::Type(id - ZoPDFMeasureTool::DistanceTool), p_documentView);
+            break;
+        case ZoPDFZoomToAreaTool::ToolId:
+            made << new ZoPDFZoomToAreaTool(p_documentView);
+            break;
+        case ZoPDFMagnifyWindowTool::ToolId:
+            made << new ZoPDFMagnifyWindowTool(p_documentView);
+            break;
+        case ZoPDFSnapshotViewToClipboardTool::WholeViewTool:
+        case ZoPDFSnapshotViewToClipboardTool::AreaInViewTool:
+        case ZoPDFSnapshotViewToClipboardTool::AreaOnPageTool:
+            made << new ZoPDFSnapshotViewToClipboardTool(
+                ZoPDFSnapshotViewToClipboardTool::Type(id - ZoPDFSnapshotViewToClipboardTool::WholeViewTool),
+                p_documentView);
             break;
         default:
             made << new ZoPDFTool(id, p_documentView);

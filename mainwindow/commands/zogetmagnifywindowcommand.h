@@ -3,9 +3,7 @@
 
 #include "app/commands/zocommand.h"
 #include "app/commands/zocommandarguments.h"
-#include "app/commands/zocommandresults.h"
-
-class ZoPDFMagnifyWindow;
+#include "view/commands/zogetmagnifywindowresults.h"
 
 class ZoGetMagnifyWindowCommand : public ZoCommand
 {
@@ -15,11 +13,7 @@ public:
     class Arguments : public ZoCommandArguments
     {
     };
-    class Results : public ZoCommandResults
-    {
-    public:
-        ZoPDFMagnifyWindow *magnifyWindow = nullptr;
-    };
+    using Results = ZoGetMagnifyWindowResults;
 
     explicit ZoGetMagnifyWindowCommand(ZoCommandContext *p_context);
     ~ZoGetMagnifyWindowCommand() override;
