@@ -2,6 +2,7 @@
 #include "interaction/zopdfinteractioncreator.h"
 
 #include "interaction/tools/zopdfhandtool.h"
+#include "interaction/tools/zopdflinkrecttool.h"
 #include "interaction/tools/zopdfmagnifywindowtool.h"
 #include "interaction/tools/zopdfmeasuretool.h"
 #include "interaction/tools/zopdfsnapshotviewtoclipboardtool.h"
@@ -46,6 +47,9 @@ QList<ZoPDFTool *> ZoPDFInteractionCreator::createTools(ZoPDFDocumentView *p_doc
             made << new ZoPDFSnapshotViewToClipboardTool(
                 ZoPDFSnapshotViewToClipboardTool::Type(id - ZoPDFSnapshotViewToClipboardTool::WholeViewTool),
                 p_documentView);
+            break;
+        case ZoPDFLinkRectTool::ToolId:
+            made << new ZoPDFLinkRectTool(p_documentView);
             break;
         default:
             made << new ZoPDFTool(id, p_documentView);
