@@ -157,10 +157,15 @@ private slots:
         QVERIFY(!saveEnabled(fixture));
         const QRect redOnScreen = ZoTest::pixelBounds(fixture.grab(), [](QRgb p) { return isRed(QColor(p)); });
         QVERIFY(!redOnScreen.isEmpty());
+        // The view changes of setting the fixture up (the first grab sends the view its size)
+        // are delivered before the click.
+        QTest::qWait(100);
 
         mouse(fixture.view, QEvent::MouseButtonPress, QPointF(100, 100), Qt::LeftButton);
         mouse(fixture.view, QEvent::MouseButtonRelease, QPointF(100, 100), Qt::NoButton);
 
+        // The click itself changes nothing of the view that would drop the snapshot again.
+        QTest::qWait(300);
         const QImage copied = QApplication::clipboard()->image();
         QCOMPARE(copied.size(), fixture.view->viewSize());
         // The pages as they are shown, without the tool's frame.
