@@ -35,6 +35,7 @@
 #include "widgets/misc/zouiscale.h"
 #include "widgets/ribbon/zocolorpickmenucustomribbontoolbutton.h"
 #include "widgets/ribbon/zocommenticonpickmenuribbontoolbutton.h"
+#include "widgets/ribbon/zocommentpopuptextformatcustomribbonitem.h"
 #include "widgets/ribbon/zocommentlineendingstylepickmenuribbontoolbutton.h"
 #include "widgets/ribbon/zocommentstrokedashpatternpickmenuribbontoolbutton.h"
 #include "widgets/ribbon/zocommentstrokewidthcustomribbonitem.h"
@@ -170,7 +171,9 @@ enum class RibbonItemKind
     StrokeWidthItem,
     DashPatternItem,
     LineEndingItem,
-    NoteIconItem
+    NoteIconItem,
+    // The comment pop-up's text format, alone in its category.
+    TextFormatItem
 };
 
 struct RibbonPlace
@@ -246,6 +249,7 @@ const RibbonPlace ribbonPlaces[] = {
     {"comment", "style", RibbonItemKind::LineEndingItem, Id::CommentLineStartStyle},
     {"comment", "style", RibbonItemKind::LineEndingItem, Id::CommentLineEndStyle},
     {"comment", "style", RibbonItemKind::NoteIconItem, Id::CommentIcon},
+    {"comment", "textformat", RibbonItemKind::TextFormatItem, 0},
 };
 
 // The category "tools", first on every tab.
@@ -286,6 +290,7 @@ const RibbonCategoryRow categoryRows[] = {
     {"comment", "freehand", QT_TRANSLATE_NOOP("ZoMainWidget", "Freehand"), QT_TRANSLATE_NOOP("ZoMainWidget", "Comment -> Freehand")},
     {"comment", "shapes", QT_TRANSLATE_NOOP("ZoMainWidget", "Shapes"), QT_TRANSLATE_NOOP("ZoMainWidget", "Comment -> Shapes")},
     {"comment", "style", QT_TRANSLATE_NOOP("ZoMainWidget", "Style"), nullptr},
+    {"comment", "textformat", QT_TRANSLATE_NOOP("ZoMainWidget", "Text format"), nullptr},
 };
 
 QString categoryQuickPin(const char *p_tab, const char *p_key)
@@ -397,6 +402,9 @@ ZoRibbonMenu *ZoMainWidget::buildRibbon()
         case RibbonItemKind::LineEndingItem:
         case RibbonItemKind::NoteIconItem:
             category->content()->addItem(createStyleItem(&rootManager, place));
+            break;
+        case RibbonItemKind::TextFormatItem:
+            category->content()->addItem(new ZoCommentPopupTextFormatCustomRibbonItem(nullptr, &rootManager));
             break;
         }
     }

@@ -128,7 +128,8 @@ private slots:
                                << QStringList{"tools", "bookmark", "snapshot", "blacken", "search", "forms", "help"};
         QTest::newRow("view") << "view" << QStringList{"tools", "zoom", "goto", "layout", "split", "assist", "measure"};
         QTest::newRow("comment") << "comment"
-                                 << QStringList{"tools", "text_markup", "pin", "links", "freehand", "shapes", "style"};
+                                 << QStringList{"tools", "text_markup", "pin", "links", "freehand", "shapes", "style",
+                                                "textformat"};
     }
 
     void eachTabDrawn()

@@ -18,10 +18,12 @@
 #include "view/zopdfdocumentview.h"
 #include "view/zopdftoolmanager.h"
 #include "widgets/misc/zolineedit.h"
+#include "widgets/misc/zouiscale.h"
 #include "widgets/misc/zoslider.h"
 #include "widgets/ribbon/zocolorpickmenu.h"
 #include "widgets/ribbon/zocolorpickmenucustomribbontoolbutton.h"
 #include "widgets/ribbon/zocommenticonpickmenuribbontoolbutton.h"
+#include "widgets/ribbon/zocommentpopuptextformatcustomribbonitem.h"
 #include "widgets/ribbon/zocommentlineendingstylepickmenuribbontoolbutton.h"
 #include "widgets/ribbon/zocommentstrokedashpatternpickmenuribbontoolbutton.h"
 #include "widgets/ribbon/zocommentstrokewidthcustomribbonitem.h"
@@ -136,8 +138,9 @@ private slots:
         window = std::make_unique<ZoCustomTitlebarWindow>(nullptr);
         mainWidget = new ZoMainWidget(nullptr);
         window->setContentWidget(mainWidget);
+        // As wide as a common screen at the screen's density, so that the whole Comment tab fits.
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        window->resize(qMin(1500, area.width()), qMin(760, area.height()));
+        window->resize(qMin(uiScaled(1280, window.get()), area.width()), qMin(uiScaled(760, window.get()), area.height()));
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         ZoOpenPDFDocumentsArguments arguments;
@@ -227,6 +230,18 @@ private slots:
         QVERIFY(pixelsOf(screen, globalRect(stroke), Qt::red) > 60);
         QCOMPARE(pixelsOf(screen, globalRect(fill), Qt::red), 0);
         QVERIFY(pixelsOf(screen, globalRect(fill), QColor(0xda, 0x44, 0x53)) > 5);
+
+        // The text format of comment pop-ups stands beside it, expanded too.
+        ZoRibbonCategory *textFormat =
+            mainWidget->ribbon()->tab(QStringLiteral("comment"))->category(QStringLiteral("textformat"));
+        QVERIFY(textFormat);
+        QVERIFY(!category->isCollapsed() && !textFormat->isCollapsed());
+        QCOMPARE(textFormat->caption()->text(), QStringLiteral("Text format"));
+        const QList<ZoRibbonItem *> formatItems = textFormat->content()->itemList();
+        QCOMPARE(formatItems.size(), 1);
+        QVERIFY(dynamic_cast<ZoCommentPopupTextFormatCustomRibbonItem *>(formatItems.first()));
+        QVERIFY(markPixels(screen, globalRect(textFormat->caption())) > 15);
+        QVERIFY(markPixels(screen, globalRect(formatItems.first()->widget())) > 30);
     }
 
     void strokeColorPickedFromTheOpenMenu()
