@@ -135,6 +135,10 @@ private slots:
     {
         if (!queue.isEmpty())
             ZoTest::runProgram(lpadmin, {QStringLiteral("-x"), queue});
+        // Skipped before the run had its folder and token: there is nothing of ours to remove,
+        // and an empty folder would be the working folder, an empty token every file in it.
+        if (outputFolder.isEmpty() || token.isEmpty())
+            return;
         for (const QString &name : QDir(outputFolder).entryList({QStringLiteral("*") + token + QStringLiteral("*")}))
             QFile::remove(QDir(outputFolder).filePath(name));
     }
