@@ -1,9 +1,11 @@
 // The pages panel on a generated 2,000-page book of text and drawings, 216 pixels wide and
 // 800 high, in a real window (run under xvfb-run; the offscreen platform is taken only when
 // no display is set).
-// - BM_FirstScreen: from the panel's show to the end of its first paint at size 3 (100-px
-//   cells, two columns), every visible thumbnail rendered. "mutool_ms" is mutool draw of
-//   the same pages at the same width, for scale, and "ratio" ours over mutool's.
+// - BM_FirstScreen: after one unmeasured show (the program's first window pays for what
+//   any first window costs), from the panel's show at size 3 (100-px cells, two columns) until every
+//   visible thumbnail is drawn in (they render on the panel's worker); "shown_ms" is the
+//   first paint, white placeholders included. "mutool_ms" is mutool draw of the same pages
+//   at the same width, for scale, and "ratio" ours over mutool's.
 // - BM_ScrollWhole: the whole panel scrolled at 20 pixels per frame at size 3, each frame
 //   painted at once; iteration time is the mean frame, "max_ms" the longest frame.
 // - BM_MemoryAtLargest: at size 8 (200-px cells, one column) scrolled end to end; "rss_mb"
@@ -122,7 +124,14 @@ void BM_FirstScreen(benchmark::State &p_state)
 {
     if (!startEngine(p_state))
         return;
+    {
+        // In the program the panel is never the process's first window: the costs of a
+        // first window (fonts, styles, the X connection's set-up) are paid before.
+        Panel warmUp;
+        warmUp.show();
+    }
     double total = 0.0;
+    double shown = 0.0;
     int visible = 0;
     int thumbnailWidth = 0;
     for (auto _ : p_state) {
@@ -134,6 +143,10 @@ void BM_FirstScreen(benchmark::State &p_state)
         QApplication::processEvents();
         const Clock::time_point start = Clock::now();
         panel.show();
+        shown += milliseconds(start, Clock::now());
+        ZoPDFPagesView *pages = panel.panel->pagesView();
+        while (pages->pendingCount() > 0 && milliseconds(start, Clock::now()) < 60000.0)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         const double elapsed = milliseconds(start, Clock::now());
         total += elapsed;
         p_state.SetIterationTime(elapsed / 1000.0);
@@ -144,6 +157,7 @@ void BM_FirstScreen(benchmark::State &p_state)
     const double mean = p_state.iterations() > 0 ? total / static_cast<double>(p_state.iterations()) : 0.0;
     const double mutool = mutoolFirstPages(std::max(visible, 1), thumbnailWidth);
     p_state.counters["thumbnails"] = visible;
+    p_state.counters["shown_ms"] = p_state.iterations() > 0 ? shown / static_cast<double>(p_state.iterations()) : 0.0;
     p_state.counters["mutool_ms"] = mutool;
     p_state.counters["ratio"] = mutool > 0 ? mean / mutool : 0.0;
     ZoPDFLibrary::instance()->shutdown();

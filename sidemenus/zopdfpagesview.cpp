@@ -2,7 +2,7 @@
 
 #include "pdf/zopdfdocument.h"
 #include "pdf/zopdfdocumentformfieldinterface.h"
-#include "pdf/zopdfpage.h"
+#include "pdf/zopdfpagegeometry.h"
 #include "sidemenus/zopdfpagegraphicitem.h"
 #include "sidemenus/zopdfpagesscene.h"
 #include "sidemenus/zopdfpagessidemenu.h"
@@ -26,6 +26,12 @@ constexpr qint64 DefaultImageBudget = 24 * 1024 * 1024;
 ZoPDFPagesView::ZoPDFPagesView(ZoPDFPagesSideMenu *p_parent)
     : QGraphicsView(p_parent), sideMenu(p_parent), imageBudget(DefaultImageBudget)
 {
+}
+
+ZoPDFPagesView::~ZoPDFPagesView()
+{
+    if (worker)
+        worker->stop();
 }
 
 void ZoPDFPagesView::updateLayout(const QSet<int> *p_renderAgain)
@@ -58,13 +64,25 @@ void ZoPDFPagesView::updateLayout(const QSet<int> *p_renderAgain)
     const int current = singleView ? singleView->actualPageNr() : -1;
     const int rotation = singleView ? singleView->rotation() : 0;
     const QList<ZoPDFPageGraphicItem *> &cells = scene->cells();
+    // One read of the table rather than a page-tree lookup per page.
+    const ZoPDFPageGeometryTable geometries = document->pageGeometries();
     for (int page = 0; page < count; ++page) {
-        double width = 0;
-        double height = 0;
-        document->pageSize(page, &width, &height);
+        const QSizeF pageSize = page < geometries.size() ? geometries.at(page).size : QSizeF();
         const QRectF rect((page % columns) * side, (page / columns) * side, side, side);
         const bool force = p_renderAgain && p_renderAgain->contains(page);
-        cells[page]->layout(page, QSizeF(width, height), rect, page == current, rotation, force);
+        // A thumbnail on its way was asked for before this change: it would show the page
+        // as it was.
+        if (cells[page]->layout(page, pageSize, rect, page == current, rotation, force))
+            forgetRequest(page);
+    }
+    for (auto it = pending.begin(); it != pending.end();) {
+        if (it.key() >= count) {
+            if (worker)
+                worker->cancel(it.key());
+            it = pending.erase(it);
+        } else {
+            ++it;
+        }
     }
     viewport()->update();
 }
@@ -95,21 +113,83 @@ QImage ZoPDFPagesView::renderThumbnail(int p_pageIndex, QSize p_size, int p_rota
     ZoPDFDocument *document = documentView ? documentView->pdfDocument() : nullptr;
     if (p_pageIndex < 0 || !document || p_size.isEmpty())
         return QImage();
-    const QSharedPointer<ZoPDFPage> page = document->getPage(p_pageIndex, true).toStrongRef();
-    if (!page)
+    const auto asked = pending.constFind(p_pageIndex);
+    if (asked != pending.constEnd() && asked->size == p_size && asked->rotation == p_rotation)
         return QImage();
-    const double shownWidth = p_rotation % 2 == 1 ? page->height() : page->width();
-    if (shownWidth <= 0)
-        return QImage();
+    ZoPDFThumbnailRenderThread::Job job;
+    job.pageIndex = p_pageIndex;
+    job.size = p_size;
+    job.rotation = p_rotation;
     ZoPDFDocumentFormFieldInterface *form = documentView->viewFormField();
-    const QImage image = page->render(p_size.width() / shownWidth, p_rotation, nullptr, true, false, false,
-                                      form ? form->formHandle() : nullptr, false);
+    job.formHandle = form ? form->formHandle() : nullptr;
+    job.ticket = ++lastTicket;
+    if (!worker) {
+        worker = std::make_unique<ZoPDFThumbnailRenderThread>(document);
+        connect(worker.get(), &ZoPDFThumbnailRenderThread::sRendered, this, &ZoPDFPagesView::onThumbnailRendered,
+                Qt::QueuedConnection);
+    }
+    pending.insert(p_pageIndex, job);
+    worker->queue(job);
+    return QImage();
+}
+
+void ZoPDFPagesView::onThumbnailRendered(int p_pageIndex, qulonglong p_ticket, const QImage &p_image)
+{
+    const auto asked = pending.find(p_pageIndex);
+    if (asked == pending.end() || asked->ticket != p_ticket)
+        return;
+    const ZoPDFThumbnailRenderThread::Job job = *asked;
+    pending.erase(asked);
+    ZoPDFPageGraphicItem *cell = scene ? scene->cell(p_pageIndex) : nullptr;
+    ZoPDFPageThumbnailGraphicItem *thumbnail = cell ? cell->thumbnail() : nullptr;
+    // Nothing drawn (rendering suspended): the next paint asks again.
+    if (p_image.isNull() || !thumbnail || thumbnail->pageIndex() != p_pageIndex ||
+        thumbnail->viewRotation() != job.rotation || thumbnail->imageSize() != job.size)
+        return;
     ++renders;
+    thumbnail->setImage(p_image);
+    queueTrim();
+}
+
+void ZoPDFPagesView::forgetRequest(int p_pageIndex)
+{
+    if (pending.remove(p_pageIndex) > 0 && worker)
+        worker->cancel(p_pageIndex);
+}
+
+QRectF ZoPDFPagesView::shownSceneRect() const
+{
+    return mapToScene(viewport()->rect()).boundingRect();
+}
+
+void ZoPDFPagesView::scrollContentsBy(int p_dx, int p_dy)
+{
+    QGraphicsView::scrollContentsBy(p_dx, p_dy);
+    dropHiddenRequests();
+}
+
+void ZoPDFPagesView::dropHiddenRequests()
+{
+    // Scrolled past before its turn: rendering it would only delay what is shown now.
+    if (!scene || pending.isEmpty())
+        return;
+    const QRectF shown = shownSceneRect();
+    QList<int> hidden;
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
+        ZoPDFPageGraphicItem *cell = scene->cell(it.key());
+        if (!cell || !cell->sceneBoundingRect().intersects(shown))
+            hidden << it.key();
+    }
+    for (int page : qAsConst(hidden))
+        forgetRequest(page);
+}
+
+void ZoPDFPagesView::queueTrim()
+{
     if (imageBudget > 0 && !trimQueued) {
         trimQueued = true;
         QTimer::singleShot(0, this, &ZoPDFPagesView::trimImages);
     }
-    return image;
 }
 
 qint64 ZoPDFPagesView::imageBytes() const
@@ -131,7 +211,7 @@ void ZoPDFPagesView::trimImages()
     if (bytes <= imageBudget)
         return;
     // Farthest from the middle of what is shown goes first; what is shown is never dropped.
-    const QRectF shown = mapToScene(viewport()->rect()).boundingRect();
+    const QRectF shown = shownSceneRect();
     const double middle = shown.center().y();
     QList<ZoPDFPageGraphicItem *> candidates;
     for (ZoPDFPageGraphicItem *cell : scene->cells()) {

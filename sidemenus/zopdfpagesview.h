@@ -1,16 +1,23 @@
 // Shows the thumbnails of the pages panel and draws them: lays the cells out in as many
 // columns as the panel's width takes, keeps the orange frame on the active view's actual
-// page, and makes the main selected page that view's actual page. Rendered thumbnails are
-// kept within a memory budget: when it is exceeded, the images of the cells farthest from
-// the visible part are dropped first, and are rendered again if they are painted again.
+// page, and makes the main selected page that view's actual page. A thumbnail is rendered
+// when it is first painted, on a worker thread, behind a white placeholder; requests for
+// cells scrolled out of sight before their turn are dropped. Rendered thumbnails are kept
+// within a memory budget: when it is exceeded, the images of the cells farthest from the
+// visible part are dropped first, and are rendered again if they are painted again.
 #pragma once
 
 #include "sidemenus/zopdfpageeditactionbuttongraphicitem.h"
 #include "sidemenus/zopdfthumbnailrendererinterface.h"
 
+#include "sidemenus/zopdfthumbnailrenderthread.h"
+
 #include <QGraphicsView>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
+
+#include <memory>
 
 class ZoPDFPageGraphicItem;
 class ZoPDFPagesScene;
@@ -22,6 +29,8 @@ class ZoPDFPagesView : public QGraphicsView, public ZoPDFThumbnailRendererInterf
 
 public:
     explicit ZoPDFPagesView(ZoPDFPagesSideMenu *p_parent);
+    // Waits for the thumbnail in progress.
+    ~ZoPDFPagesView() override;
 
     ZoPDFPagesScene *pagesScene() const { return scene; }
 
@@ -33,11 +42,13 @@ public:
 
     QImage renderThumbnail(int p_pageIndex, QSize p_size, int p_rotation) override;
 
-    // How many thumbnails were rendered since the view was made.
+    // How many thumbnails were rendered and handed to their cells since the view was made.
     int renderCount() const { return renders; }
     // The bytes of thumbnail images kept at most; 0 keeps them all.
     void setImageBudget(qint64 p_bytes) { imageBudget = p_bytes; }
     qint64 imageBytes() const;
+    // Thumbnails asked for and not yet handed to their cells.
+    int pendingCount() const { return pending.size(); }
 
 signals:
     void sPageEditActionButtonClicked(ZoPDFPageEditActionButtonGraphicItem::EditActionType p_editAction,
@@ -46,12 +57,26 @@ signals:
 public slots:
     void onPagesSceneMainSelectedChanged(ZoPDFPageGraphicItem *p_mainSelected);
 
+protected:
+    void scrollContentsBy(int p_dx, int p_dy) override;
+
 private:
     void trimImages();
+    void queueTrim();
+    void onThumbnailRendered(int p_pageIndex, qulonglong p_ticket, const QImage &p_image);
+    // Forgets the request for p_pageIndex: a result still on its way is dropped.
+    void forgetRequest(int p_pageIndex);
+    void dropHiddenRequests();
+    QRectF shownSceneRect() const;
 
     QPointer<ZoPDFPagesSideMenu> sideMenu;
     ZoPDFPagesScene *scene = nullptr;
     int renders = 0;
     qint64 imageBudget;
     bool trimQueued = false;
+    // Made on the first request; stopped before the document can go (this view is a child
+    // of the document view, which deletes its children before its document).
+    std::unique_ptr<ZoPDFThumbnailRenderThread> worker;
+    QHash<int, ZoPDFThumbnailRenderThread::Job> pending;
+    quint64 lastTicket = 0;
 };

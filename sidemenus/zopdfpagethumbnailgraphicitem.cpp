@@ -20,6 +20,18 @@ void ZoPDFPageThumbnailGraphicItem::setPage(int p_pageIndex, int p_rotation)
     quarterTurns = p_rotation;
 }
 
+QSize ZoPDFPageThumbnailGraphicItem::imageSize() const
+{
+    // The paint's option rectangle is the bounding rectangle made integral the same way.
+    return boundingRect().toRect().adjusted(1, 1, -1, -1).size();
+}
+
+void ZoPDFPageThumbnailGraphicItem::setImage(const QImage &p_image)
+{
+    cached = p_image;
+    update();
+}
+
 void ZoPDFPageThumbnailGraphicItem::dropImage()
 {
     cached = QImage();
@@ -32,7 +44,7 @@ void ZoPDFPageThumbnailGraphicItem::paint(QPainter *p_painter, const QStyleOptio
     QGraphicsRectItem::paint(p_painter, p_option, p_widget);
     const QRect imageRect = p_option->rect.adjusted(1, 1, -1, -1);
     if (cached.isNull() && renderer && page >= 0 && !imageRect.isEmpty())
-        cached = renderer->renderThumbnail(page, imageRect.size(), quarterTurns);
+        cached = renderer->renderThumbnail(page, imageSize(), quarterTurns);
     if (!cached.isNull())
         p_painter->drawImage(imageRect, cached);
 }

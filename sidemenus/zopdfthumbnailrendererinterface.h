@@ -11,6 +11,7 @@ public:
     virtual ~ZoPDFThumbnailRendererInterface();
 
     // A null image when the page cannot be drawn now (no page, rendering suspended); the
-    // caller asks again at its next paint.
+    // caller asks again at its next paint. A renderer that draws on another thread returns
+    // null too and hands the image to the item once it is done.
     virtual QImage renderThumbnail(int p_pageIndex, QSize p_size, int p_rotation) = 0;
 };

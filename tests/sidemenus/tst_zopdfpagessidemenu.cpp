@@ -6,7 +6,9 @@
 #include "app/commands/zocommandids.h"
 #include "app/zoapplication.h"
 #include "pdf/zofpdfzoannotationreportentity.h"
+#include "engine_ext/fpdf_zoannot.h"
 #include "pdf/zopdfchangereport.h"
+#include "pdf/zopdflibrary.h"
 #include "print/zopdfprintcommandarguments.h"
 #include "sidemenus/zopdfpagegraphicitem.h"
 #include "sidemenus/zopdfpagesscene.h"
@@ -146,6 +148,8 @@ private slots:
         fixture.view.view->goToPage(2, 2, true, false, false);
         QTRY_VERIFY(fixture.cell(2)->isCurrentPageFrameVisible());
         QVERIFY(!fixture.cell(0)->isCurrentPageFrameVisible());
+        for (int page = 0; page < 6; ++page)
+            QTRY_VERIFY(!fixture.cell(page)->thumbnail()->image().isNull());
 
         const QImage shot = fixture.panel->grab().toImage();
         if (!qEnvironmentVariableIsEmpty("ZO_SHOT_DIR"))
@@ -225,6 +229,60 @@ private slots:
         QCOMPARE(fixture.scene()->selectedPages(), expected);
         QCOMPARE(fixture.scene()->mainSelected(), fixture.cell(expectedMain));
         QTRY_COMPARE(fixture.view.view->actualPageNr(), expectedMain);
+    }
+
+    // Painting never renders: while the worker cannot reach the engine, the panel still
+    // paints, with white placeholders, and the images follow once it can.
+    void firstPaintShowsPlaceholders()
+    {
+        PanelFixture fixture;
+        ZoPDFPagesView *pages = fixture.panel->pagesView();
+        QPoint centre;
+        {
+            // Recursive: the GUI thread's own engine calls still go through.
+            QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
+            QVERIFY(fixture.show());
+            pages->viewport()->repaint();
+            QCOMPARE(pages->renderCount(), 0);
+            QCOMPARE(pages->pendingCount(), PageCount);
+            centre = pages->mapFromScene(fixture.cell(0)->thumbnail()->sceneBoundingRect().center());
+            QVERIFY(isWhite(pages->viewport()->grab().toImage().pixelColor(centre)));
+        }
+        QTRY_COMPARE(pages->renderCount(), PageCount);
+        QCOMPARE(pages->pendingCount(), 0);
+        QTRY_VERIFY(near(pages->viewport()->grab().toImage().pixelColor(centre), pageColour(0)));
+    }
+
+    // A comment added to a page shows in that page's thumbnail once the change is reported.
+    void commentShowsInTheRenderedThumbnail()
+    {
+        PanelFixture fixture;
+        QVERIFY(fixture.show());
+        ZoPDFPagesView *pages = fixture.panel->pagesView();
+        QTRY_COMPARE(pages->renderCount(), PageCount);
+        const auto centreOf = [&fixture](int p_page) {
+            const QImage image = fixture.cell(p_page)->thumbnail()->image();
+            return image.pixelColor(image.width() / 2, image.height() / 2);
+        };
+        QVERIFY(near(centreOf(3), pageColour(3)));
+
+        ZoPDFDocument *document = fixture.view.documentView->pdfDocument();
+        {
+            QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
+            FPDF_ZOANNOTATION square = FPDFZoAnnot_Create(document->engineDocument(), 3, FPDF_ANNOT_SQUARE);
+            QVERIFY(square);
+            const FS_RECTF rect = {50, 350, 250, 50};
+            QVERIFY(FPDFZoAnnot_SetRect(square, &rect));
+            QVERIFY(FPDFZoAnnot_SetColor(square, FPDFZOANNOT_COLORTYPE_INTERIOR, 0, 0, 0, 255));
+        }
+        const ZoPDFChangeReport report(ZoPDFChangeReportSource(ZoPDFChangeReportSource::SideMenuPanel,
+                                                               ZoPDFSideMenu::Comments),
+                                       ZoPDFChangeReport::Created, ZoPDFChangeReport::Annotations,
+                                       {new ZoFPDFZoAnnotationReportEntity(nullptr, 3)}, nullptr);
+        fixture.panel->onChangeReport(report);
+        QTRY_COMPARE(pages->renderCount(), PageCount + 1);
+        QVERIFY(near(centreOf(3), Qt::black));
+        QVERIFY(near(centreOf(2), pageColour(2)));
     }
 
     void reportsRenderOnlyTheNamedPages()
