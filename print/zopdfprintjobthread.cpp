@@ -134,6 +134,8 @@ bool ZoPDFPrintJobThread::initialise()
     // paper's corner.
     paintPrinter->setFullPage(true);
     paintPrinter->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    // Asked before the orientation, which loads the page.
+    firstPageLoadedBefore = !document->getPage(queuedPage(0), false).isNull();
     paintPrinter->setPageOrientation(settings.bestPaperOrientation(document, queuedPage(0)));
 
     painter = std::make_unique<QPainter>();
@@ -151,6 +153,9 @@ void ZoPDFPrintJobThread::printNext()
 {
     const int pageIndex = queuedPage(position);
     ++position;
+    // Whether the view (or anyone else) had the page loaded before this run took it; the
+    // orientation below may load it already.
+    const bool loadedBefore = firstPage ? firstPageLoadedBefore : !document->getPage(pageIndex, false).isNull();
     if (!firstPage) {
         paintPrinter->setPageOrientation(settings.bestPaperOrientation(document, pageIndex));
         if (!paintPrinter->newPage()) {
@@ -161,10 +166,16 @@ void ZoPDFPrintJobThread::printNext()
     firstPage = false;
     paintPage(pageIndex);
     // Hundreds of pages would otherwise fill the display-list budget for nothing; a page
-    // printed again at once (interleaved copies) keeps them.
+    // printed again at once (interleaved copies) keeps them. The page stays loaded, as
+    // pages do until the document closes, but a page loaded only to be printed gives its
+    // text layer back: it was never read, and for a long run it was most of what each
+    // printed page kept.
     if (position >= queueLength || queuedPage(position) != pageIndex) {
-        if (const QSharedPointer<ZoPDFPage> page = document->getPage(pageIndex, false).toStrongRef())
+        if (const QSharedPointer<ZoPDFPage> page = document->getPage(pageIndex, false).toStrongRef()) {
             page->dropDisplayLists();
+            if (!loadedBefore)
+                page->releaseText();
+        }
     }
     if (paintPrinter->printerState() == QPrinter::Error) {
         fail(tr("The printer reported an error."));

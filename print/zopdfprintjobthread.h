@@ -73,6 +73,8 @@ private:
     qint64 position = 0;
     qint64 queueLength = 0;
     bool firstPage = true;
+    // Whether the first queued page was loaded before the run began.
+    bool firstPageLoadedBefore = false;
     std::unique_ptr<QPrinter> paintPrinter;
     std::unique_ptr<QPainter> painter;
     QString spoolPath;

@@ -130,6 +130,30 @@ private slots:
         QCOMPARE(pdfsIn(dir.path()).filter(QStringLiteral(".print-")), QStringList());
     }
 
+    // A long run used to keep the text layer of every page it printed until the document
+    // closed. A page loaded only to be printed gives it back; a page someone had loaded
+    // before keeps it.
+    void printedPagesGiveTheirTextBack()
+    {
+        auto view = viewOf(colouredPagesPdf({red, green, blue}, {}));
+        QVERIFY(view);
+        ZoPDFDocument *document = view->pdfDocument();
+        const QSharedPointer<ZoPDFPage> shown = document->getPage(1, true).toStrongRef();
+        QVERIFY(shown && shown->heldText());
+        QVERIFY(document->getPage(0, false).isNull());
+        QVERIFY(document->getPage(2, false).isNull());
+
+        const Run run = print(pdfPrinter(outputPath()), ZoPDFPrintSettings(), view.get());
+        QCOMPARE(run.state, int(ZoPDFPrintJobDone));
+        QCOMPARE(run.done, 3);
+        for (int index : {0, 2}) {
+            const QSharedPointer<ZoPDFPage> printed = document->getPage(index, false).toStrongRef();
+            QVERIFY(printed);
+            QVERIFY2(!printed->heldText(), qPrintable(QString::number(index)));
+        }
+        QVERIFY(shown->heldText());
+    }
+
     void sheetsTurnWithThePages_data()
     {
         QTest::addColumn<int>("orientationMode");
