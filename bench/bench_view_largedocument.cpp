@@ -4,7 +4,8 @@
 // one-column mode at 100 % and its first page rendered at 96 dpi, beside `mutool draw` of
 // page 1 at 96 dpi in the same run: `ratio` is the model's time over mutool's, `model_MB`
 // the resident memory the model's work added (the process's resident memory after, less
-// before), `mutool_MB` mutool's peak. The goal for a million pages is a ratio of at most 4
+// before), `mutool_MB` mutool's peak, `all_sizes_s` the time until the page sizes the
+// document reads after opening (beyond its first pages) were all read. The goal for a million pages is a ratio of at most 4
 // and at most 350 MB for the whole program (see bench_program_start for the program).
 // BM_NewDocument: a new document of 9,999 blank A4 pages made and laid out, which the
 // new-document command does on the GUI thread; its time is how long the window waits.
@@ -47,7 +48,7 @@ void layOut(ZoPDFDocument &p_document, ZoPDFPageLayout *p_layout)
 }
 
 // Seconds from opening the book to its first page rendered; negative on failure.
-double modelFirstPage(int p_pageCount, long *p_addedKilobytes)
+double modelFirstPage(int p_pageCount, long *p_addedKilobytes, double *p_allSizesSeconds)
 {
     const long before = ZoBench::residentKilobytes();
     const Clock::time_point start = Clock::now();
@@ -64,6 +65,10 @@ double modelFirstPage(int p_pageCount, long *p_addedKilobytes)
         return -1.0;
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     *p_addedKilobytes = ZoBench::residentKilobytes() - before;
+    // The rest of a long document's page sizes is read while the program handles events.
+    while (!document.arePageGeometriesRead())
+        QCoreApplication::processEvents();
+    *p_allSizesSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     return seconds;
 }
 
@@ -74,11 +79,14 @@ void BM_OpenToFirstPage(benchmark::State &p_state)
     const std::vector<std::string> mutool = {"mutool", "draw", "-q", "-r", "96", "-o", "/dev/null", path, "1"};
     double modelSeconds = 0.0;
     double mutoolSeconds = 0.0;
+    double allSizesSeconds = 0.0;
     long addedKilobytes = 0;
     long mutoolKilobytes = 0;
     for (auto _ : p_state) {
         long added = 0;
-        const double seconds = modelFirstPage(pageCount, &added);
+        double allSizes = 0.0;
+        const double seconds = modelFirstPage(pageCount, &added, &allSizes);
+        allSizesSeconds += allSizes;
         if (seconds < 0) {
             p_state.SkipWithError("the model did not open the book or render its first page");
             return;
@@ -97,6 +105,7 @@ void BM_OpenToFirstPage(benchmark::State &p_state)
     }
     p_state.counters["mutool_s"] = mutoolSeconds / p_state.iterations();
     p_state.counters["ratio"] = modelSeconds / mutoolSeconds;
+    p_state.counters["all_sizes_s"] = allSizesSeconds / p_state.iterations();
     p_state.counters["model_MB"] = addedKilobytes / 1024.0;
     p_state.counters["mutool_MB"] = mutoolKilobytes / 1024.0;
 }

@@ -44,6 +44,29 @@ typedef struct ZOPDF_PAGEGEOMETRY_
 // for a null argument or a negative p_first or p_count.
 int FPDF_ZoGetPageGeometries(FPDF_DOCUMENT p_document, int p_first, int p_count, ZOPDF_PAGEGEOMETRY *p_records);
 
+#define ZOPDF_PAGETREECURSOR_DEPTH 64
+
+// Where a read of page geometry in page order stopped, so that the next read goes on from
+// there instead of passing every subtree before it again. All zero: the first page.
+typedef struct ZOPDF_PAGETREECURSOR_ {
+    // The index of the next page.
+    int page;
+    // Levels in use below.
+    int depth;
+    // At each level of the page tree, from the root down: the kid the read is at, and the
+    // index of the first page below the node of that level.
+    int kid[ZOPDF_PAGETREECURSOR_DEPTH];
+    int firstPage[ZOPDF_PAGETREECURSOR_DEPTH];
+} ZOPDF_PAGETREECURSOR;
+
+// Up to p_count records in page order from p_cursor on, as FPDF_ZoGetPageGeometries gives
+// them, and the cursor moved past them. Returns the number filled (0 once the pages end);
+// -1 for a null argument, a cursor that does not fit the tree (the tree changed since it
+// was made) or a damaged tree (a count that does not match the pages below, a tree too
+// deep): the caller reads the rest with FPDF_ZoGetPageGeometries.
+int FPDF_ZoGetPageGeometriesAt(FPDF_DOCUMENT p_document, ZOPDF_PAGETREECURSOR *p_cursor, int p_count,
+                               ZOPDF_PAGEGEOMETRY *p_records);
+
 // A new empty document whose information dictionary holds `Creator` ZOPDF_PRODUCT_NAME
 // and `CreationDate` (local time, "D:YYYYMMDDHHmmSS"). Null on failure.
 FPDF_DOCUMENT FPDF_CreateNewDocument(void);

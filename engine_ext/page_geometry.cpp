@@ -43,47 +43,47 @@ struct TreeWalk
 {
     int first;
     int count;
+    // The document's page count, as its root node gives it.
+    int pageCount;
     ZOPDF_PAGEGEOMETRY *records;
     // The next page's index.
     int next;
     // Nodes and pages a sound tree can hold at most: every object once.
     int budget;
     bool damaged;
-    // One bit per object number: whether MuPDF held the object parsed when the walk began.
-    // Null when nothing is to be released (see releaseIfWalkParsed).
-    unsigned char *parsedBefore;
+    // Whether what the walk parses is let go again (see releaseIfWalkParsed).
+    bool release;
     int objectCount;
 };
 
-// The objects MuPDF holds parsed now, one bit each; null when the document is small enough
-// for keeping what the walk parses not to matter.
-unsigned char *parsedObjects(fz_context *p_ctx, pdf_document *p_pdf, int p_objectCount)
+// Whether MuPDF holds p_reference's object parsed now (or it is no reference at all).
+bool isParsed(fz_context *p_ctx, pdf_document *p_pdf, const TreeWalk *p_walk, pdf_obj *p_reference)
 {
-    if (p_objectCount < ReleaseFromObjects)
-        return nullptr;
-    auto *bits = static_cast<unsigned char *>(fz_calloc(p_ctx, (p_objectCount + 7) / 8, 1));
-    for (int number = 1; number < p_objectCount; ++number) {
-        const pdf_xref_entry *entry = pdf_get_xref_entry(p_ctx, p_pdf, number);
-        if (entry && entry->obj)
-            bits[number / 8] |= static_cast<unsigned char>(1u << (number % 8));
-    }
-    return bits;
+    if (!p_walk->release || !pdf_is_indirect(p_ctx, p_reference))
+        return true;
+    const int number = pdf_to_num(p_ctx, p_reference);
+    if (number <= 0 || number >= p_walk->objectCount)
+        return true;
+    const pdf_xref_entry *entry = pdf_get_xref_entry(p_ctx, p_pdf, number);
+    return !entry || entry->obj;
 }
 
 // A walk of a long document parses every page dictionary and tree node, and MuPDF would
 // keep each of them parsed until the document closes: several hundred bytes a page, most
 // of what a document of a million pages costs. What the walk itself made MuPDF parse, and
 // nobody else holds, is let go as soon as the walk is done with it; MuPDF parses it again
-// when the page is used. Objects parsed before the walk stay, since others may have
-// borrowed them; a repair during the walk renumbers the table, so nothing more is released.
+// when the page is used. Objects parsed before the walk came to them stay, since others may
+// have borrowed them; a repair during the walk renumbers the table, so nothing more is
+// released. Asking each object as the walk meets it, rather than listing every parsed
+// object first, keeps a walk over a few pages of a long document short.
 void releaseIfWalkParsed(fz_context *p_ctx, pdf_document *p_pdf, TreeWalk *p_walk, pdf_obj *p_reference,
-                         bool p_repairedBefore)
+                         bool p_repairedBefore, bool p_parsedBefore)
 {
-    if (!p_walk->parsedBefore || !pdf_is_indirect(p_ctx, p_reference) ||
+    if (p_parsedBefore || !p_walk->release || !pdf_is_indirect(p_ctx, p_reference) ||
         pdf_was_repaired(p_ctx, p_pdf) != p_repairedBefore)
         return;
     const int number = pdf_to_num(p_ctx, p_reference);
-    if (number <= 0 || number >= p_walk->objectCount || (p_walk->parsedBefore[number / 8] & (1u << (number % 8))))
+    if (number <= 0 || number >= p_walk->objectCount)
         return;
     pdf_xref_entry *entry = pdf_get_xref_entry(p_ctx, p_pdf, number);
     if (!entry || !entry->obj || pdf_obj_refs(p_ctx, entry->obj) != 1 || pdf_obj_is_dirty(p_ctx, entry->obj))
@@ -109,11 +109,24 @@ int walkPageTree(fz_context *p_ctx, pdf_document *p_pdf, pdf_obj *p_node, int p_
     for (int i = 0; i < length && !p_walk->damaged; ++i) {
         pdf_obj *kid = pdf_array_get(p_ctx, kids, i);
         const bool repairedBefore = pdf_was_repaired(p_ctx, p_pdf);
+        const bool parsedBefore = isParsed(p_ctx, p_pdf, p_walk, kid);
         if (zo_is_page_tree_node(p_ctx, kid)) {
+            // A subtree wholly outside the pages asked for is passed by its count, as the
+            // page lookup passes it, so that reading the first pages of a long document
+            // does not parse every page dictionary. A count that cannot be right (more
+            // pages than remain) is walked instead, and the walk judges it.
+            const int counted = pdf_dict_get_int(p_ctx, kid, PDF_NAME(Count));
+            if (counted > 0 && counted <= p_walk->pageCount - p_walk->next &&
+                (p_walk->next + counted <= p_walk->first || p_walk->next >= p_walk->first + p_walk->count)) {
+                p_walk->next += counted;
+                releaseIfWalkParsed(p_ctx, p_pdf, p_walk, kid, repairedBefore, parsedBefore);
+                pages += counted;
+                continue;
+            }
             const int below = walkPageTree(p_ctx, p_pdf, kid, p_depth + 1, p_walk);
             if (below != pdf_dict_get_int(p_ctx, kid, PDF_NAME(Count)))
                 p_walk->damaged = true;
-            releaseIfWalkParsed(p_ctx, p_pdf, p_walk, kid, repairedBefore);
+            releaseIfWalkParsed(p_ctx, p_pdf, p_walk, kid, repairedBefore, parsedBefore);
             pages += below;
             continue;
         }
@@ -131,7 +144,7 @@ int walkPageTree(fz_context *p_ctx, pdf_document *p_pdf, pdf_obj *p_node, int p_
             zo_page_geometry(p_ctx, page, &geometry);
             fillRecord(geometry, &p_walk->records[index - p_walk->first]);
         }
-        releaseIfWalkParsed(p_ctx, p_pdf, p_walk, kid, repairedBefore);
+        releaseIfWalkParsed(p_ctx, p_pdf, p_walk, kid, repairedBefore, parsedBefore);
         ++pages;
     }
     return pages;
@@ -156,17 +169,14 @@ int FPDF_ZoGetPageGeometries(FPDF_DOCUMENT p_document, int p_first, int p_count,
     if (filled == 0)
         return 0;
 
-    unsigned char *parsedBefore = nullptr;
     const bool walked = zo_engine_call(false, FPDF_ERR_PAGE, [&](fz_context *ctx) {
         pdf_document *pdf = p_document->pdf;
         const int objectCount = pdf_xref_len(ctx, pdf);
-        parsedBefore = parsedObjects(ctx, pdf, objectCount);
-        TreeWalk walk = {p_first, filled, p_records, 0, objectCount, false, parsedBefore, objectCount};
+        TreeWalk walk = {p_first, filled, pageCount, p_records, 0, objectCount, false,
+                         objectCount >= ReleaseFromObjects, objectCount};
         pdf_obj *root = pdf_dict_getp(ctx, pdf_trailer(ctx, pdf), "Root/Pages");
         return walkPageTree(ctx, pdf, root, 0, &walk) == pageCount && !walk.damaged;
     });
-    if (fz_context *ctx = zo_engine_context())
-        fz_free(ctx, parsedBefore);
     if (walked)
         return filled;
 
@@ -178,6 +188,110 @@ int FPDF_ZoGetPageGeometries(FPDF_DOCUMENT p_document, int p_first, int p_count,
             fillRecord(geometry, &p_records[i]);
     }
     return filled;
+}
+
+int FPDF_ZoGetPageGeometriesAt(FPDF_DOCUMENT p_document, ZOPDF_PAGETREECURSOR *p_cursor, int p_count,
+                               ZOPDF_PAGEGEOMETRY *p_records)
+{
+    if (!p_document || !p_cursor || !p_records || p_count < 0 || p_cursor->page < 0 || p_cursor->depth < 0 ||
+        p_cursor->depth > ZOPDF_PAGETREECURSOR_DEPTH)
+        return -1;
+    return zo_engine_call(-1, FPDF_ERR_PAGE, [&](fz_context *ctx) -> int {
+        pdf_document *pdf = p_document->pdf;
+        const int pageCount = pdf_count_pages(ctx, pdf);
+        const int objectCount = pdf_xref_len(ctx, pdf);
+        TreeWalk walk = {0, 0, pageCount, p_records, 0, objectCount, false, objectCount >= ReleaseFromObjects,
+                         objectCount};
+        // Per level: the node, its reference in its parent, whether it was parsed before
+        // this read reached it and whether the document had been repaired then.
+        struct Level
+        {
+            pdf_obj *node;
+            pdf_obj *reference;
+            bool parsedBefore;
+            bool repairedBefore;
+        };
+        Level levels[ZOPDF_PAGETREECURSOR_DEPTH];
+        int kid[ZOPDF_PAGETREECURSOR_DEPTH];
+        int firstPage[ZOPDF_PAGETREECURSOR_DEPTH];
+        pdf_obj *root = pdf_dict_getp(ctx, pdf_trailer(ctx, pdf), "Root/Pages");
+        levels[0] = Level{root, nullptr, true, false};
+        kid[0] = 0;
+        firstPage[0] = 0;
+        int depth = 0;
+        // Down the cursor's path; a kid that is no node any more means the tree changed.
+        const int pathDepth = std::max(p_cursor->depth, 1);
+        for (int level = 0; level < p_cursor->depth; ++level) {
+            kid[level] = p_cursor->kid[level];
+            firstPage[level] = p_cursor->firstPage[level];
+            if (level + 1 < pathDepth) {
+                pdf_obj *kids = pdf_dict_get(ctx, levels[level].node, PDF_NAME(Kids));
+                pdf_obj *reference = pdf_array_get(ctx, kids, kid[level]);
+                if (kid[level] < 0 || !zo_is_page_tree_node(ctx, reference))
+                    return -1;
+                levels[level + 1] = Level{reference, reference, true, pdf_was_repaired(ctx, pdf)};
+            }
+        }
+        depth = pathDepth - 1;
+        int next = p_cursor->page;
+        int filled = 0;
+        int budget = objectCount;
+        while (filled < p_count) {
+            pdf_obj *kids = pdf_dict_get(ctx, levels[depth].node, PDF_NAME(Kids));
+            if (kid[depth] >= pdf_array_len(ctx, kids)) {
+                // A node is done: what it counts must be what was found below it.
+                if (next - firstPage[depth] != pdf_dict_get_int(ctx, levels[depth].node, PDF_NAME(Count)))
+                    return -1;
+                if (depth == 0)
+                    break;
+                const Level &done = levels[depth];
+                releaseIfWalkParsed(ctx, pdf, &walk, done.reference, done.repairedBefore, done.parsedBefore);
+                --depth;
+                ++kid[depth];
+                continue;
+            }
+            pdf_obj *reference = pdf_array_get(ctx, kids, kid[depth]);
+            const bool repairedBefore = pdf_was_repaired(ctx, pdf);
+            const bool parsedBefore = isParsed(ctx, pdf, &walk, reference);
+            if (--budget < 0)
+                return -1;
+            if (zo_is_page_tree_node(ctx, reference)) {
+                if (depth + 1 >= ZOPDF_PAGETREECURSOR_DEPTH)
+                    return -1;
+                // A node below itself: the tree is a loop.
+                const int number = pdf_to_num(ctx, reference);
+                for (int level = 1; level <= depth && number > 0; ++level) {
+                    if (pdf_to_num(ctx, levels[level].reference) == number)
+                        return -1;
+                }
+                ++depth;
+                levels[depth] = Level{reference, reference, parsedBefore, repairedBefore};
+                kid[depth] = 0;
+                firstPage[depth] = next;
+                continue;
+            }
+            p_records[filled] = ZOPDF_PAGEGEOMETRY();
+            pdf_obj *page = pdf_resolve_indirect_chain(ctx, reference);
+            if (pdf_is_dict(ctx, page)) {
+                ZoPageGeometry geometry;
+                zo_page_geometry(ctx, page, &geometry);
+                fillRecord(geometry, &p_records[filled]);
+            }
+            releaseIfWalkParsed(ctx, pdf, &walk, reference, repairedBefore, parsedBefore);
+            ++filled;
+            ++next;
+            ++kid[depth];
+        }
+        if (filled < p_count && next != pageCount)
+            return -1;
+        p_cursor->page = next;
+        p_cursor->depth = depth + 1;
+        for (int level = 0; level <= depth; ++level) {
+            p_cursor->kid[level] = kid[level];
+            p_cursor->firstPage[level] = firstPage[level];
+        }
+        return filled;
+    });
 }
 
 FPDF_BOOL FPDF_GetPageSizeByIndex(FPDF_DOCUMENT p_document, int p_pageIndex, double *p_width, double *p_height)

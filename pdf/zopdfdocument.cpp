@@ -25,11 +25,13 @@
 
 #include <QClipboard>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMutexLocker>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -42,6 +44,25 @@ constexpr QIODevice::OpenMode ProbeWriteMode = QIODevice::ReadWrite | QIODevice:
 QRecursiveMutex *engineLock()
 {
     return ZoPDFLibrary::instance()->engineMutex();
+}
+
+// Page geometry read at load, in pages: tens of milliseconds. A longer document shows its
+// first page without waiting for the rest, which is read afterwards in slices short enough
+// for the window to stay responsive; meanwhile the pages not read yet are assumed to be
+// like the last page read.
+constexpr int GeometryReadAtLoad = 32768;
+constexpr int GeometryChunkPages = 4096;
+constexpr qint64 GeometrySliceMs = 15;
+
+ZoPDFPageGeometry geometryFromRecord(const ZOPDF_PAGEGEOMETRY &p_record)
+{
+    ZoPDFPageGeometry entry;
+    if (p_record.valid) {
+        entry.size = QSizeF(p_record.width, p_record.height);
+        entry.rotation = p_record.rotation;
+        entry.box = ZoPDFPageGeometry::boxFromEdges(p_record.left, p_record.top, p_record.right, p_record.bottom);
+    }
+    return entry;
 }
 
 // The load status for a path at which nothing was found.
@@ -219,7 +240,16 @@ void ZoPDFDocument::load(const QString &p_path, const QString &p_password)
     pages.resize(std::max(FPDF_GetPageCount(document), 0));
     if (formFieldEnvironment)
         formFieldEnvironment->setDocument(this);
-    pageGeometries();
+    if (pages.size() <= GeometryReadAtLoad || isFullXfa()) {
+        pageGeometries();
+        return;
+    }
+    geometries.clear();
+    geometryRead = 0;
+    geometryStale = false;
+    geometryCursor.reset(new ZOPDF_PAGETREECURSOR());
+    readGeometryChunk(GeometryReadAtLoad);
+    QTimer::singleShot(0, this, &ZoPDFDocument::readMorePageGeometries);
 }
 
 void ZoPDFDocument::chooseLoadMode(const QString &p_path)
@@ -533,16 +563,8 @@ bool ZoPDFDocument::readPageGeometries(ZoPDFPageGeometryTable *p_table)
     if (filled < 0)
         return false;
     p_table->clear();
-    for (int i = 0; i < filled; ++i) {
-        const ZOPDF_PAGEGEOMETRY &record = records[i];
-        ZoPDFPageGeometry entry;
-        if (record.valid) {
-            entry.size = QSizeF(record.width, record.height);
-            entry.rotation = record.rotation;
-            entry.box = ZoPDFPageGeometry::boxFromEdges(record.left, record.top, record.right, record.bottom);
-        }
-        p_table->append(entry);
-    }
+    for (int i = 0; i < filled; ++i)
+        p_table->append(geometryFromRecord(records[i]));
     p_table->append(ZoPDFPageGeometry(), count - filled);
     return true;
 }
@@ -553,8 +575,71 @@ ZoPDFPageGeometryTable ZoPDFDocument::pageGeometries()
     if (geometryStale) {
         loadPageGeometries(geometries, this);
         geometryStale = false;
+        geometryRead = geometries.size();
     }
     return geometries;
+}
+
+bool ZoPDFDocument::arePageGeometriesRead()
+{
+    QMutexLocker locker(engineLock());
+    return geometryStale || geometryRead >= pages.size();
+}
+
+void ZoPDFDocument::readGeometryChunk(int p_pages)
+{
+    const int count = pages.size();
+    const int first = geometryRead;
+    const int wanted = std::min(p_pages, count - first);
+    if (wanted <= 0)
+        return;
+    std::unique_ptr<ZOPDF_PAGEGEOMETRY[]> records(new ZOPDF_PAGEGEOMETRY[wanted]);
+    // Reading on from where the last chunk stopped passes no subtree twice. A tree the
+    // cursor cannot follow is read by index instead, the rest at once: a read from an index
+    // passes every subtree before it, which for every chunk would cost the square.
+    int filled = geometryCursor ? FPDF_ZoGetPageGeometriesAt(document, geometryCursor.get(), wanted, records.get()) : -1;
+    if (filled < 0) {
+        geometryCursor.reset();
+        if (wanted < count - first) {
+            readGeometryChunk(count - first);
+            return;
+        }
+        filled = std::max(FPDF_ZoGetPageGeometries(document, first, wanted, records.get()), 0);
+    }
+    const bool assumedBefore = first > 0;
+    const ZoPDFPageGeometry assumed = assumedBefore ? geometries.at(first - 1) : ZoPDFPageGeometry();
+    geometries.truncate(first);
+    for (int i = 0; i < wanted; ++i) {
+        const ZoPDFPageGeometry entry = i < filled ? geometryFromRecord(records[i]) : ZoPDFPageGeometry();
+        if (assumedBefore && !entry.sameAs(assumed))
+            geometryDiffers = true;
+        geometries.append(entry);
+    }
+    geometryRead = first + wanted;
+    if (geometryRead < count)
+        geometries.append(geometries.last(), count - geometryRead);
+}
+
+void ZoPDFDocument::readMorePageGeometries()
+{
+    bool done = false;
+    bool changed = false;
+    {
+        QMutexLocker locker(engineLock());
+        // A stale table is read whole by the next pageGeometries().
+        if (status != LoadOk || geometryStale)
+            return;
+        QElapsedTimer slice;
+        slice.start();
+        while (geometryRead < pages.size() && slice.elapsed() < GeometrySliceMs)
+            readGeometryChunk(GeometryChunkPages);
+        done = geometryRead >= pages.size();
+        changed = done && geometryDiffers;
+    }
+    if (!done)
+        QTimer::singleShot(0, this, &ZoPDFDocument::readMorePageGeometries);
+    else if (changed)
+        emit sPageGeometriesChanged();
 }
 
 void ZoPDFDocument::beforeSave()

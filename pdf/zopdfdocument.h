@@ -6,6 +6,7 @@
 
 #include "app/zodocument.h"
 #include "engine/fpdf_view.h"
+#include "engine_ext/fpdf_zopages.h"
 #include "pdf/zopdfannotationtextsearchstate.h"
 #include "pdf/zopdfdocumenttextsearchstate.h"
 #include "pdf/zopdfpagegeometry.h"
@@ -162,8 +163,12 @@ public:
     bool pageRotation(int p_index, int *p_rotation);
     bool pageBox(int p_index, double *p_left, double *p_top, double *p_right, double *p_bottom);
     // One entry per page; rebuilt first when pages were inserted since the last call. A copy:
-    // the table itself is guarded by the engine lock.
+    // the table itself is guarded by the engine lock. A long document's table is read in
+    // the background after the load: until then, the pages not read yet have the entry of
+    // the last page read, and sPageGeometriesChanged tells when reading found otherwise.
     ZoPDFPageGeometryTable pageGeometries();
+    // Whether every entry of pageGeometries() was read from its page.
+    bool arePageGeometriesRead();
     // Fills the table with what the three queries above give for every page, read in one
     // pass over the document's page tree. False, leaving the table alone, when not loaded
     // or for a full XFA form, whose pages must be loaded to know their geometry.
@@ -251,6 +256,9 @@ signals:
     // anything that thread queues later (its rendered image), and before the next getPage
     // on the document's thread returns; the loading thread never waits for it.
     void sAfterPageLoaded(int p_pageNr);
+    // The background read of a long document's page geometry is done and found pages
+    // unlike what the table assumed for them: layouts made from the table are out of date.
+    void sPageGeometriesChanged();
     void sBeforePageClose(int p_pageNr);
     void sBeforeSave();
     void sAfterSave();
@@ -264,6 +272,10 @@ private:
     bool openLockFile(const QString &p_path);
     void closeLockFile();
     bool isFullXfa() const;
+    // Under the engine lock: the geometry of up to p_pages more pages into the table.
+    void readGeometryChunk(int p_pages);
+    // One slice of the background read; schedules the next.
+    void readMorePageGeometries();
     // getPage without the signal, for callers that hold the engine lock: *p_created tells
     // whether the page was loaded now, so that the caller emits sAfterPageLoaded once it
     // released the lock.
@@ -298,6 +310,12 @@ private:
     QVector<QSharedPointer<ZoPDFPage>> pages;
     bool geometryStale = true;
     ZoPDFPageGeometryTable geometries;
+    // Entries from 0 up to here were read; the rest are assumed.
+    int geometryRead = 0;
+    // An entry read in the background differed from the one assumed for it.
+    bool geometryDiffers = false;
+    // Where the background read goes on in the page tree; null once it reads by index.
+    std::unique_ptr<ZOPDF_PAGETREECURSOR> geometryCursor;
     ZoPDFDocumentTextSearchState textSearchState;
     bool textSearchLocked = false;
     std::unique_ptr<ZoPDFTextCache> pageTextCache;

@@ -52,6 +52,25 @@ void ZoPDFPageGeometryTable::append(const ZoPDFPageGeometry &p_entry, int p_coun
         runs.append(Run{count, p_entry});
 }
 
+void ZoPDFPageGeometryTable::truncate(int p_count)
+{
+    if (p_count >= count)
+        return;
+    if (p_count <= 0) {
+        clear();
+        return;
+    }
+    while (!runs.isEmpty() && runs.last().end > p_count) {
+        const int start = runs.size() > 1 ? runs.at(runs.size() - 2).end : 0;
+        if (start < p_count) {
+            runs.last().end = p_count;
+            break;
+        }
+        runs.removeLast();
+    }
+    count = p_count;
+}
+
 void ZoPDFPageGeometryTable::clear()
 {
     runs.clear();

@@ -53,6 +53,8 @@ public:
         return *this;
     }
     void clear();
+    // Keeps the first p_count entries.
+    void truncate(int p_count);
 
     // Runs of equal entries the table holds (for measuring how compact it is).
     int runCount() const { return runs.size(); }

@@ -27,6 +27,12 @@ ZoPDFPagesSideMenu::ZoPDFPagesSideMenu(QWidget *p_parent, ZoPDFDocumentView *p_v
         connect(p_view, &ZoPDFDocumentView::sSingleViewDeactivated, this,
                 &ZoPDFPagesSideMenu::onSingleViewDeactivated);
         onSingleViewActivated(p_view->activeSingleView());
+        if (ZoPDFDocument *document = p_view->pdfDocument()) {
+            connect(document, &ZoPDFDocument::sPageGeometriesChanged, this, [this] {
+                if (built)
+                    view->updateLayout(nullptr);
+            });
+        }
     }
 
     const auto makeAction = [this](const QString &p_text, const char *p_icon, const QString &p_whatsThis) {

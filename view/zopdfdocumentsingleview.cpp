@@ -91,6 +91,10 @@ ZoPDFDocumentSingleView::ZoPDFDocumentSingleView(QWidget *p_parent, ZoPDFDocumen
     historyAddTimer.setSingleShot(true);
     historyAddTimer.setInterval(HistoryAddDelayMs);
     connect(&historyAddTimer, &QTimer::timeout, this, &ZoPDFDocumentSingleView::onViewHistoryAddTimerTimeout);
+    // A long document's page sizes are read after it opened: the pages are laid out again
+    // once reading found some unlike those assumed, keeping what is in the middle in place.
+    if (ZoPDFDocument *document = pdfDocument())
+        connect(document, &ZoPDFDocument::sPageGeometriesChanged, this, &ZoPDFDocumentSingleView::relayout);
     textToolbar.build(this, &manager);
     placeTextSelectToolbar();
     addViewHistoryEntry();

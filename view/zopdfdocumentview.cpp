@@ -94,6 +94,9 @@ ZoPDFDocumentView::ZoPDFDocumentView(QWidget *p_parent, ZoDocument *p_document, 
     viewSplitter->addWidget(first);
     connect(viewSplitter, &QSplitter::splitterMoved, this, &ZoPDFDocumentView::onSplitterMoved);
 
+    if (ZoPDFDocument *document = pdfDocument())
+        connect(document, &ZoPDFDocument::sPageGeometriesChanged, this, &ZoPDFDocumentView::onPageGeometriesChanged);
+
     registerCommands();
     // Tools may bind command actions, so they come once the commands exist.
     tools.createTools();
@@ -531,6 +534,15 @@ void ZoPDFDocumentView::updateActualPageNrOfAllSingleViews()
 {
     for (ZoPDFDocumentScrollView *pane : scrollViews())
         pane->singleView()->relayout();
+}
+
+void ZoPDFDocumentView::onPageGeometriesChanged()
+{
+    // The single views follow the document themselves.
+    for (const QPointer<ZoPDFDocumentMagnifyView> &magnifier : qAsConst(magnifyViews)) {
+        if (magnifier && magnifier->documentView() == this)
+            magnifier->invalidateLayout();
+    }
 }
 
 void ZoPDFDocumentView::onToolActivated(ZoPDFToolId p_toolId)

@@ -144,6 +144,9 @@ public slots:
     void onActiveToolChanged(ZoPDFToolId p_oldToolId, ZoPDFToolId p_newToolId);
     void onToolActivated(ZoPDFToolId p_toolId);
     void onInteractionManager_SelectionChanged();
+    // The document read its page sizes to the end and found some unlike those assumed:
+    // every magnifier of this view lays its pages out again.
+    void onPageGeometriesChanged();
 
 protected:
     void resizeEvent(QResizeEvent *p_event) override;

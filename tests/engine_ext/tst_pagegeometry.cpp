@@ -8,6 +8,8 @@
 #include <QRectF>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace ZoEngineTest;
 
 namespace {
@@ -268,12 +270,40 @@ private slots:
         // Records past the pages are left alone.
         QCOMPARE(records.at(pages).valid, 99);
 
-        // A window of the pages gives the same records.
-        if (pages >= 3) {
-            QVector<ZOPDF_PAGEGEOMETRY> window(2);
-            QCOMPARE(FPDF_ZoGetPageGeometries(document.get(), 1, 2, window.data()), 2);
-            QCOMPARE(window.at(1).width, records.at(2).width);
-            QCOMPARE(window.at(1).valid, records.at(2).valid);
+        // Read on in steps of every size from a cursor, the records are the same; a damaged
+        // tree refuses the cursor, and its reader reads by index instead.
+        for (int step = 1; step <= 3; ++step) {
+            ZOPDF_PAGETREECURSOR cursor = {};
+            QVector<ZOPDF_PAGEGEOMETRY> stepped(pages + 3);
+            int read = 0;
+            int got = 0;
+            while (read + step <= stepped.size() &&
+                   (got = FPDF_ZoGetPageGeometriesAt(document.get(), &cursor, step, stepped.data() + read)) > 0)
+                read += got;
+            if (got < 0)
+                continue;
+            QCOMPARE(read, pages);
+            for (int i = 0; i < pages; ++i) {
+                QCOMPARE(stepped.at(i).valid, records.at(i).valid);
+                QCOMPARE(QSizeF(stepped.at(i).width, stepped.at(i).height), QSizeF(records.at(i).width, records.at(i).height));
+                QCOMPARE(stepped.at(i).rotation, records.at(i).rotation);
+            }
+        }
+
+        // Any window of the pages gives the same records: subtrees outside it are passed by
+        // their counts, as the lookup passes them.
+        for (int first = 0; first < pages; ++first) {
+            for (int length : {1, 2}) {
+                QVector<ZOPDF_PAGEGEOMETRY> window(length);
+                const int expected = std::min(length, pages - first);
+                QCOMPARE(FPDF_ZoGetPageGeometries(document.get(), first, length, window.data()), expected);
+                for (int i = 0; i < expected; ++i) {
+                    const ZOPDF_PAGEGEOMETRY &whole = records.at(first + i);
+                    QCOMPARE(window.at(i).valid, whole.valid);
+                    QCOMPARE(QSizeF(window.at(i).width, window.at(i).height), QSizeF(whole.width, whole.height));
+                    QCOMPARE(window.at(i).rotation, whole.rotation);
+                }
+            }
         }
     }
 

@@ -771,6 +771,47 @@ private slots:
         }
     }
 
+    // A document too long to read every page's geometry at open shows its first pages at
+    // once: the table has an entry for every page, the unread ones like the last page read,
+    // and the rest is read while events are handled. Only a read that finds other sizes
+    // than those assumed says so, once, and the table then agrees with the pages.
+    void longDocumentGeometryIsReadAfterOpening_data()
+    {
+        QTest::addColumn<bool>("lastPagesDiffer");
+        QTest::newRow("the last pages differ") << true;
+        QTest::newRow("all pages alike") << false;
+    }
+
+    void longDocumentGeometryIsReadAfterOpening()
+    {
+        QFETCH(bool, lastPagesDiffer);
+        const int count = 40000;
+        const int otherFrom = count - 100;
+        ZoTestPdfBuilder builder;
+        for (int i = 0; i < count; ++i)
+            builder.addPage(lastPagesDiffer && i >= otherFrom ? "/MediaBox [0 0 300 200]" : "/MediaBox [0 0 612 792]");
+        ZoPDFDocument document(write("longer.pdf", builder.build()), QString(), nullptr);
+        QCOMPARE(document.loadStatus(), 0);
+        QSignalSpy changed(&document, &ZoPDFDocument::sPageGeometriesChanged);
+
+        ZoPDFPageGeometryTable table = document.pageGeometries();
+        QCOMPARE(table.size(), count);
+        QVERIFY(!document.arePageGeometriesRead());
+        QCOMPARE(table.at(count - 1).size, QSizeF(612, 792));
+
+        QTRY_VERIFY_WITH_TIMEOUT(document.arePageGeometriesRead(), 60000);
+        QCoreApplication::processEvents();
+        QCOMPARE(changed.count(), lastPagesDiffer ? 1 : 0);
+        table = document.pageGeometries();
+        QCOMPARE(table.size(), count);
+        for (const int index : {0, otherFrom - 1, otherFrom, count - 1}) {
+            double width = 0, height = 0;
+            QVERIFY(document.pageSize(index, &width, &height));
+            QCOMPARE(table.at(index).size, QSizeF(width, height));
+        }
+        QCOMPARE(table.at(count - 1).size, lastPagesDiffer ? QSizeF(300, 200) : QSizeF(612, 792));
+    }
+
     // The engine reads a full XFA form's page values only from loaded pages: they come from
     // the document's pages, loaded for them.
     void pageValuesOfFullXfaFormComeFromItsPages()

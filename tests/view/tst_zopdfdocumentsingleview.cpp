@@ -108,6 +108,33 @@ private:
     ZoPdfTest::EngineScope engine;
 
 private slots:
+    // The pages of a long document whose sizes are read after it opened are laid out again
+    // once they are known, and the view keeps the page it shows.
+    void pageSizesReadAfterOpeningAreLaidOut()
+    {
+        const int count = 40000;
+        ZoTestPdfBuilder builder;
+        for (int i = 0; i < count; ++i)
+            builder.addPage(i < count - 10 ? "/MediaBox [0 0 300 400]" : "/MediaBox [0 0 600 100]");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("long.pdf"));
+        QVERIFY(ZoTest::writeFile(path, builder.build()));
+        ZoCommandManager root(nullptr);
+        // Not shown, so that no event is handled before the first layout.
+        ZoPDFDocumentView documentView(nullptr, new ZoPDFDocument(path, QString(), nullptr), &root);
+        ZoPDFDocumentSingleView *view = documentView.activeSingleView();
+        QVERIFY(view);
+        view->setFitMode(0);
+        view->setViewMode(1);
+        view->goToPage(2, 5, true, false, false);
+        QVERIFY(!documentView.pdfDocument()->arePageGeometriesRead());
+        QCOMPARE(view->pageLayout().cells[count - 1].rect.size(), QSizeF(300, 400));
+        QTRY_VERIFY_WITH_TIMEOUT(documentView.pdfDocument()->arePageGeometriesRead(), 60000);
+        QTRY_COMPARE(view->pageLayout().cells[count - 1].rect.size(), QSizeF(600, 100));
+        QCOMPARE(view->pageLayout().pageCount, count);
+        QCOMPARE(view->actualPageNr(), 5);
+    }
+
     void initTestCase() { QVERIFY(engine.started); }
 
     void changesOfOneTurnAreDeliveredOnce()
