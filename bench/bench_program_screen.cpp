@@ -81,9 +81,15 @@ bool isPageWhite(QRgb p_pixel)
     return (p_pixel & 0xFFFFFF) == 0xFFFFFF;
 }
 
-// The marks of the page the last frame shows: the dark pixels inside the largest white
-// area (the page), which both viewers draw on a grey background.
-std::vector<QPoint> pageMarks(const QImage &p_last)
+// The page the last frame shows: its marks (dark pixels) and its blank (white) pixels.
+struct PagePixels
+{
+    std::vector<QPoint> marks;
+    std::vector<QPoint> blanks;
+};
+
+// Both viewers draw the page white on a grey background.
+PagePixels pagePixels(const QImage &p_last)
 {
     std::vector<int> runStart(p_last.height(), 0), runLength(p_last.height(), 0);
     for (int y = 0; y < p_last.height(); ++y) {
@@ -117,30 +123,42 @@ std::vector<QPoint> pageMarks(const QImage &p_last)
         if (runLength[y] * 5 >= p_last.width() && std::abs(runStart[y] - left) <= 1)
             page |= QRect(runStart[y], y, runLength[y], 1);
     }
-    std::vector<QPoint> marks;
+    PagePixels pixels;
     for (int y = page.top(); page.isValid() && y <= page.bottom(); ++y) {
         for (int x = page.left(); x <= page.right(); ++x) {
             if (grey(p_last.pixel(x, y)) < 128)
-                marks.emplace_back(x, y);
+                pixels.marks.emplace_back(x, y);
+            else if (isPageWhite(p_last.pixel(x, y)))
+                pixels.blanks.emplace_back(x, y);
         }
     }
-    return marks;
+    return pixels;
 }
 
-// The first frame from which on the marks stand (nine in ten dark); -1 when none.
+// Nine in ten of the points pass.
+template<typename Test>
+bool mostly(const QImage &p_frame, const std::vector<QPoint> &p_points, Test p_test)
+{
+    size_t passed = 0;
+    for (const QPoint &point : p_points)
+        passed += p_test(p_frame.pixel(point)) ? 1 : 0;
+    return passed * 10 >= p_points.size() * 9;
+}
+
+// The first frame from which on the page stands as the last frame shows it: its marks dark
+// and its blank white; -1 when none.
 int firstPageFrame(const std::vector<Frame> &p_frames)
 {
     if (p_frames.empty())
         return -1;
-    const std::vector<QPoint> marks = pageMarks(p_frames.back().image);
-    if (marks.size() < 20)
+    const PagePixels page = pagePixels(p_frames.back().image);
+    if (page.marks.size() < 20 || page.blanks.size() < 1000)
         return -1;
     int first = -1;
     for (int i = 0; i < int(p_frames.size()); ++i) {
-        size_t dark = 0;
-        for (const QPoint &mark : marks)
-            dark += grey(p_frames[i].image.pixel(mark)) < 128 ? 1 : 0;
-        if (dark * 10 >= marks.size() * 9) {
+        const QImage &frame = p_frames[i].image;
+        if (mostly(frame, page.marks, [](QRgb p_pixel) { return grey(p_pixel) < 128; }) &&
+            mostly(frame, page.blanks, isPageWhite)) {
             if (first < 0)
                 first = i;
         } else {
