@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QtTest>
 
 using namespace ZoViewTest;
@@ -505,6 +506,31 @@ private slots:
         }
         QVERIFY(manager->selection().isEmpty());
         QCOMPARE(changed.count(), 1);
+    }
+
+    // The security question runs an event loop in which the document may close (a
+    // termination signal, a hand-over to another instance): the press must not touch the
+    // manager, the link or the view afterwards.
+    void documentClosedDuringTheQuestion()
+    {
+        static ViewFixture *closing = nullptr;
+        ViewFixture fixture(linksPdf(), QSize(500, 400));
+        QVERIFY(fixture.isLoaded());
+        closing = &fixture;
+        QPointer<ZoPDFInteractionManagerInterface> manager = fixture.documentView->interactionManager();
+        QPointer<ZoPDFDocumentSingleView> view = fixture.view;
+        ZoPDFActionSecurityGate::setCheckFunction([](QWidget *, int, const QString &, ZoPDFDocumentView *) {
+            closing->documentView.reset();
+            return true;
+        });
+        QMouseEvent press = mouse(fixture.view, QEvent::MouseButtonPress, toView(fixture.view, ActionLinkRect.center()),
+                                  Qt::LeftButton);
+        managerOf(fixture)->mousePressEvent(fixture.view, &press);
+        ZoPDFActionSecurityGate::setCheckFunction(&answerQuestion);
+        QVERIFY(press.isAccepted());
+        QVERIFY(!manager);
+        QVERIFY(!view);
+        fixture.view = nullptr;
     }
 };
 
