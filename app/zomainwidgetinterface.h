@@ -5,6 +5,7 @@
 
 class QCommandLineParser;
 class QKeySequence;
+class QWidget;
 class ZoCommandManager;
 
 class ZoMainWidgetInterface
@@ -30,4 +31,8 @@ public:
     virtual void openRecentFilesMenu() {}
     // Places the start page over the document area again (its width changed).
     virtual void placeLandingPage() {}
+
+    // What the side menu's advert strip asks: the start page's advert banner, a child of
+    // the main widget; null where there is none.
+    virtual QWidget *startPageAdvert() const { return nullptr; }
 };

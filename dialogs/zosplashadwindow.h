@@ -1,16 +1,32 @@
-// The advert window for the larger edition, opened at intervals of starts and run time.
+// The advert window for the larger edition: a frameless window on top with a large advert
+// image, "May be later" and "Buy now". Opened at the first show of the main window every
+// tenth start and after every ten hours of run time, never two at once.
 #pragma once
 
-#include "widgets/window/zocustomtitlebarwindow.h"
+#include <QWidget>
 
-class ZoSplashAdWindow : public ZoCustomTitlebarWindow
+class QPushButton;
+
+class ZoSplashAdWindow : public QWidget
 {
     Q_OBJECT
 
 public:
     ZoSplashAdWindow();
     ~ZoSplashAdWindow() override;
+
+    QPushButton *laterButton() const { return later; }
+    QPushButton *buyButton() const { return buy; }
+
+public slots:
+    void onBuyButtonClicked();
+
+private:
+    void centerOnItsScreen();
+
+    QPushButton *later = nullptr;
+    QPushButton *buy = nullptr;
 };
 
-// Creates and shows the advert window, unless one is already a top-level widget.
+// Creates and shows the advert window, unless one already exists.
 void showSplashAdWindow();

@@ -81,6 +81,15 @@ bool ZoWebLinks::openWebAddress(const QString &p_address)
     return true;
 }
 
+bool ZoWebLinks::openAdvertLink(const QString &p_link)
+{
+    const QUrl url(p_link, QUrl::TolerantMode);
+    if (!isWebAddress(url))
+        return false;
+    QDesktopServices::openUrl(url);
+    return true;
+}
+
 bool ZoWebLinks::isWebAddress(const QUrl &p_url)
 {
     const QString scheme = p_url.scheme().toLower();

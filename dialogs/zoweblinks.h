@@ -32,6 +32,10 @@ public:
     // Whether the desktop may be given p_url at all: a valid http or https address with
     // a host.
     static bool isWebAddress(const QUrl &p_url);
+    // An advert's link: adverts come from the feed of the table's own address, so their
+    // links need not be in the table, but only a web address (isWebAddress, read in
+    // tolerant mode) is handed on; false for anything else, which is never opened.
+    static bool openAdvertLink(const QString &p_link);
 
     const ZoWebLinkSet defaultLinks;
     const QMap<QString, ZoWebLinkSet> languageLinks;

@@ -6,6 +6,7 @@
 #include "app/zosettings.h"
 #include "app/zoterminationsignalwatcher.h"
 #include "dialogs/zoadvertising.h"
+#include "dialogs/zosidemenuadwidget.h"
 #include "dialogs/zosplashadwindow.h"
 #include "dialogs/zosplashscreen.h"
 #include "forms/zopdfactionsecuritycheckwidget.h"
@@ -124,6 +125,7 @@ int ZoMain::run(int p_argc, char *p_argv[])
     ZoPDFActionSecurityGate::setCheckFunction(&ZoPDFActionSecurityCheckWidget::checkAction);
     ZoPDFSideMenuCreator::install();
     ZoPDFInteractionCreator::install();
+    ZoSidemenuAdWidget::install();
     int exitCode = 0;
     auto app = std::make_unique<ZoApplication>(argc, argv.data());
     {

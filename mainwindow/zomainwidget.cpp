@@ -739,6 +739,11 @@ void ZoMainWidget::openRecentFilesMenu()
     openMainMenu();
 }
 
+QWidget *ZoMainWidget::startPageAdvert() const
+{
+    return landingAd;
+}
+
 void ZoMainWidget::placeFloatingChildren()
 {
     unsupportedNotice->updatePosition();
@@ -841,8 +846,7 @@ void ZoMainWidget::onCountDocumentGroupViewTabsChanged(ZoDocumentGroupView *, in
     if (p_oldTabCount == 0 && total > 0)
         rootManager.refreshCommandActions(true);
     landing->setVisible(total == 0);
-    if (total > 0)
-        landingAd->hide();
+    landingAd->setVisible(total == 0);
     placeAdWidgetTopRight(landingAd, groupSplitter->geometry());
     updateCommandStates();
     rootManager.setCommandEnabled(closeCurrentCommandId, total > 0);

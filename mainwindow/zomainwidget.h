@@ -67,6 +67,7 @@ public:
     void bringToFront(bool p_forced);
     void setFullScreenMode(bool p_on);
     void placeLandingPage() override;
+    QWidget *startPageAdvert() const override;
     // Clicks the ribbon's "File" button, so that the application menu opens (and runs
     // until it closes); nothing without a ribbon.
     void openMainMenu() override;
