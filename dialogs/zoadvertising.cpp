@@ -25,8 +25,8 @@ const QString feedKind = QStringLiteral("json");
 const QString bannerKind = QStringLiteral("img-banner");
 const QString iconKind = QStringLiteral("img-icon");
 
-// A repeat is drawn again; this many repeats in a row give up.
-constexpr int maxDraws = 100001;
+// A repeat is drawn again; a hundred thousand and one repeats in a row give up.
+constexpr int maxDraws = 100 * 1000 + 1;
 
 bool sameImages(const ZoAdvertising::ResolvedAd &p_a, const ZoAdvertising::ResolvedAd &p_b)
 {

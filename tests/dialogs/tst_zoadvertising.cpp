@@ -85,7 +85,7 @@ QByteArray imageBytes(const QSize &p_size, const QColor &p_colour, const char *p
 
 QJsonObject adElement(const QString &p_banner, const QString &p_icon, const QString &p_link = QString())
 {
-    QJsonObject element{{"img_banner", p_banner}, {"img_icon", p_icon}, {"bg_color", "#102030"}};
+    QJsonObject element{{"img_banner", p_banner}, {"img_icon", p_icon}, {"bg_color", "#306090"}};
     if (!p_link.isNull())
         element.insert(QStringLiteral("link_url"), p_link);
     return element;
@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(placed->count(), 1);
         QCOMPARE(server->asked.size(), 5);
         QVERIFY(lastPlaced().bannerKey.startsWith(server->url(QString())));
-        QCOMPARE(lastPlaced().backgroundColor, QColor(0x10, 0x20, 0x30));
+        QCOMPARE(lastPlaced().backgroundColor, QColor(0x30, 0x60, 0x90));
 
         clockMs = 1000;
         ads->onLoop();
@@ -254,10 +254,10 @@ private slots:
         ads->onLoop();
         QCOMPARE(placed->count(), 2);
 
-        clockMs = 179000;
+        clockMs = 179 * 1000;
         ads->onLoop();
         QCOMPARE(server->asked.size(), 5);
-        clockMs = 180001;
+        clockMs = 180 * 1000 + 1;
         ads->onLoop();
         QTRY_VERIFY(server->asked.size() > 5);
         QCOMPARE(server->asked.at(5), QStringLiteral("feed.json"));
