@@ -6,6 +6,7 @@
 class QCommandLineParser;
 class QKeySequence;
 class QWidget;
+class ZoDocumentView;
 class ZoCommandManager;
 
 class ZoMainWidgetInterface
@@ -35,4 +36,8 @@ public:
     // What the side menu's advert strip asks: the start page's advert banner, a child of
     // the main widget; null where there is none.
     virtual QWidget *startPageAdvert() const { return nullptr; }
+
+    // What a quick access panel asks after it pinned or deleted a command: every other
+    // document view's panel reloads the pinned list from the settings.
+    virtual void reloadQuickAccessSideMenus(ZoDocumentView *p_except) { (void)p_except; }
 };

@@ -739,6 +739,15 @@ void ZoMainWidget::openRecentFilesMenu()
     openMainMenu();
 }
 
+void ZoMainWidget::reloadQuickAccessSideMenus(ZoDocumentView *p_except)
+{
+    for (ZoDocumentGroupView *group : documentGroups())
+        for (ZoDocumentView *view : group->documentViews())
+            if (view != p_except)
+                if (auto *pdfView = qobject_cast<ZoPDFDocumentView *>(view))
+                    pdfView->reloadQuickAccessSideMenu();
+}
+
 QWidget *ZoMainWidget::startPageAdvert() const
 {
     return landingAd;

@@ -68,6 +68,7 @@ public:
     void setFullScreenMode(bool p_on);
     void placeLandingPage() override;
     QWidget *startPageAdvert() const override;
+    void reloadQuickAccessSideMenus(ZoDocumentView *p_except) override;
     // Clicks the ribbon's "File" button, so that the application menu opens (and runs
     // until it closes); nothing without a ribbon.
     void openMainMenu() override;

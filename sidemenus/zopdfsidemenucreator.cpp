@@ -3,6 +3,7 @@
 
 #include "sidemenus/zopdfmeasuretoolsidemenu.h"
 #include "sidemenus/zopdfpagessidemenu.h"
+#include "sidemenus/zopdfquickaccesssidemenu.h"
 #include "view/zopdfsidemenu.h"
 
 namespace {
@@ -34,6 +35,8 @@ ZoPDFSideMenu *ZoPDFSideMenuCreator::create(int p_kind, QWidget *p_parent, ZoPDF
     }
     case ZoPDFSideMenu::Pages:
         return new ZoPDFPagesSideMenu(p_parent, p_documentView);
+    case ZoPDFSideMenu::QuickAccess:
+        return new ZoPDFQuickAccessSideMenu(p_parent, p_documentView);
     case ZoPDFSideMenu::Measure:
         return new ZoPDFMeasureToolSideMenu(p_parent, p_documentView);
     default:

@@ -25,6 +25,8 @@ ZoCommandAction::ZoCommandAction(ZoCommandManager *p_manager, ZoCommandId p_comm
 {
     static const int registered = qRegisterMetaType<ZoCommandAction *>();
     Q_UNUSED(registered);
+    static quint64 made = 0;
+    serial = ++made;
     setCheckable(p_checkable);
     connect(this, &QAction::triggered, this, &ZoCommandAction::onTriggered);
 }

@@ -63,6 +63,10 @@ public:
     QString quickPinLabel() const { return pinLabel; }
     bool hasQuickPinLabel() const { return !pinLabel.isEmpty(); }
 
+    // Rises with every action made in the run: where several actions stand for one
+    // command, the one made first is taken, so that what shows for it stays the same.
+    quint64 creationOrder() const { return serial; }
+
 signals:
     void sCustomDataApplied(const QVariantHash &p_data);
     void sDestroyed(ZoCommandAction *p_sender);
@@ -90,4 +94,5 @@ private:
     QString pinCategory;
     QString pinLabel;
     bool pinnable = false;
+    quint64 serial = 0;
 };

@@ -2,6 +2,8 @@
 // the actions that stand for the commands.
 #include "app/commands/zocommandmanager.h"
 
+#include <algorithm>
+
 #include "app/commands/zocommand.h"
 #include "app/commands/zocommandaction.h"
 
@@ -252,4 +254,16 @@ QList<QPointer<ZoCommandAction>> ZoCommandManager::treeActionsFor(ZoCommandId p_
             bound.append(action);
     }
     return bound;
+}
+
+QList<ZoCommandAction *> ZoCommandManager::quickPinnableActions() const
+{
+    QList<ZoCommandAction *> pinnable;
+    for (ZoCommandAction *action : actions)
+        if (action->isQuickPinnable())
+            pinnable.append(action);
+    std::sort(pinnable.begin(), pinnable.end(), [](const ZoCommandAction *a, const ZoCommandAction *b) {
+        return a->creationOrder() < b->creationOrder();
+    });
+    return pinnable;
 }

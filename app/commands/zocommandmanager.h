@@ -39,6 +39,8 @@ public:
                                          bool p_checkable, int p_syncFlags);
     void addCommandAction(ZoCommandAction *p_action);
     const QSet<ZoCommandAction *> &commandActions() const { return actions; }
+    // This manager's own pinnable actions in the order they were made.
+    QList<ZoCommandAction *> quickPinnableActions() const;
 
     // Lookups skip a disabled manager with its subtree. Nothing is refreshed here: the
     // owner refreshes the actions once it has switched every manager it means to.
