@@ -253,9 +253,12 @@ void writeFieldList(fz_context *p_ctx, pdf_document *p_document, pdf_obj *p_acti
 {
     pdf_obj *fields = pdf_dict_put_array(p_ctx, p_action, PDF_NAME(Fields), p_count > 0 ? p_count : 1);
     Units name = {};
-    // The fields referred to so far: two widgets of one field give one reference.
+    // The fields referred to and named so far: two widgets of one field give one entry of
+    // each kind.
     ZoObjectSet referenced = {};
+    ZoObjectSet named = {};
     fz_var(referenced);
+    fz_var(named);
     fz_try(p_ctx)
     {
         for (int i = 0; i < p_count; ++i) {
@@ -263,6 +266,8 @@ void writeFieldList(fz_context *p_ctx, pdf_document *p_document, pdf_obj *p_acti
             if (!widget)
                 continue;
             if (p_byName[i]) {
+                if (!zo_object_set_insert(p_ctx, &named, terminalFieldOf(p_ctx, widget)))
+                    continue;
                 name.length = 0;
                 fullFieldName(p_ctx, widget, &name);
                 if (name.length > 0)
@@ -282,6 +287,7 @@ void writeFieldList(fz_context *p_ctx, pdf_document *p_document, pdf_obj *p_acti
     {
         unitsFree(p_ctx, &name);
         zo_object_set_free(p_ctx, &referenced);
+        zo_object_set_free(p_ctx, &named);
     }
     fz_catch(p_ctx)
     {

@@ -358,12 +358,14 @@ private slots:
                                                  widget("Root/AcroForm/Fields/1/Kids/0"),
                                                  widget("Root/Test/1/Kids/0"),
                                                  widget("Root/Test/1/Kids/0"),
-                                                 widget("Root/AcroForm/Fields/3")};
-        const QVector<int> byName = {1, 1, 1, 1, 0, 0, 1, 1};
+                                                 widget("Root/AcroForm/Fields/3"),
+                                                 widget("Root/AcroForm/Fields/1/Kids/0")};
+        const QVector<int> byName = {1, 1, 1, 1, 0, 0, 1, 1, 1};
         QVERIFY(widgets[5]);
         QVERIFY(FPDFAction_SetResetForm(document.get(), action, 1, 1, widgets.data(), widgets.size(), byName.data()));
         // The direct widget has no name and cannot be referred to: both of its entries go. The
-        // radio widget by reference refers to its field, the group.
+        // radio widget by reference refers to its field, the group; the group's other widget
+        // by name names the group again and is left out.
         QCOMPARE(objectText(action, nullptr),
                  QStringLiteral("<</Type/Action/S/ResetForm/Flags 1/Fields[(name)(choice)(address.city)5 0 R<FEFF03A9>]>>"));
     }
