@@ -65,6 +65,13 @@ ZoPDFPageGeometry geometryFromRecord(const ZOPDF_PAGEGEOMETRY &p_record)
     return entry;
 }
 
+// Every document alive, for finding one by its engine handle; guarded by the engine lock.
+QList<ZoPDFDocument *> &liveDocuments()
+{
+    static QList<ZoPDFDocument *> documents;
+    return documents;
+}
+
 // The load status for a path at which nothing was found.
 int statusForMissingFile(ZoFileProblem p_problem)
 {
@@ -120,6 +127,7 @@ ZoPDFDocument::ZoPDFDocument(const QString &p_path, const QString &p_password,
       formFieldEnvironment(p_formField), documentPassword(p_password)
 {
     QMutexLocker locker(engineLock());
+    liveDocuments().append(this);
     load(p_path, p_password);
 }
 
@@ -127,6 +135,7 @@ ZoPDFDocument::ZoPDFDocument(const QString &p_title, double p_pageWidth, double 
     : pageTextCache(new ZoPDFTextCache)
 {
     QMutexLocker locker(engineLock());
+    liveDocuments().append(this);
     documentTitle = p_title.trimmed().isEmpty() ? tr("Unnamed") : p_title;
     mode = LoadModeNew;
     document = FPDF_CreateNewDocument();
@@ -146,6 +155,10 @@ ZoPDFDocument::ZoPDFDocument(const QString &p_title, double p_pageWidth, double 
 
 ZoPDFDocument::~ZoPDFDocument()
 {
+    {
+        QMutexLocker locker(engineLock());
+        liveDocuments().removeOne(this);
+    }
     // The threads that loaded pages have stopped by now; their announcements come before
     // the pages' close announcements.
     deliverPageLoads();
@@ -295,6 +308,18 @@ void ZoPDFDocument::closeLockFile()
     if (lockFile->isOpen())
         lockFile->close();
     lockFile.reset();
+}
+
+QString ZoPDFDocument::currentPathOf(FPDF_DOCUMENT p_document)
+{
+    if (!p_document)
+        return QString();
+    QMutexLocker locker(engineLock());
+    for (const ZoPDFDocument *document : qAsConst(liveDocuments())) {
+        if (document->document == p_document)
+            return document->pathCurrent;
+    }
+    return QString();
 }
 
 QString ZoPDFDocument::loadStatusText(int p_status)

@@ -138,6 +138,9 @@ public:
     FPDF_DOCUMENT engineDocument() const { return document; }
     QString openedPath() const { return pathOpened; }
     QString currentPath() const { return pathCurrent; }
+    // The current path of the open document whose engine handle this is; empty when none
+    // has it (or it has no file yet).
+    static QString currentPathOf(FPDF_DOCUMENT p_document);
     QString workingCopyPath() const { return pathWorkingCopy; }
     // The bytes a document loaded into memory was parsed from (shared, not copied); empty for
     // the other load modes. Holding the copy keeps them for whoever reads them meanwhile.

@@ -197,19 +197,9 @@ bool ZoPDFViewActionExecutor::executeUriAction(const QString &p_uri, QString *p_
         }
         return executeLaunchAction(url.toLocalFile(), p_errorText);
     }
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto")) {
+    if (!isWebAddress(url)) {
         setError(p_errorText, invalid);
         return false;
-    }
-    // Mail programs that honour an attachment in a mailto address would send local files.
-    if (scheme == QLatin1String("mailto")) {
-        for (const auto &item : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
-            const QString key = item.first.trimmed().toLower();
-            if (key == QLatin1String("attach") || key == QLatin1String("attachment")) {
-                setError(p_errorText, invalid);
-                return false;
-            }
-        }
     }
     // The encoded form shows exactly what opens, without look-alike characters.
     if (!allowed(ZoPDFActionSecurityGate::Uri, url.toString(QUrl::FullyEncoded)))
@@ -217,6 +207,24 @@ bool ZoPDFViewActionExecutor::executeUriAction(const QString &p_uri, QString *p_
     if (!QDesktopServices::openUrl(url)) {
         setError(p_errorText, tr("Failed to open website:") + Breaks + p_uri);
         return false;
+    }
+    return true;
+}
+
+bool ZoPDFViewActionExecutor::isWebAddress(const QUrl &p_url)
+{
+    if (!p_url.isValid())
+        return false;
+    const QString scheme = p_url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto"))
+        return false;
+    // Mail programs that honour an attachment in a mailto address would send local files.
+    if (scheme == QLatin1String("mailto")) {
+        for (const auto &item : QUrlQuery(p_url).queryItems(QUrl::FullyDecoded)) {
+            const QString key = item.first.trimmed().toLower();
+            if (key == QLatin1String("attach") || key == QLatin1String("attachment"))
+                return false;
+        }
     }
     return true;
 }

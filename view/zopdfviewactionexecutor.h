@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class QUrl;
 class ZoPDFActionOrigin;
 class ZoPDFDocumentSingleView;
 
@@ -27,6 +28,9 @@ public:
     // Whether opening the file through the desktop could start a program: executables,
     // scripts, desktop entries and anything that is not a plain file.
     static bool couldRunProgram(const QString &p_filePath);
+    // Whether a URI action may hand the address to the desktop: http, https, or mailto
+    // without an attachment. Other schemes reach local files or programs.
+    static bool isWebAddress(const QUrl &p_url);
 
 private:
     // An absolute path as given; a relative one taken from the folder of the document's

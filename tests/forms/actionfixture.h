@@ -157,4 +157,17 @@ inline QByteArray withoutNext(const QByteArray &p_dict)
     return p_dict.left(key) + p_dict.mid(at);
 }
 
+// Actions n..n+p_count-1 as indirect objects, each the follower of the one before; the last
+// follows p_loopTo when it is not 0.
+inline QList<QByteArray> chainObjects(int p_first, int p_count, int p_loopTo = 0)
+{
+    QList<QByteArray> objects;
+    for (int i = 0; i < p_count; ++i) {
+        const int next = i + 1 < p_count ? p_first + i + 1 : p_loopTo;
+        objects << "<< /S /URI /URI (http://chain/" + QByteArray::number(i) + ")" +
+                       (next ? " /Next " + ZoTestPdfBuilder::ref(next) : QByteArray()) + " >>";
+    }
+    return objects;
+}
+
 } // namespace ZoActionTest

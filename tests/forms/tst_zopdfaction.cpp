@@ -20,6 +20,7 @@
 
 #include <QtTest>
 
+using ZoActionTest::chainObjects;
 using ZoActionTest::LinkDocument;
 using ZoActionTest::withoutNext;
 
@@ -52,19 +53,6 @@ int countActions(const ZoPDFAction *p_action, int *p_depth = nullptr, int p_leve
     for (int i = 0; i < p_action->nextActionCount(); ++i)
         count += countActions(p_action->nextAction(i), p_depth, p_level + 1);
     return count;
-}
-
-// Actions n..n+p_count-1 as indirect objects, each the follower of the one before; the last
-// follows p_loopTo when it is not 0.
-QList<QByteArray> chainObjects(int p_first, int p_count, int p_loopTo = 0)
-{
-    QList<QByteArray> objects;
-    for (int i = 0; i < p_count; ++i) {
-        const int next = i + 1 < p_count ? p_first + i + 1 : p_loopTo;
-        objects << "<< /S /URI /URI (http://chain/" + QByteArray::number(i) + ")" +
-                       (next ? " /Next " + ZoTestPdfBuilder::ref(next) : QByteArray()) + " >>";
-    }
-    return objects;
 }
 
 } // namespace
