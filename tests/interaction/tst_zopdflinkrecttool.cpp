@@ -118,6 +118,17 @@ private slots:
         QCOMPARE(fixture.linkCount(1), 0);
         QCOMPARE(fixture.activeTool(), ZoPDFTool::HandTool);
         QVERIFY(document->isModified());
+        auto *manager = dynamic_cast<ZoPDFInteractionManager *>(fixture.view.documentView->interactionManager());
+        QVERIFY(manager);
+        QCOMPARE(manager->selection().size(), 1);
+        FPDF_ZOANNOTATION link = nullptr;
+        {
+            QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
+            link = FPDFZoAnnot_Get(document->engineDocument(), 0, 0);
+        }
+        auto *selected = dynamic_cast<ZoPDFAnnotationInteractable *>(manager->selection().first().data());
+        QVERIFY(selected && selected->annotation() == link);
+
         // As an independent reader sees the saved file.
         const QString saved = fixture.view.dir.filePath(QStringLiteral("saved.pdf"));
         QCOMPARE(document->saveAs(saved, 0, nullptr, true), 0);
