@@ -68,6 +68,9 @@ public:
     QCursor cursor(const QString &p_name) const;
     double dpiScaleFactor() const { return dpiFactor; }
     double inverseDpiScaleFactor() const { return inverseDpiFactor; }
+    // The DPI factors from the primary screen's physical DPI (clamped to 72 .. 500); done by
+    // initialize, and by whoever works with the screen without it.
+    void readScreenFactors();
     void playSound(int p_index);
     // Plays the sounds instead of the audio device while set (tests listen through it);
     // an empty function gives the device back.
@@ -162,7 +165,6 @@ private:
     void setUpHandOverBlock();
     void createFolders();
     void loadCursors();
-    void readScreenFactors();
     qint64 elapsedSeconds() const;
 
     QString dataFolder;

@@ -45,6 +45,9 @@ struct ZoEngineDocument
     // Raised whenever what the form-field layer draws changed (values, focus, caret,
     // selection, highlighting): pages then record that layer's lists again, and only those.
     unsigned long formLayerVersion;
+    // Raised when only how an annotation already on its page draws changed (a pop-up moved
+    // or resized): pages then record their comments' lists again, and only those.
+    unsigned long annotLayerVersion;
     // The form-fill environment that draws its focus and highlighting over this document's
     // fields; null when there is none.
     struct ZoEngineFormHandle *form;
@@ -104,6 +107,9 @@ struct ZoPageLists
     // of `bytes` those lists hold.
     unsigned long formLayerVersion;
     long long formBytes;
+    // The same for the comments' lists.
+    unsigned long annotLayerVersion;
+    long long annotBytes;
     // Pages with lists, most recently used first.
     ZoEnginePage *newer;
     ZoEnginePage *older;
@@ -327,6 +333,9 @@ pdf_page *zo_page_current(fz_context *p_ctx, ZoEnginePage *p_page);
 void zo_document_bump_field_generation(ZoEngineDocument *p_document);
 // Call when only what the form layer draws over the fields changed.
 void zo_document_bump_form_layer(ZoEngineDocument *p_document);
+// Call when an annotation that stays in its page's list changed only where or how it draws:
+// pages keep their MuPDF page and their contents' lists, and record their comments again.
+void zo_document_bump_annot_layer(ZoEngineDocument *p_document);
 
 // A page about to close: the form-fill environment of its document drops the focus it holds
 // there and forgets the page. Never throws.

@@ -295,6 +295,11 @@ void zo_document_bump_form_layer(ZoEngineDocument *p_document)
     ++p_document->formLayerVersion;
 }
 
+void zo_document_bump_annot_layer(ZoEngineDocument *p_document)
+{
+    ++p_document->annotLayerVersion;
+}
+
 ZoEngineDocument *zo_document_of_object(fz_context *p_ctx, pdf_obj *p_obj)
 {
     return zo_document_of_pdf(pdf_get_bound_document(p_ctx, p_obj));

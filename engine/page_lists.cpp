@@ -84,6 +84,7 @@ void dropAll(fz_context *p_ctx, ZoEnginePage *p_page, std::vector<fz_display_lis
     g_totalBytes -= lists.bytes;
     lists.bytes = 0;
     lists.formBytes = 0;
+    lists.annotBytes = 0;
     unlink(p_page);
 }
 
@@ -100,7 +101,21 @@ void trim(fz_context *p_ctx, ZoEnginePage *p_keep, std::vector<fz_display_list *
     }
 }
 
+constexpr int AnnotationLayer = 1;
 constexpr int WidgetLayer = 2;
+
+// Drops one layer's lists and takes their bytes out of the budget.
+void dropLayer(fz_context *p_ctx, ZoPageLists &p_lists, int p_layer, long long *p_layerBytes,
+               std::vector<fz_display_list *> *p_retired)
+{
+    for (int usage = 0; usage < 2; ++usage) {
+        retire(p_ctx, p_lists.list[p_layer][usage], p_retired);
+        p_lists.list[p_layer][usage] = nullptr;
+    }
+    p_lists.bytes -= *p_layerBytes;
+    g_totalBytes -= *p_layerBytes;
+    *p_layerBytes = 0;
+}
 
 void runLayer(fz_context *p_ctx, ZoEnginePage *p_owner, pdf_page *p_page, fz_device *p_device, int p_layer,
               const char *p_usage)
@@ -178,17 +193,14 @@ int zo_page_lists(fz_context *p_ctx, ZoEnginePage *p_page, int p_layers, int p_p
     // A field's value, the focus or the highlighting changed: only the form-field layer draws
     // anything else, and the page's contents keep their lists. The bytes of the dropped
     // lists leave the budget with them.
-    if (lists.formLayerVersion != p_page->document->formLayerVersion) {
-        for (int usage = 0; usage < 2; ++usage) {
-            retire(p_ctx, lists.list[WidgetLayer][usage], p_retired);
-            lists.list[WidgetLayer][usage] = nullptr;
-        }
-        lists.bytes -= lists.formBytes;
-        g_totalBytes -= lists.formBytes;
-        lists.formBytes = 0;
-    }
+    if (lists.formLayerVersion != p_page->document->formLayerVersion)
+        dropLayer(p_ctx, lists, WidgetLayer, &lists.formBytes, p_retired);
+    // A comment moved without joining or leaving the page: only the comments' lists go.
+    if (lists.annotLayerVersion != p_page->document->annotLayerVersion)
+        dropLayer(p_ctx, lists, AnnotationLayer, &lists.annotBytes, p_retired);
     lists.generation = p_page->document->generation;
     lists.formLayerVersion = p_page->document->formLayerVersion;
+    lists.annotLayerVersion = p_page->document->annotLayerVersion;
     lists.transform = transform;
 
     const int usage = p_print ? 1 : 0;
@@ -206,6 +218,8 @@ int zo_page_lists(fz_context *p_ctx, ZoEnginePage *p_page, int p_layers, int p_p
         g_totalBytes += counted;
         if (layer == WidgetLayer)
             lists.formBytes += counted;
+        else if (layer == AnnotationLayer)
+            lists.annotBytes += counted;
     }
     // Nothing below throws: the caller gets all lists or none.
     int count = 0;

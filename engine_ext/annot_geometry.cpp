@@ -196,8 +196,14 @@ FPDF_BOOL FPDFZoAnnot_SetRect(FPDF_ZOANNOTATION p_annot, const FS_RECTF *p_rect)
     if (!p_annot || !p_rect)
         return 0;
     return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_BOOL {
-        setRect(ctx, zo_obj(p_annot), {p_rect->left, p_rect->bottom, p_rect->right, p_rect->top});
-        zo_annot_changed(ctx, zo_obj(p_annot));
+        pdf_obj *annot = zo_obj(p_annot);
+        setRect(ctx, annot, {p_rect->left, p_rect->bottom, p_rect->right, p_rect->top});
+        // A pop-up is dragged with a write at every mouse move; the page's contents stay
+        // recorded.
+        if (zo_annot_name_is(ctx, annot, "Subtype", "Popup"))
+            zo_annot_drawing_changed(ctx, annot);
+        else
+            zo_annot_changed(ctx, annot);
         return 1;
     });
 }

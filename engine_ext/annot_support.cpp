@@ -70,6 +70,13 @@ void zo_annot_changed(fz_context *p_ctx, pdf_obj *p_annot)
         zo_document_bump_generation(document);
 }
 
+void zo_annot_drawing_changed(fz_context *p_ctx, pdf_obj *p_annot)
+{
+    ZoEngineDocument *document = zo_document_of_object(p_ctx, p_annot);
+    if (document)
+        zo_document_bump_annot_layer(document);
+}
+
 pdf_obj *zo_annot_linked_by_reference(fz_context *p_ctx, pdf_obj *p_annot, const char *p_key)
 {
     pdf_obj *stored = pdf_dict_gets(p_ctx, p_annot, p_key);

@@ -25,6 +25,9 @@ pdf_obj *zo_annot_list(fz_context *p_ctx, pdf_obj *p_page);
 // Loaded pages rebuild their annotation lists after this; call it after every change to an
 // annotation dictionary or to what belongs to it.
 void zo_annot_changed(fz_context *p_ctx, pdf_obj *p_annot);
+// For a change that leaves the annotation where it is in its page's list and changes only
+// where or how it draws: loaded pages keep their MuPDF page and their contents' lists.
+void zo_annot_drawing_changed(fz_context *p_ctx, pdf_obj *p_annot);
 
 // Keys are C strings throughout: several of them (`RT`, `State`, `StateModel`, `NM`,
 // `Subj`) are not among MuPDF's predefined names.

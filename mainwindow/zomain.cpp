@@ -5,6 +5,7 @@
 #include "app/zopdfgeneralprogressreporter.h"
 #include "app/zosettings.h"
 #include "app/zoterminationsignalwatcher.h"
+#include "comments/zopdfcommentpopupmanager.h"
 #include "dialogs/zoadvertising.h"
 #include "dialogs/zosidemenuadwidget.h"
 #include "dialogs/zosplashadwindow.h"
@@ -126,6 +127,7 @@ int ZoMain::run(int p_argc, char *p_argv[])
     ZoPDFSideMenuCreator::install();
     ZoPDFInteractionCreator::install();
     ZoSidemenuAdWidget::install();
+    ZoPDFCommentPopupManager::install();
     int exitCode = 0;
     auto app = std::make_unique<ZoApplication>(argc, argv.data());
     {

@@ -83,11 +83,7 @@ ZoPDFAnnotationTextSearchHit ZoPDFAnnotationTextSearch::findInAnnotation(const Q
         return hit;
 
     ZoPDFRichTextDocument textDocument;
-    // Plain contents are text as it stands: read as markup, "a<b" would lose its "<b".
-    if (rich)
-        textDocument.setHtml(text);
-    else
-        textDocument.setPlainText(text);
+    ZoPDFRichTextDocument::loadCommentText(&textDocument, text, rich);
     const int position = std::clamp(p_position, 0, textDocument.characterCount() - 1);
     QTextDocument::FindFlags flags;
     if (p_wholeWords)
