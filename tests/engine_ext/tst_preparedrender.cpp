@@ -333,6 +333,33 @@ private slots:
         QCOMPARE(colourBounds(render(), qRgb(0, 0, 255)), QRect(10, 160, 30, 30));
     }
 
+    // A pop-up moves at every step of a drag. The page never draws it (the viewer paints it
+    // over the page), so a move changes no pixel of the page and leaves its lists as they
+    // were recorded.
+    void movedPopupLeavesThePageAsDrawn()
+    {
+        ZoTestPdfBuilder builder;
+        builder.addPage("/MediaBox [0 0 200 200]", "0 0 1 rg 10 10 30 30 re f");
+        MemoryDocument document = loadMemory(builder.build());
+        PagePtr page(FPDF_LoadPage(document.get(), 0));
+        const Placement where = {QSize(200, 200), QRect(0, 0, 200, 200), 0, FPDF_ANNOT};
+        const auto render = [&] {
+            return drawPrepared(page.get(), nullptr, where, startImage(where.bitmap, QImage::Format_RGB32, White), 0,
+                                FPDF_ZORENDER_FILL_WHITE);
+        };
+        const QRgb green = qRgb(0, 0xC0, 0);
+        QVERIFY(ZoEngineTesting_AppendPaintedAnnotation(document.get(), 0, "Popup", 4, 100, 100, 150, 150, green));
+        const QImage before = render();
+        QVERIFY(colourBounds(before, green).isEmpty());
+        const size_t recorded = FPDF_ZoGetDisplayListBytes();
+
+        FPDF_ZOANNOTATION popup = FPDFZoAnnot_Get(document.get(), 0, 0);
+        const FS_RECTF moved = {20.0f, 190.0f, 70.0f, 140.0f};
+        QVERIFY(FPDFZoAnnot_SetRect(popup, &moved));
+        QVERIFY(sameBytes(render(), before));
+        QCOMPARE(FPDF_ZoGetDisplayListBytes(), recorded);
+    }
+
     // However many pages are drawn, the lists of all of them stay within the budget; only
     // the page being drawn keeps its lists when they alone are over it.
     void listsStayWithinTheirBudget()
