@@ -112,12 +112,12 @@ const QList<QPixmap> &ZoPDFCommentPopup::noteIcons()
     return icons;
 }
 
-ZoPDFCommentPopup::Geometry ZoPDFCommentPopup::rectangles(const ZoPDFDocumentSingleView *p_view) const
+ZoPDFCommentPopup::Geometry ZoPDFCommentPopup::rectangles(const QObject *p_view) const
 {
     return geometries.value(p_view);
 }
 
-void ZoPDFCommentPopup::forgetView(const ZoPDFDocumentSingleView *p_view)
+void ZoPDFCommentPopup::forgetView(const QObject *p_view)
 {
     geometries.remove(p_view);
     if (dragView == p_view)

@@ -76,9 +76,10 @@ public:
     bool isDirty() const { return dirty; }
     ZoCursor requiredCursor() const { return cursor; }
     // The geometry of p_view's last paint.
-    Geometry rectangles(const ZoPDFDocumentSingleView *p_view) const;
-    // A single view that goes away leaves nothing behind.
-    void forgetView(const ZoPDFDocumentSingleView *p_view);
+    Geometry rectangles(const QObject *p_view) const;
+    // A single view that goes away leaves nothing behind; only its address is used, as it
+    // may be half destroyed.
+    void forgetView(const QObject *p_view);
 
     // Only the manager calls it.
     void setCurrent(bool p_current) { current = p_current; }
@@ -153,10 +154,10 @@ private:
     bool highlighted = false;
     // Per single view, so that in a split view hits and the editor use the geometry of the
     // view they belong to.
-    QHash<const ZoPDFDocumentSingleView *, Geometry> geometries;
+    QHash<const QObject *, Geometry> geometries;
     bool dragging = false;
     // The view the drag runs in; its geometry is the drag's.
-    const ZoPDFDocumentSingleView *dragView = nullptr;
+    const QObject *dragView = nullptr;
     double pressX = 0.0;
     double pressY = 0.0;
     QPointF startTopLeft;

@@ -163,10 +163,9 @@ void ZoPDFCommentPopupManager::onViewDestroyed(QObject *p_view)
 {
     watchedViews.remove(p_view);
     // Only the address is used: the view is half gone.
-    const auto *view = static_cast<const ZoPDFDocumentSingleView *>(p_view);
     for (const QList<ZoPDFCommentPopup *> &list : qAsConst(popupsByPage)) {
         for (ZoPDFCommentPopup *popup : list)
-            popup->forgetView(view);
+            popup->forgetView(p_view);
     }
 }
 

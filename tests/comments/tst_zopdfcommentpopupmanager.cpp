@@ -572,8 +572,9 @@ private slots:
         QVERIFY(first.topLeft() != other.topLeft());
         QVERIFY(send(f.view.view, QEvent::MouseButtonPress, first.topLeft() + QPointF(60, 28)));
         QCOMPARE(f.manager->currentPopup(), f.popup(objects.squarePopup));
+        const QObject *gone = second;
         delete second;
-        QCOMPARE(f.popup(objects.squarePopup)->rectangles(second).body(), QRectF());
+        QCOMPARE(f.popup(objects.squarePopup)->rectangles(gone).body(), QRectF());
     }
 };
 
