@@ -1,6 +1,8 @@
 // Which class serves which panel kind.
 #include "sidemenus/zopdfsidemenucreator.h"
 
+#include "sidemenus/zopdfbookmarkpropertiessidemenu.h"
+#include "sidemenus/zopdfbookmarkssidemenu.h"
 #include "sidemenus/zopdfmeasuretoolsidemenu.h"
 #include "sidemenus/zopdfpagessidemenu.h"
 #include "sidemenus/zopdfquickaccesssidemenu.h"
@@ -33,6 +35,10 @@ ZoPDFSideMenu *ZoPDFSideMenuCreator::create(int p_kind, QWidget *p_parent, ZoPDF
         const ZoPDFSideMenuFactory::Creator &creator = commentsPanelCreator();
         return creator ? creator(p_kind, p_parent, p_documentView) : nullptr;
     }
+    case ZoPDFSideMenu::Bookmarks:
+        return new ZoPDFBookmarksSideMenu(p_parent, p_documentView);
+    case ZoPDFSideMenu::BookmarkProperties:
+        return new ZoPDFBookmarkPropertiesSideMenu(p_parent, p_documentView);
     case ZoPDFSideMenu::Pages:
         return new ZoPDFPagesSideMenu(p_parent, p_documentView);
     case ZoPDFSideMenu::QuickAccess:

@@ -12,6 +12,7 @@ public:
     ~ZoTreeView() override;
 
     bool isDragging() const { return state() == QAbstractItemView::DraggingState; }
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
 signals:
     void sPreDropEvent(QDropEvent *p_event);
