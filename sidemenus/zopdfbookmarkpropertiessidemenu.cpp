@@ -10,6 +10,7 @@
 #include "interaction/zopdfbookmarkproperties.h"
 #include "pdf/zopdfbookmarkhelper.h"
 #include "pdf/zopdflibrary.h"
+#include "sidemenus/zopdftargetedits.h"
 #include "view/zopdfdocumentview.h"
 #include "widgets/messagebox/zomessageboxes.h"
 
@@ -54,20 +55,6 @@ void ZoPDFBookmarkPropertiesSideMenu::markChanged()
         setChanged(true);
 }
 
-// Which page of the link stack shows a target type's editor.
-static int stackPageOf(int p_targetType)
-{
-    switch (p_targetType) {
-    case ZOPDF_TARGET_EXPLICIT_DEST:
-    case ZOPDF_TARGET_NAMED_DEST:
-        return 1;
-    case ZOPDF_TARGET_ACTION:
-        return 2;
-    default:
-        return 0;
-    }
-}
-
 void ZoPDFBookmarkPropertiesSideMenu::bind(ZoPDFProperties *p_properties)
 {
     updating = true;
@@ -81,17 +68,11 @@ void ZoPDFBookmarkPropertiesSideMenu::bind(ZoPDFProperties *p_properties)
         ui->styleComboBox->setCurrentIndex(qBound(0, FPDFBookmark_GetStyle(bookmark), 3));
         const int type = FPDFBookmark_GetTargetType(bookmark);
         ui->linkTypeComboBox->setCurrentIndex(type);
-        ui->linkStackedWidget->setCurrentIndex(stackPageOf(type));
+        ui->linkStackedWidget->setCurrentIndex(ZoPDFTargetEdits::stackPageOf(type));
         const ZoPDFDestination destination = ZoPDFBookmarkHelper::destination(document, bookmark);
         const QString name =
             type == ZOPDF_TARGET_NAMED_DEST ? ZoPDFBookmarkHelper::namedDestination(bookmark) : QString();
-        ui->destEditWidget->setUpdating(true);
-        ui->destEditWidget->setDocument(document);
-        ui->destEditWidget->setDestinationKind(type);
-        ui->destEditWidget->setNamedDestination(name);
-        ui->destEditWidget->setDestination(destination);
-        ui->destEditWidget->setUpdating(false);
-        ui->destEditWidget->cancelDelayedChanges();
+        ZoPDFTargetEdits::fillDestinationEditor(ui->destEditWidget, document, type, name, destination);
     }
     updating = false;
     setChanged(false);
@@ -115,7 +96,7 @@ void ZoPDFBookmarkPropertiesSideMenu::on_linkTypeComboBox_currentIndexChanged(in
 {
     if (updating)
         return;
-    ui->linkStackedWidget->setCurrentIndex(stackPageOf(p_index));
+    ui->linkStackedWidget->setCurrentIndex(ZoPDFTargetEdits::stackPageOf(p_index));
     ui->destEditWidget->setDestinationKind(p_index);
     markChanged();
 }
@@ -163,19 +144,7 @@ QString ZoPDFBookmarkPropertiesSideMenu::refusal() const
     // or an empty name would leave the bookmark pointing nowhere.
     if (ui->labelLineEdit->text().isEmpty())
         return tr("The label of a bookmark must not be empty.");
-    switch (ui->linkTypeComboBox->currentIndex()) {
-    case ZOPDF_TARGET_EXPLICIT_DEST:
-        if (!ui->destEditWidget->destination().isValid())
-            return tr("The page destination is not valid.");
-        break;
-    case ZOPDF_TARGET_NAMED_DEST:
-        if (ui->destEditWidget->namedDestination().isEmpty())
-            return tr("The name of the named page destination must not be empty.");
-        break;
-    default:
-        break;
-    }
-    return QString();
+    return ZoPDFTargetEdits::refusal(ui->linkTypeComboBox->currentIndex(), ui->destEditWidget);
 }
 
 bool ZoPDFBookmarkPropertiesSideMenu::apply()
@@ -192,21 +161,7 @@ bool ZoPDFBookmarkPropertiesSideMenu::apply()
     ZoPDFBookmarkHelper::setTitle(bookmark, ui->labelLineEdit->text());
     ZoPDFBookmarkHelper::setColor(bookmark, ui->colorButton->color());
     FPDFBookmark_SetStyle(bookmark, qBound(0, ui->styleComboBox->currentIndex(), 3));
-    switch (ui->linkTypeComboBox->currentIndex()) {
-    case ZOPDF_TARGET_NONE:
-        FPDFBookmark_ClearTarget(bookmark);
-        break;
-    case ZOPDF_TARGET_EXPLICIT_DEST:
-        ZoPDFBookmarkHelper::setDestination(document, bookmark, ui->destEditWidget->destination());
-        break;
-    case ZOPDF_TARGET_NAMED_DEST: {
-        const QByteArray name = ui->destEditWidget->namedDestination().toUtf8();
-        FPDFBookmark_SetNamedDest(bookmark, name.constData(), static_cast<unsigned long>(name.size()));
-        break;
-    }
-    default:
-        break;
-    }
+    ZoPDFTargetEdits::writeDestination(document, bookmark, ui->linkTypeComboBox->currentIndex(), ui->destEditWidget);
     return true;
 }
 

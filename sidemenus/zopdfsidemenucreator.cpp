@@ -3,6 +3,8 @@
 
 #include "sidemenus/zopdfbookmarkpropertiessidemenu.h"
 #include "sidemenus/zopdfbookmarkssidemenu.h"
+#include "sidemenus/zopdflinkpropertiessidemenu.h"
+#include "sidemenus/zopdflinkssidemenu.h"
 #include "sidemenus/zopdfmeasuretoolsidemenu.h"
 #include "sidemenus/zopdfpagessidemenu.h"
 #include "sidemenus/zopdfquickaccesssidemenu.h"
@@ -39,6 +41,10 @@ ZoPDFSideMenu *ZoPDFSideMenuCreator::create(int p_kind, QWidget *p_parent, ZoPDF
         return new ZoPDFBookmarksSideMenu(p_parent, p_documentView);
     case ZoPDFSideMenu::BookmarkProperties:
         return new ZoPDFBookmarkPropertiesSideMenu(p_parent, p_documentView);
+    case ZoPDFSideMenu::Links:
+        return new ZoPDFLinksSideMenu(p_parent, p_documentView);
+    case ZoPDFSideMenu::LinkProperties:
+        return new ZoPDFLinkPropertiesSideMenu(p_parent, p_documentView);
     case ZoPDFSideMenu::Pages:
         return new ZoPDFPagesSideMenu(p_parent, p_documentView);
     case ZoPDFSideMenu::QuickAccess:
