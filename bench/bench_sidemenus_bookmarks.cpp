@@ -2,8 +2,9 @@
 // 20 sections of 19 subsections, every tenth entry bold and red), in a real window (run under
 // xvfb-run; the offscreen platform is taken only when no display is set).
 // - BM_FirstShow: from the panel's first show to the tree filled from the engine. "mupdf_ms"
-//   is MuPDF's own fz_load_outline of the same open document in the same run, "ratio" ours
-//   over MuPDF's.
+//   is MuPDF's own fz_load_outline of the same document, freshly opened, in the same run,
+//   "ratio" ours over MuPDF's; "mupdf_warm_ms" and "ratio_warm" the same with MuPDF's
+//   objects already parsed by an earlier load.
 // - BM_PaintScreen: one screen of items painted with every item open (colour and style read
 //   from the engine for each item painted).
 #include "app/zoapplication.h"
@@ -134,25 +135,32 @@ bool startEngine(benchmark::State &p_state)
     return false;
 }
 
-// fz_load_outline of the open document, best of p_runs, in milliseconds.
-double mupdfLoadOutline(int p_runs)
+// fz_load_outline of a freshly opened document (the opening not timed, as the panel's
+// document is open before its first show), mean of p_runs, in milliseconds. Warm: loaded
+// once before the timed load, so that its objects are parsed already.
+double mupdfLoadOutline(int p_runs, bool p_warm)
 {
     fz_context *ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     if (!ctx)
         return -1.0;
     fz_register_document_handlers(ctx);
-    double best = -1.0;
+    double total = 0.0;
     fz_document *document = nullptr;
     fz_var(document);
+    fz_var(total);
     fz_try(ctx)
     {
-        document = fz_open_document(ctx, documentPath().c_str());
         for (int i = 0; i < p_runs; ++i) {
+            document = fz_open_document(ctx, documentPath().c_str());
+            fz_count_pages(ctx, document);
+            if (p_warm)
+                fz_drop_outline(ctx, fz_load_outline(ctx, document));
             const Clock::time_point start = Clock::now();
             fz_outline *outline = fz_load_outline(ctx, document);
             fz_drop_outline(ctx, outline);
-            const double elapsed = milliseconds(start, Clock::now());
-            best = best < 0 || elapsed < best ? elapsed : best;
+            total += milliseconds(start, Clock::now());
+            fz_drop_document(ctx, document);
+            document = nullptr;
         }
     }
     fz_always(ctx)
@@ -161,10 +169,10 @@ double mupdfLoadOutline(int p_runs)
     }
     fz_catch(ctx)
     {
-        best = -1.0;
+        total = -1.0;
     }
     fz_drop_context(ctx);
-    return best;
+    return total < 0 ? -1.0 : total / p_runs;
 }
 
 void BM_FirstShow(benchmark::State &p_state)
@@ -188,10 +196,13 @@ void BM_FirstShow(benchmark::State &p_state)
         rows = panel.panel->model()->rowCount();
     }
     const double mean = p_state.iterations() > 0 ? total / static_cast<double>(p_state.iterations()) : 0.0;
-    const double mupdf = mupdfLoadOutline(5);
+    const double mupdf = mupdfLoadOutline(10, false);
+    const double warm = mupdfLoadOutline(10, true);
     p_state.counters["top_rows"] = rows;
     p_state.counters["mupdf_ms"] = mupdf;
     p_state.counters["ratio"] = mupdf > 0 ? mean / mupdf : 0.0;
+    p_state.counters["mupdf_warm_ms"] = warm;
+    p_state.counters["ratio_warm"] = warm > 0 ? mean / warm : 0.0;
     ZoPDFLibrary::instance()->shutdown();
 }
 

@@ -226,22 +226,28 @@ void ZoPDFBookmarksSideMenu::onActionRefreshTriggered()
 
 void ZoPDFBookmarksSideMenu::refresh()
 {
-    if (FPDF_DOCUMENT document = engineDocument()) {
-        FlagGuard expandGuard(ignoreExpandChanges);
-        FlagGuard itemGuard(ignoreItemChanges);
-        itemModel->clear();
-        fillItem(document, itemModel->invisibleRootItem());
+    FPDF_DOCUMENT document = engineDocument();
+    if (!document) {
+        updateItems();
+        return;
     }
-    updateItems();
+    FlagGuard expandGuard(ignoreExpandChanges);
+    FlagGuard itemGuard(ignoreItemChanges);
+    itemModel->clear();
+    // The fill has just read every title and open state; opening the open branches is all
+    // that is left of bringing the items up to date.
+    for (QStandardItem *item : fillItem(document, itemModel->invisibleRootItem()))
+        tree->setExpanded(item->index(), true);
 }
 
 // Builds the items detached from the model and hands them over at once, so that the model
 // announces one insertion instead of one per bookmark. The walk is iterative and remembers
 // every bookmark it placed: a damaged outline may chain its items into a cycle (First or
 // Next pointing back) or nest them deeper than the stack allows.
-void ZoPDFBookmarksSideMenu::fillItem(FPDF_DOCUMENT p_document, QStandardItem *p_root)
+QList<QStandardItem *> ZoPDFBookmarksSideMenu::fillItem(FPDF_DOCUMENT p_document, QStandardItem *p_root)
 {
     QList<QStandardItem *> topLevel;
+    QList<QStandardItem *> open;
     {
         QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
         QSet<FPDF_BOOKMARK> placed;
@@ -261,10 +267,13 @@ void ZoPDFBookmarksSideMenu::fillItem(FPDF_DOCUMENT p_document, QStandardItem *p
                 children << item;
                 pending.emplace_back(item, child);
             }
-            if (p_parent)
+            if (p_parent) {
+                if (!children.isEmpty() && FPDFBookmark_IsOpen(p_bookmark))
+                    open << p_parent;
                 p_parent->appendRows(children);
-            else
+            } else {
                 topLevel = children;
+            }
         };
         placeChildren(nullptr, nullptr);
         while (!pending.empty()) {
@@ -274,6 +283,7 @@ void ZoPDFBookmarksSideMenu::fillItem(FPDF_DOCUMENT p_document, QStandardItem *p
         }
     }
     p_root->appendRows(topLevel);
+    return open;
 }
 
 void ZoPDFBookmarksSideMenu::updateItem(QStandardItem *p_item)

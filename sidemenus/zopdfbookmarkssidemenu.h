@@ -82,7 +82,8 @@ protected:
 private:
     FPDF_DOCUMENT engineDocument() const;
     void markModified();
-    void fillItem(FPDF_DOCUMENT p_document, QStandardItem *p_root);
+    // The items whose branch the engine has open.
+    QList<QStandardItem *> fillItem(FPDF_DOCUMENT p_document, QStandardItem *p_root);
     void updateItem(QStandardItem *p_item);
     void updateItems(const QModelIndex &p_start = QModelIndex());
     void cancelRename();
