@@ -8,6 +8,8 @@
 #include "engine_ext/fpdf_zobookmark.h"
 #include "engine_ext/fpdf_zodest.h"
 #include "forms/editors/zopdfdestinationeditwidget.h"
+#include "interaction/tools/zopdflinkrecttool.h"
+#include "interaction/zopdfinteractioncreator.h"
 #include "interaction/zopdfitemhandles.h"
 #include "pdf/zofpdfzoannotationreportentity.h"
 #include "pdf/zopdfannotationhelper.h"
@@ -19,6 +21,8 @@
 #include "tests/support/zotestmain.h"
 #include "tests/view/viewtesthelpers.h"
 #include "view/zopdfactionsecuritygate.h"
+#include "view/zopdfinteractionfactory.h"
+#include "view/zopdftoolmanager.h"
 #include "widgets/messagebox/zomessagebox.h"
 #include "widgets/misc/zostackedwidget.h"
 #include "widgets/sidemenu/zosidemenu.h"
@@ -249,6 +253,7 @@ private slots:
         QVERIFY(engine.started);
         QVERIFY(ZoApplication::instance()->initialize(nullptr));
         ZoPDFSideMenuCreator::install();
+        ZoPDFInteractionCreator::install();
         ZoPDFSideMenuCreator::setCommentsPanelCreator([](int, QWidget *p_parent, ZoPDFDocumentView *p_view) {
             return static_cast<ZoPDFSideMenu *>(new ReportRecorder(p_parent, p_view));
         });
@@ -260,6 +265,7 @@ private slots:
 
     void cleanupTestCase()
     {
+        ZoPDFInteractionFactory::setCreator({});
         ZoPDFSideMenuCreator::setCommentsPanelCreator(nullptr);
         ZoPDFActionSecurityGate::setCheckFunction(nullptr);
         for (const char *scheme : {"http", "https", "file", "mailto"})
@@ -316,6 +322,37 @@ private slots:
         fixture.report(ZoPDFChangeReport::Created, second, 4);
         QCOMPARE(fixture.tree()->topLevelItemCount(), 3);
         QCOMPARE(group->childCount(), 2);
+    }
+
+    // The link tool announces its new link and then selects it: the panel lists it under its
+    // page and makes it current.
+    void linkDrawnWithTheLinkToolIsListed()
+    {
+        PanelFixture fixture;
+        QVERIFY(fixture.isReady());
+        fixture.view.view->setViewMode(1);
+        fixture.view.view->goToPage(2, 4, true, false, false);
+        QTRY_COMPARE(fixture.view.view->actualPageNr(), 4);
+        fixture.view.documentView->toolManager()->setActiveTool(ZoPDFLinkRectTool::ToolId);
+        const QPointF from(150, 120);
+        const QPointF to(250, 200);
+        QCOMPARE(fixture.view.view->pageAt(from), 4);
+        for (const auto &step : {std::make_pair(QEvent::MouseButtonPress, from),
+                                 std::make_pair(QEvent::MouseMove, (from + to) / 2.0),
+                                 std::make_pair(QEvent::MouseMove, to),
+                                 std::make_pair(QEvent::MouseButtonRelease, to)}) {
+            QMouseEvent event(step.first, step.second, fixture.view.view->mapToGlobal(step.second.toPoint()),
+                              step.first == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                              step.first == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(fixture.view.view, &event);
+        }
+        QCOMPARE(fixture.topLevelTexts(),
+                 QStringList({QStringLiteral("Page 2"), QStringLiteral("Page 5"), QStringLiteral("Page 10")}));
+        QTreeWidgetItem *group = fixture.tree()->topLevelItem(1);
+        QCOMPARE(group->childCount(), 1);
+        QCOMPARE(group->child(0)->text(0), QStringLiteral("Link [None]"));
+        QCOMPARE(fixture.tree()->currentItem(), group->child(0));
     }
 
     void reportsBeforeTheFirstShow()
