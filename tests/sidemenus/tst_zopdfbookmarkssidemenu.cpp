@@ -763,8 +763,9 @@ private slots:
         FPDF_BOOKMARK delta = ZoPDFBookmarksSideMenu::bookmarkOfIndex(fixture.index({3}));
         QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
         QCOMPARE(FPDFBookmark_GetTargetType(delta), int(ZOPDF_TARGET_EXPLICIT_DEST));
-        // The edits stay for the user to mend.
+        // The edits stay for the user to mend; dropped here so that closing the view asks nothing.
         QVERIFY(form->applyButton->isEnabled());
+        form->revertButton->click();
     }
 
     void pendingEditsAskOnceOnRelease_data()

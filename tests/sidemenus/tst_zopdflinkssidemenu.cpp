@@ -625,6 +625,9 @@ private slots:
         QVERIFY(answerer.texts.first().contains(QStringLiteral("must not be empty")));
         QVERIFY(!fixture.document()->isModified());
         QCOMPARE(fixture.item(0, 0)->text(0), QStringLiteral("Link [Destination]"));
+        // The refused edits stay pending; dropped here so that closing the view asks nothing.
+        QVERIFY(fixture.button("applyButton")->isEnabled());
+        fixture.button("revertButton")->click();
     }
 };
 
