@@ -39,6 +39,10 @@ struct ZoEngineDocument
     // dictionary sits at an index or what a page's annotation list holds; pages compare it
     // before they use their MuPDF page.
     unsigned long generation;
+    // Taken from one counter shared by every document, at opening and at each raise of
+    // `generation`: a value seen once never describes another state of any document, also
+    // not of one opened later at the same address (FPDFZoAnnot_ChangeStamp).
+    unsigned long long stamp;
     // Raised after a form field's value or state changed: loaded pages reload (so that MuPDF
     // draws the changed widgets anew) but keep their contents' and comments' display lists.
     unsigned long fieldGeneration;
@@ -306,6 +310,8 @@ bool zo_document_changed_since_open(fz_context *p_ctx, ZoEngineDocument *p_docum
 // and after every change to a page's `Annots` or to an annotation dictionary: MuPDF builds a
 // page's annotation list once, when the page loads, so loaded pages must reload.
 void zo_document_bump_generation(ZoEngineDocument *p_document);
+// A value of the shared counter behind ZoEngineDocument::stamp, never given out before.
+unsigned long long zo_next_document_stamp();
 
 // The open document whose object tree holds p_obj (a dictionary or array, direct or not),
 // for functions that are given an object without its document; null when there is none.

@@ -221,6 +221,7 @@ ZoEngineDocument *zo_document_new(fz_context *p_ctx, pdf_document *p_pdf, int p_
     document->pdf = p_pdf;
     document->refs = 1;
     document->generation = 1;
+    document->stamp = zo_next_document_stamp();
     document->authentication = p_authentication;
     document->repairedAtOpen = pdf_was_repaired(p_ctx, p_pdf);
     document->nextLive = g_firstLiveDocument;
@@ -279,9 +280,16 @@ void zo_document_release(ZoEngineDocument *p_document)
     dropContextWhenUnused();
 }
 
+unsigned long long zo_next_document_stamp()
+{
+    static std::atomic<unsigned long long> counter{0};
+    return ++counter;
+}
+
 void zo_document_bump_generation(ZoEngineDocument *p_document)
 {
     ++p_document->generation;
+    p_document->stamp = zo_next_document_stamp();
 }
 
 void zo_document_bump_field_generation(ZoEngineDocument *p_document)

@@ -87,6 +87,11 @@ FPDF_ZOANNOTATION FPDFZoAnnot_Create(FPDF_DOCUMENT p_document, int p_pageIndex, 
     });
 }
 
+unsigned long long FPDFZoAnnot_ChangeStamp(FPDF_DOCUMENT p_document)
+{
+    return p_document ? p_document->stamp : 0;
+}
+
 int FPDFZoAnnot_Count(FPDF_DOCUMENT p_document, int p_pageIndex)
 {
     if (!p_document)

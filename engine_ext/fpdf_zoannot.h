@@ -108,6 +108,10 @@ typedef struct ZoEngineAnnotationObject *FPDF_ZOANNOTATION;
 // by reference to the page's `Annots` (created when missing). Only subtypes 1 to 13, 15,
 // 16 and 20; anything else, or a page index without a page, gives null.
 FPDF_ZOANNOTATION FPDFZoAnnot_Create(FPDF_DOCUMENT p_document, int p_pageIndex, int p_subtype);
+// Differs from every earlier answer, for this or any other document, once a page dictionary,
+// a page's `Annots` or an annotation dictionary of the document changed through the engine;
+// the same while nothing did. 0 without a document. For caches of what pages hold.
+unsigned long long FPDFZoAnnot_ChangeStamp(FPDF_DOCUMENT p_document);
 // Entries of the page's `Annots`; 0 without a page or array.
 int FPDFZoAnnot_Count(FPDF_DOCUMENT p_document, int p_pageIndex);
 // The dictionary entry p_index resolves to; null out of range or for a non-dictionary.

@@ -5,6 +5,7 @@
 #include "engine_ext/fpdf_zoannotap.h"
 #include "engine_ext/fpdf_zopages.h"
 #include "pdf/zopdfactionhelper.h"
+#include "pdf/zopdfannotationhitcache.h"
 #include "pdf/zopdfdate.h"
 #include "pdf/zopdfenginestrings.h"
 #include "pdf/zopdflibrary.h"
@@ -13,7 +14,6 @@
 #include <QHash>
 #include <QMultiHash>
 #include <QMutexLocker>
-#include <QPolygonF>
 #include <QUuid>
 
 #include <algorithm>
@@ -245,195 +245,6 @@ QList<QPair<FPDF_ZOANNOTATION, int>> relatedWithPages(FPDF_DOCUMENT p_document, 
         }
     }
     return result;
-}
-
-// ---- Hit-test geometry
-
-bool fuzzyEqual(const QPointF &p_a, const QPointF &p_b)
-{
-    return qFuzzyCompare(p_a.x() + 1.0, p_b.x() + 1.0) && qFuzzyCompare(p_a.y() + 1.0, p_b.y() + 1.0);
-}
-
-// Within m/2 of the segment, measured perpendicular to it; nothing beyond its ends.
-bool bandTest(const QPointF &p_p, const QPointF &p_a, const QPointF &p_b, double p_m)
-{
-    if (p_m <= 0)
-        return false;
-    if (fuzzyEqual(p_a, p_b))
-        return fuzzyEqual(p_p, p_a);
-    const QPointF d = p_b - p_a;
-    const double t = QPointF::dotProduct(p_p - p_a, d) / QPointF::dotProduct(d, d);
-    if (t < 0 || t > 1)
-        return false;
-    const QPointF nearest = p_a + t * d;
-    return std::hypot(p_p.x() - nearest.x(), p_p.y() - nearest.y()) <= p_m / 2;
-}
-
-// Within m/2 of the segment, its ends included.
-bool capsuleTest(const QPointF &p_p, const QPointF &p_a, const QPointF &p_b, double p_m)
-{
-    if (p_m / 2 <= 0)
-        return false;
-    const QPointF d = p_b - p_a;
-    const double lengthSquared = QPointF::dotProduct(d, d);
-    double t = lengthSquared > 0 ? QPointF::dotProduct(p_p - p_a, d) / lengthSquared : 0.0;
-    t = qBound(0.0, t, 1.0);
-    const QPointF nearest = p_a + t * d;
-    return std::hypot(p_p.x() - nearest.x(), p_p.y() - nearest.y()) <= p_m / 2;
-}
-
-bool ellipseTest(const QPointF &p_p, const QRectF &p_rect)
-{
-    const double rx = p_rect.width() / 2;
-    const double ry = p_rect.height() / 2;
-    if (rx <= 0 || ry <= 0)
-        return false;
-    const QPointF c = p_rect.center();
-    const double dx = p_p.x() - c.x();
-    const double dy = p_p.y() - c.y();
-    return dx * dx / (rx * rx) + dy * dy / (ry * ry) <= 1;
-}
-
-bool validRect(const QRectF &p_rect)
-{
-    return p_rect.width() > 0 && p_rect.height() > 0;
-}
-
-QRectF inset(const QRectF &p_rect, double p_by)
-{
-    return p_rect.adjusted(p_by, p_by, -p_by, -p_by);
-}
-
-QVector<QPointF> vertices(FPDF_ZOANNOTATION p_annotation)
-{
-    const int count = FPDFZoAnnot_CountVertices(p_annotation);
-    if (count <= 0)
-        return {};
-    std::vector<FS_POINTF> points(static_cast<size_t>(count));
-    if (!FPDFZoAnnot_GetVertices(p_annotation, points.data()))
-        return {};
-    QVector<QPointF> result;
-    result.reserve(count);
-    for (const FS_POINTF &point : points)
-        result.append(QPointF(point.x, point.y));
-    return result;
-}
-
-bool quadContains(const FS_QUADPOINTSF &p_quad, const QPointF &p_point)
-{
-    // Points 4, 3, 1, 2 go round the quadrilateral the way text markups store them.
-    const QPolygonF polygon({QPointF(p_quad.x4, p_quad.y4), QPointF(p_quad.x3, p_quad.y3),
-                             QPointF(p_quad.x1, p_quad.y1), QPointF(p_quad.x2, p_quad.y2)});
-    return polygon.boundingRect().contains(p_point) && polygon.containsPoint(p_point, Qt::OddEvenFill);
-}
-
-bool isHit(FPDF_ZOANNOTATION p_annotation, const QPointF &p_point, float p_tolerance)
-{
-    const int subtype = FPDFZoAnnot_GetSubtype(p_annotation);
-    const bool comment = FPDFZoAnnot_IsCommentSubtype(subtype) != 0;
-    if (comment && FPDFZoAnnot_IsReply(p_annotation) && !FPDFZoAnnot_IsStateAnnot(p_annotation))
-        return false;
-    if (comment && FPDFZoAnnot_IsGroupMember(p_annotation))
-        return false;
-    if (subtype == FPDF_ANNOT_TEXT && FPDFZoAnnot_IsStateAnnot(p_annotation))
-        return false;
-    if (subtype == FPDF_ANNOT_POPUP)
-        return false;
-    FS_RECTF stored;
-    if (!FPDFZoAnnot_GetRect(p_annotation, &stored))
-        return false;
-    const QRectF rect = QRectF(stored.left, stored.top, stored.right - stored.left, stored.bottom - stored.top)
-                            .normalized();
-    const double w = FPDFZoAnnot_GetBorderWidth(p_annotation);
-    unsigned r = 0, g = 0, b = 0;
-    int a = 0;
-    const bool stroked = FPDFZoAnnot_GetColor(p_annotation, FPDFZOANNOT_COLORTYPE_COLOR, &r, &g, &b, &a) && w > 0;
-    const bool filled = FPDFZoAnnot_GetColor(p_annotation, FPDFZOANNOT_COLORTYPE_INTERIOR, &r, &g, &b, &a) != 0;
-    const double m = w > p_tolerance ? w : double(p_tolerance);
-    const bool inRect = rect.contains(p_point);
-
-    switch (subtype) {
-    case FPDF_ANNOT_TEXT:
-    case FPDF_ANNOT_STAMP:
-        return inRect;
-    case FPDF_ANNOT_LINE: {
-        FS_POINTF start, end;
-        return stroked && FPDFZoAnnot_GetLine(p_annotation, &start, &end)
-               && bandTest(p_point, QPointF(start.x, start.y), QPointF(end.x, end.y), m);
-    }
-    case FPDF_ANNOT_SQUARE:
-    case FPDF_ANNOT_CIRCLE: {
-        const bool square = subtype == FPDF_ANNOT_SQUARE;
-        if (filled && (square ? inRect : ellipseTest(p_point, rect)))
-            return true;
-        if (!stroked)
-            return false;
-        const QRectF outer = inset(rect, w / 2 - m / 2);
-        const QRectF inner = inset(rect, w / 2 + m / 2);
-        if (!validRect(outer))
-            return false;
-        // A shape smaller than its border and the tolerance has no hole left: all of it
-        // counts as the ring, or it could never be picked.
-        if (square)
-            return outer.contains(p_point) && !(validRect(inner) && inner.contains(p_point));
-        return ellipseTest(p_point, outer) && !(validRect(inner) && ellipseTest(p_point, inner));
-    }
-    case FPDF_ANNOT_POLYGON:
-    case FPDF_ANNOT_POLYLINE: {
-        const bool polygon = subtype == FPDF_ANNOT_POLYGON;
-        if (!stroked && !(polygon && filled))
-            return false;
-        const QVector<QPointF> points = vertices(p_annotation);
-        if (points.isEmpty())
-            return false;
-        if (polygon && filled && QPolygonF(points).containsPoint(p_point, Qt::WindingFill))
-            return true;
-        if (!stroked)
-            return false;
-        for (int i = 0; i + 1 < points.size(); ++i) {
-            if (bandTest(p_point, points.at(i), points.at(i + 1), m))
-                return true;
-        }
-        // A polygon is drawn closed: its last edge runs back to the first vertex.
-        return polygon && points.size() > 2 && bandTest(p_point, points.last(), points.first(), m);
-    }
-    case FPDF_ANNOT_INK: {
-        if (!stroked)
-            return false;
-        const int strokes = FPDFZoAnnot_CountInkStrokes(p_annotation);
-        for (int s = 0; s < strokes; ++s) {
-            const int count = FPDFZoAnnot_CountInkStrokePoints(p_annotation, s);
-            if (count <= 0)
-                continue;
-            std::vector<FS_POINTF> points(static_cast<size_t>(count));
-            if (!FPDFZoAnnot_GetInkStrokePoints(p_annotation, s, points.data()))
-                continue;
-            for (int j = 0; j + 1 < count; ++j) {
-                if (capsuleTest(p_point, QPointF(points[j].x, points[j].y), QPointF(points[j + 1].x, points[j + 1].y),
-                                m))
-                    return true;
-            }
-        }
-        return false;
-    }
-    case FPDF_ANNOT_HIGHLIGHT:
-    case FPDF_ANNOT_UNDERLINE:
-    case FPDF_ANNOT_SQUIGGLY:
-    case FPDF_ANNOT_STRIKEOUT:
-    case FPDF_ANNOT_LINK: {
-        const int count = FPDFZoAnnot_CountQuadPoints(p_annotation);
-        if (count <= 0)
-            return subtype == FPDF_ANNOT_LINK && inRect;
-        for (int i = 0; i < count; ++i) {
-            FS_QUADPOINTSF quad;
-            if (FPDFZoAnnot_GetQuadPoints(p_annotation, i, &quad) && quadContains(quad, p_point))
-                return true;
-        }
-        return false;
-    }
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -790,10 +601,22 @@ FPDF_ZOANNOTATION annotationAt(FPDF_DOCUMENT p_document, int p_page, const QPoin
     if (!p_document)
         return nullptr;
     QMutexLocker locker(engineMutex());
+    // Guarded by the engine lock, as everything it reads.
+    static ZoPDFAnnotationHitCache cache;
+    return cache.annotationAt(p_document, p_page, p_point, p_tolerance);
+}
+
+FPDF_ZOANNOTATION scanAnnotationAt(FPDF_DOCUMENT p_document, int p_page, const QPointF &p_point, double p_tolerance)
+{
+    if (!p_document)
+        return nullptr;
+    QMutexLocker locker(engineMutex());
     const float tolerance = static_cast<float>(p_tolerance);
     for (int i = FPDFZoAnnot_Count(p_document, p_page) - 1; i >= 0; --i) {
         FPDF_ZOANNOTATION entry = FPDFZoAnnot_Get(p_document, p_page, i);
-        if (entry && isHit(entry, p_point, tolerance))
+        ZoPDFAnnotationHitCache::Shape shape;
+        if (entry && ZoPDFAnnotationHitCache::read(entry, shape)
+            && ZoPDFAnnotationHitCache::hits(shape, p_point, tolerance))
             return entry;
     }
     return nullptr;

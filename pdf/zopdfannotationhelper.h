@@ -73,8 +73,11 @@ void popupPairs(FPDF_DOCUMENT p_document, int p_page, QList<PopupPair> &p_pairs)
 FPDF_ZOANNOTATION annotationOfPopup(FPDF_DOCUMENT p_document, int p_page, FPDF_ZOANNOTATION p_popup);
 FPDF_ZOANNOTATION popupOfAnnotation(FPDF_DOCUMENT p_document, int p_page, FPDF_ZOANNOTATION p_annotation);
 // The topmost annotation under the point (page space), replies, group members, state notes
-// and pop-ups left out.
+// and pop-ups left out. Answers from a per-page cache that any change of the document drops.
 FPDF_ZOANNOTATION annotationAt(FPDF_DOCUMENT p_document, int p_page, const QPointF &p_point, double p_tolerance);
+// The same answer, read from the annotation dictionaries afresh (what the cache must match).
+FPDF_ZOANNOTATION scanAnnotationAt(FPDF_DOCUMENT p_document, int p_page, const QPointF &p_point,
+                                   double p_tolerance);
 void collectStateHistory(ZoPDFAnnotationStateHistory &p_history, FPDF_DOCUMENT p_document,
                          FPDF_ZOANNOTATION p_annotation, int p_page);
 // Appends the target's state notes on the page, each followed by its own (depth first),

@@ -490,6 +490,11 @@ private slots:
         QTest::newRow("pop-up") << QPointF(580, 720) << 2.0 << -1;
         QTest::newRow("state note") << QPointF(570, 60) << 2.0 << -1;
         QTest::newRow("nothing there") << QPointF(5, 5) << 2.0 << -1;
+        // Flags do not decide a hit: hidden and NoView annotations are picked as any other.
+        QTest::newRow("hidden note") << QPointF(40, 720) << 2.0 << 14;
+        QTest::newRow("NoView link, second quadrilateral") << QPointF(45, 545) << 0.0 << 15;
+        QTest::newRow("NoView link, between its quadrilaterals") << QPointF(45, 525) << 0.0 << -1;
+        QTest::newRow("the later note alone") << QPointF(130, 150) << 2.0 << 1;
     }
 
     void hitTest()
@@ -512,6 +517,9 @@ private slots:
             "/Subtype /Square /Rect [300 500 400 600] /IC [0 1 0]",
             "/Subtype /Popup /Rect [560 700 600 740]",
             "/Subtype /Text /Rect [560 50 580 70] /IRT FIRST /State (Accepted) /StateModel (Review)",
+            "/Subtype /Text /Rect [20 700 60 740] /F 2",
+            "/Subtype /Link /Rect [20 480 80 560] /F 32 /QuadPoints [20 500 70 500 20 480 70 480 20 560 70 560 20 540 "
+            "70 540]",
         };
         ZoTestPdfBuilder builder;
         QList<int> numbers;
@@ -531,6 +539,79 @@ private slots:
         FPDF_DOCUMENT engine = document->engineDocument();
         FPDF_ZOANNOTATION hit = annotationAt(engine, 0, point, tolerance);
         QCOMPARE(hit, expected < 0 ? nullptr : at(engine, 0, expected));
+        // Asked again, the answer comes from what the first question kept: it must match
+        // reading the dictionaries afresh.
+        QCOMPARE(annotationAt(engine, 0, point, tolerance), hit);
+        QCOMPARE(scanAnnotationAt(engine, 0, point, tolerance), hit);
+    }
+
+    // Hover asks after every edit: what was moved, reshaped, added or deleted is hit where it
+    // is now, on the very next question, and a page reopened at the same address is read anew.
+    void hitTestFollowsChanges()
+    {
+        ZoTestPdfBuilder builder;
+        const int note = builder.addObject("<< /Type /Annot /Subtype /Text /Rect [100 100 140 140] >>");
+        const int line = builder.addObject(
+            "<< /Type /Annot /Subtype /Line /Rect [199 449 251 451] /C [1 0 0] /BS << /W 2 >> /L [200 450 250 450] >>");
+        const int link = builder.addObject(
+            "<< /Type /Annot /Subtype /Link /Rect [300 300 400 400] /QuadPoints [300 320 350 320 300 300 350 300] >>");
+        builder.addPage("/MediaBox [0 0 612 792] /Annots [" + ZoTestPdfBuilder::ref(note) + " " +
+                        ZoTestPdfBuilder::ref(line) + " " + ZoTestPdfBuilder::ref(link) + "]");
+        builder.addPage("/MediaBox [0 0 612 792]");
+        auto document = open(builder);
+        QVERIFY(document);
+        FPDF_DOCUMENT engine = document->engineDocument();
+        FPDF_ZOANNOTATION noteHandle = at(engine, 0, 0);
+        FPDF_ZOANNOTATION lineHandle = at(engine, 0, 1);
+        FPDF_ZOANNOTATION linkHandle = at(engine, 0, 2);
+        const auto check = [&](const QPointF &p_point, FPDF_ZOANNOTATION p_expected, int p_page = 0) {
+            const FPDF_ZOANNOTATION hit = annotationAt(engine, p_page, p_point, 2.0);
+            return hit == p_expected && scanAnnotationAt(engine, p_page, p_point, 2.0) == hit;
+        };
+        QVERIFY(check(QPointF(120, 120), noteHandle));
+        QVERIFY(check(QPointF(230, 450), lineHandle));
+        QVERIFY(check(QPointF(320, 310), linkHandle));
+
+        {
+            QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
+            const FS_RECTF moved = engineRect(500, 500, 540, 540);
+            QVERIFY(FPDFZoAnnot_SetRect(noteHandle, &moved));
+            // The line keeps its Rect; only its ends move, so the hit leaves the Rect.
+            QVERIFY(FPDFZoAnnot_SetLine(lineHandle, FS_POINTF{200, 600}, FS_POINTF{250, 600}));
+            const FS_QUADPOINTSF quad{300, 400, 350, 400, 300, 380, 350, 380};
+            QVERIFY(FPDFZoAnnot_SetQuadPoints(linkHandle, 1, &quad));
+        }
+        QVERIFY(check(QPointF(120, 120), nullptr));
+        QVERIFY(check(QPointF(520, 520), noteHandle));
+        QVERIFY(check(QPointF(230, 450), nullptr));
+        QVERIFY(check(QPointF(230, 600), lineHandle));
+        QVERIFY(check(QPointF(320, 310), nullptr));
+        QVERIFY(check(QPointF(320, 390), linkHandle));
+
+        deleteAnnotation(engine, noteHandle, 0, false);
+        QVERIFY(check(QPointF(520, 520), nullptr));
+
+        const FS_RECTF square = engineRect(10, 10, 60, 60);
+        const FPDF_ZOANNOTATION added = createLink(engine, 0, &square, {});
+        QVERIFY(added);
+        QVERIFY(check(QPointF(30, 30), added));
+        // Another page is read on its own, and sees the changes made to it.
+        QVERIFY(check(QPointF(30, 30), nullptr, 1));
+        const FPDF_ZOANNOTATION onSecond = createLink(engine, 1, &square, {});
+        QVERIFY(onSecond);
+        QVERIFY(check(QPointF(30, 30), onSecond, 1));
+        QVERIFY(check(QPointF(30, 30), added));
+
+        // A document reopened after the first closed may sit at the same address: nothing of
+        // the old one may be answered.
+        document.reset();
+        ZoTestPdfBuilder empty;
+        empty.addPage("/MediaBox [0 0 612 792]");
+        document = open(empty);
+        QVERIFY(document);
+        engine = document->engineDocument();
+        QVERIFY(check(QPointF(30, 30), nullptr));
+        QVERIFY(check(QPointF(320, 390), nullptr));
     }
 
     void popupPairsOfAPage()
