@@ -229,7 +229,7 @@ int FPDF_ZoGetPageGeometriesAt(FPDF_DOCUMENT p_document, ZOPDF_PAGETREECURSOR *p
                 pdf_obj *reference = pdf_array_get(ctx, kids, kid[level]);
                 if (kid[level] < 0 || !zo_is_page_tree_node(ctx, reference))
                     return -1;
-                levels[level + 1] = Level{reference, reference, true, pdf_was_repaired(ctx, pdf)};
+                levels[level + 1] = Level{reference, reference, true, pdf_was_repaired(ctx, pdf) != 0};
             }
         }
         depth = pathDepth - 1;
