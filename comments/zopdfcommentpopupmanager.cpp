@@ -71,6 +71,8 @@ ZoPDFCommentPopupManager::ZoPDFCommentPopupManager(ZoPDFDocumentView *p_document
             &ZoPDFCommentPopupManager::onPopupTextEditCursorPositionChanged);
     connect(textEdit, &QTextEdit::currentCharFormatChanged, this,
             &ZoPDFCommentPopupManager::onPopupTextEditCurrentCharFormatChanged);
+    if (ZoPDFDocument *document = documentView ? documentView->pdfDocument() : nullptr)
+        connect(document, &ZoPDFDocument::sBeforeSave, this, &ZoPDFCommentPopupManager::commitPendingText);
 }
 
 ZoPDFCommentPopupManager::~ZoPDFCommentPopupManager()
@@ -665,8 +667,21 @@ void ZoPDFCommentPopupManager::onPopupRequiredCursorChanged(ZoCursor)
 
 void ZoPDFCommentPopupManager::onPopupTextEditTextChanged()
 {
-    if (!settingText && current)
-        current->onTextEdited();
+    if (settingText || !current)
+        return;
+    current->onTextEdited();
+    // Text waiting for its commit is already a change of the document: closing it now must
+    // ask whether to save, not drop the last keys unasked.
+    if (ZoPDFDocument *document = documentView ? documentView->pdfDocument() : nullptr)
+        document->setModified(true);
+}
+
+void ZoPDFCommentPopupManager::commitPendingText()
+{
+    if (!current || !current->isTextTimerActive())
+        return;
+    current->stopTextTimer();
+    commit(current);
 }
 
 void ZoPDFCommentPopupManager::onPopupTextChangedDelayed(ZoPDFCommentPopup *p_popup)

@@ -72,6 +72,8 @@ public slots:
     void onPopupTextChangedDelayed(ZoPDFCommentPopup *p_popup);
     void onPopupTextEditCursorPositionChanged();
     void onPopupTextEditCurrentCharFormatChanged(QTextCharFormat p_format);
+    // A save must not miss the keys typed within the pause before a commit.
+    void commitPendingText();
 
 private:
     // p_commit false drops the old pop-up's pending text instead of writing it.

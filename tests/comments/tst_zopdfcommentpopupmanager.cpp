@@ -323,6 +323,39 @@ private slots:
         QCOMPARE(f.log->fromPopups(ZoPDFChangeReport::Modified), 1);
     }
 
+    // Keys typed within the pause before the commit are a change already, and a save then
+    // writes them at once instead of leaving them out of the file.
+    void saveWithinThePauseWritesTheLastKeys()
+    {
+        PopupFixture f(pdf());
+        QVERIFY(f.isReady());
+        f.paint();
+        ZoPDFDocument *document = f.view.view->pdfDocument();
+        document->setModified(false);
+        f.manager->activatePopup(f.annotation(objects.notePopup), 0, true);
+        f.paint();
+        QTextEdit *editor = f.manager->editor();
+        editor->moveCursor(QTextCursor::End);
+        QTest::keyClicks(editor, QStringLiteral(" last"));
+        QVERIFY(document->isModified());
+        QCOMPARE(f.log->fromPopups(ZoPDFChangeReport::Modified), 0);
+
+        const QString saved = f.view.dir.filePath(QStringLiteral("within the pause.pdf"));
+        document->beforeSave();
+        QCOMPARE(document->saveAs(saved, 0, nullptr, true), int(ZoPDFDocument::SaveOk));
+        document->afterSave();
+        QCOMPARE(f.log->fromPopups(ZoPDFChangeReport::Modified), 1);
+        QCOMPARE(contentsOf(f.annotation(objects.note)), NoteText + QStringLiteral(" last"));
+        QByteArray shown;
+        QCOMPARE(ZoTest::runProgram(QStringLiteral("mutool"),
+                                    {QStringLiteral("show"), saved, QString::number(objects.note)}, &shown),
+                 0);
+        QVERIFY2(shown.contains("last)"), shown.constData());
+        // Nothing is left to commit afterwards.
+        QTest::qWait(1500);
+        QCOMPARE(f.log->fromPopups(ZoPDFChangeReport::Modified), 1);
+    }
+
     // Plain contents keep their line breaks, "<x>" and "&amp;"; once edited and saved, the file
     // has them in Contents and the edit in RC as PDF rich text.
     void plainContentsStayPlain()
