@@ -1,5 +1,6 @@
 #include "sidemenus/zopdfpagegraphicitem.h"
 
+#include "sidemenus/zopdfpagesscene.h"
 #include "sidemenus/zopdfpagethumbnailgraphicitem.h"
 
 #include <QBrush>
@@ -55,6 +56,9 @@ void ZoPDFPageGraphicItem::setCurrentPageFrameVisible(bool p_visible)
 
 void ZoPDFPageGraphicItem::setSelectionState(int p_state)
 {
+    // The scene keeps the selection of pages whose cells do not exist.
+    if (auto *pages = dynamic_cast<ZoPDFPagesScene *>(scene()))
+        pages->noteSelectionState(pageIndex(), p_state);
     if (p_state == state)
         return;
     state = p_state;

@@ -5,7 +5,6 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QKeyEvent>
-#include <QSet>
 
 #include <algorithm>
 
@@ -27,7 +26,12 @@ void ZoPDFPagesScene::setGrid(int p_columns, int p_rows, int p_pageCount)
 void ZoPDFPagesScene::appendCell(ZoPDFPageGraphicItem *p_cell)
 {
     addItem(p_cell);
-    cellList << p_cell;
+    const auto at = std::upper_bound(cellList.begin(), cellList.end(), p_cell,
+                                     [](ZoPDFPageGraphicItem *p_a, ZoPDFPageGraphicItem *p_b) {
+                                         return p_a->pageIndex() < p_b->pageIndex();
+                                     });
+    cellList.insert(at, p_cell);
+    p_cell->setSelectionState(selectionState(p_cell->pageIndex()));
 }
 
 void ZoPDFPagesScene::keepNewestCells(int p_count)
@@ -39,58 +43,109 @@ void ZoPDFPagesScene::keepNewestCells(int p_count)
     }
 }
 
+void ZoPDFPagesScene::keepCellsOfPages(int p_first, int p_last)
+{
+    for (auto it = cellList.begin(); it != cellList.end();) {
+        ZoPDFPageGraphicItem *cell = *it;
+        if (cell->pageIndex() >= p_first && cell->pageIndex() <= p_last) {
+            ++it;
+            continue;
+        }
+        it = cellList.erase(it);
+        removeItem(cell);
+        delete cell;
+    }
+}
+
 ZoPDFPageGraphicItem *ZoPDFPagesScene::cell(int p_pageIndex) const
 {
-    if (p_pageIndex >= 0 && p_pageIndex < cellList.size() && cellList[p_pageIndex]->pageIndex() == p_pageIndex)
-        return cellList[p_pageIndex];
-    for (ZoPDFPageGraphicItem *cell : cellList) {
-        if (cell->pageIndex() == p_pageIndex)
-            return cell;
-    }
-    return nullptr;
+    const auto at = std::lower_bound(cellList.begin(), cellList.end(), p_pageIndex,
+                                     [](ZoPDFPageGraphicItem *p_cell, int p_page) {
+                                         return p_cell->pageIndex() < p_page;
+                                     });
+    return at != cellList.end() && (*at)->pageIndex() == p_pageIndex ? *at : nullptr;
+}
+
+QRectF ZoPDFPagesScene::pageRect(int p_pageIndex) const
+{
+    if (columnCount <= 0 || p_pageIndex < 0)
+        return QRectF();
+    const qreal side = sceneRect().width() / columnCount;
+    return QRectF((p_pageIndex % columnCount) * side, (p_pageIndex / columnCount) * side, side, side);
 }
 
 ZoPDFPageGraphicItem *ZoPDFPagesScene::mainSelected() const
 {
-    for (ZoPDFPageGraphicItem *cell : cells()) {
-        if (cell->selectionState() == ZoPDFPageGraphicItem::MainSelected)
-            return cell;
+    return mainPage >= 0 ? cell(mainPage) : nullptr;
+}
+
+int ZoPDFPagesScene::selectionState(int p_pageIndex) const
+{
+    if (p_pageIndex < 0)
+        return ZoPDFPageGraphicItem::NotSelected;
+    if (p_pageIndex == mainPage)
+        return ZoPDFPageGraphicItem::MainSelected;
+    return selected.contains(p_pageIndex) ? ZoPDFPageGraphicItem::Selected : ZoPDFPageGraphicItem::NotSelected;
+}
+
+void ZoPDFPagesScene::noteSelectionState(int p_pageIndex, int p_state)
+{
+    if (p_pageIndex < 0)
+        return;
+    if (p_state == ZoPDFPageGraphicItem::NotSelected) {
+        selected.remove(p_pageIndex);
+        if (mainPage == p_pageIndex)
+            mainPage = -1;
+        return;
     }
-    return nullptr;
+    selected.insert(p_pageIndex);
+    if (p_state == ZoPDFPageGraphicItem::MainSelected)
+        mainPage = p_pageIndex;
+    else if (mainPage == p_pageIndex)
+        mainPage = -1;
+}
+
+void ZoPDFPagesScene::showSelectionInCells()
+{
+    for (ZoPDFPageGraphicItem *cell : qAsConst(cellList))
+        cell->setSelectionState(selectionState(cell->pageIndex()));
+}
+
+void ZoPDFPagesScene::selectOnly(int p_first, int p_last)
+{
+    mainPage = -1;
+    selected.clear();
+    for (int page = std::max(p_first, 0); page <= p_last; ++page)
+        selected.insert(page);
+    showSelectionInCells();
 }
 
 void ZoPDFPagesScene::clearSelection(bool p_silent)
 {
-    bool changed = false;
-    for (ZoPDFPageGraphicItem *cell : cells()) {
-        if (cell->selectionState() != ZoPDFPageGraphicItem::NotSelected) {
-            cell->setSelectionState(ZoPDFPageGraphicItem::NotSelected);
-            changed = true;
-        }
-    }
+    const bool changed = !selected.isEmpty() || mainPage >= 0;
+    selectOnly(0, -1);
     if (changed && !p_silent)
         emit sMainSelectedChanged(nullptr);
 }
 
 QList<int> ZoPDFPagesScene::selectedPages() const
 {
-    QList<int> result;
-    for (ZoPDFPageGraphicItem *cell : cells()) {
-        if (cell->selectionState() != ZoPDFPageGraphicItem::NotSelected && cell->pageIndex() >= 0)
-            result << cell->pageIndex();
-    }
+    QList<int> result = selected.values();
     std::sort(result.begin(), result.end());
     return result;
 }
 
-void ZoPDFPagesScene::makeMain(ZoPDFPageGraphicItem *p_cell)
+void ZoPDFPagesScene::makeMain(int p_pageIndex)
 {
-    if (p_cell) {
-        p_cell->setSelectionState(ZoPDFPageGraphicItem::MainSelected);
+    if (p_pageIndex >= 0 && p_pageIndex < pages) {
+        selected.insert(p_pageIndex);
+        mainPage = p_pageIndex;
+        // Brings the page's cell into being when it was far from view.
         for (QGraphicsView *view : views())
-            view->ensureVisible(p_cell, VisibleMargin, VisibleMargin);
+            view->ensureVisible(pageRect(p_pageIndex), VisibleMargin, VisibleMargin);
+        showSelectionInCells();
     }
-    emit sMainSelectedChanged(p_cell);
+    emit sMainSelectedChanged(mainSelected());
 }
 
 void ZoPDFPagesScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *p_event)
@@ -104,41 +159,34 @@ void ZoPDFPagesScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *p_event)
         return;
 
     const Qt::KeyboardModifiers modifiers = p_event->modifiers();
-    ZoPDFPageGraphicItem *current = mainSelected();
+    const int current = mainPage;
     if (modifiers & Qt::ControlModifier) {
-        for (ZoPDFPageGraphicItem *cell : cells()) {
-            if (cell->selectionState() != ZoPDFPageGraphicItem::NotSelected)
-                cell->setSelectionState(ZoPDFPageGraphicItem::Selected);
-        }
-    } else if ((modifiers & Qt::ShiftModifier) && current) {
-        const int low = std::min(current->pageIndex(), clicked->pageIndex());
-        const int high = std::max(current->pageIndex(), clicked->pageIndex());
-        for (ZoPDFPageGraphicItem *cell : cells()) {
-            const bool inside = cell->pageIndex() >= low && cell->pageIndex() <= high;
-            cell->setSelectionState(inside ? ZoPDFPageGraphicItem::Selected : ZoPDFPageGraphicItem::NotSelected);
-        }
+        mainPage = -1;
+        showSelectionInCells();
+    } else if ((modifiers & Qt::ShiftModifier) && current >= 0) {
+        selectOnly(std::min(current, clicked->pageIndex()), std::max(current, clicked->pageIndex()));
     } else {
         clearSelection(true);
     }
-    makeMain(clicked);
+    makeMain(clicked->pageIndex());
     p_event->accept();
 }
 
 void ZoPDFPagesScene::keyReleaseEvent(QKeyEvent *p_event)
 {
     QGraphicsScene::keyReleaseEvent(p_event);
-    ZoPDFPageGraphicItem *current = mainSelected();
+    const bool current = mainPage >= 0;
     const int key = p_event->key();
     if (key == Qt::Key_Delete) {
         if (current)
-            emit sPageEditActionButtonClicked(ZoPDFPageEditActionButtonGraphicItem::Delete, current->pageIndex());
+            emit sPageEditActionButtonClicked(ZoPDFPageEditActionButtonGraphicItem::Delete, mainPage);
         return;
     }
     if (key != Qt::Key_Left && key != Qt::Key_Up && key != Qt::Key_Right && key != Qt::Key_Down)
         return;
 
     const int c = std::max(columnCount, 1);
-    const int m = current ? current->pageIndex() : 0;
+    const int m = current ? mainPage : 0;
     int target = m;
     if (current) {
         switch (key) {
@@ -150,11 +198,6 @@ void ZoPDFPagesScene::keyReleaseEvent(QKeyEvent *p_event)
     }
 
     if ((p_event->modifiers() & Qt::ShiftModifier) && current) {
-        QSet<int> selected;
-        for (ZoPDFPageGraphicItem *cell : cells()) {
-            if (cell->selectionState() != ZoPDFPageGraphicItem::NotSelected)
-                selected.insert(cell->pageIndex());
-        }
         // The run of selected pages touching the main page keeps its far end as the anchor.
         int low = m;
         while (selected.contains(low - 1))
@@ -166,15 +209,10 @@ void ZoPDFPagesScene::keyReleaseEvent(QKeyEvent *p_event)
                 ++high;
             anchor = high;
         }
-        const int from = std::min(anchor, target);
-        const int to = std::max(anchor, target);
-        for (ZoPDFPageGraphicItem *cell : cells()) {
-            const bool inside = cell->pageIndex() >= from && cell->pageIndex() <= to;
-            cell->setSelectionState(inside ? ZoPDFPageGraphicItem::Selected : ZoPDFPageGraphicItem::NotSelected);
-        }
+        selectOnly(std::min(anchor, target), std::max(anchor, target));
     } else {
         clearSelection(true);
     }
-    makeMain(cell(target));
+    makeMain(target);
     p_event->accept();
 }

@@ -53,28 +53,17 @@ void ZoPDFPagesView::updateLayout(const QSet<int> *p_renderAgain)
     const int count = std::max(document->pageCount(), 0);
     const int columns = std::max((sideMenu->width() - 16) / side, 1);
     const int rows = (count + columns - 1) / columns;
-    scene->setSceneRect(0, 0, columns * side, rows * side);
-    scene->setGrid(columns, rows, count);
-
-    scene->keepNewestCells(count);
-    while (scene->cells().size() < count)
-        scene->appendCell(new ZoPDFPageGraphicItem(this));
-
     ZoPDFDocumentSingleView *singleView = documentView->activeSingleView();
-    const int current = singleView ? singleView->actualPageNr() : -1;
-    const int rotation = singleView ? singleView->rotation() : 0;
-    const QList<ZoPDFPageGraphicItem *> &cells = scene->cells();
+    currentPage = singleView ? singleView->actualPageNr() : -1;
+    rotation = singleView ? singleView->rotation() : 0;
     // One read of the table rather than a page-tree lookup per page.
-    const ZoPDFPageGeometryTable geometries = document->pageGeometries();
-    for (int page = 0; page < count; ++page) {
-        const QSizeF pageSize = page < geometries.size() ? geometries.at(page).size : QSizeF();
-        const QRectF rect((page % columns) * side, (page / columns) * side, side, side);
-        const bool force = p_renderAgain && p_renderAgain->contains(page);
-        // A thumbnail on its way was asked for before this change: it would show the page
-        // as it was.
-        if (cells[page]->layout(page, pageSize, rect, page == current, rotation, force))
-            forgetRequest(page);
-    }
+    geometries = document->pageGeometries();
+    cellSide = side;
+    // Before the scene's rectangle: changing it may scroll, which places cells.
+    scene->setGrid(columns, rows, count);
+    scene->setSceneRect(0, 0, columns * side, rows * side);
+    placeCells(true, p_renderAgain);
+
     for (auto it = pending.begin(); it != pending.end();) {
         if (it.key() >= count) {
             if (worker)
@@ -87,15 +76,50 @@ void ZoPDFPagesView::updateLayout(const QSet<int> *p_renderAgain)
     viewport()->update();
 }
 
+void ZoPDFPagesView::placeCells(bool p_layOutKept, const QSet<int> *p_renderAgain)
+{
+    if (!scene || cellSide <= 0)
+        return;
+    const int columns = std::max(scene->columns(), 1);
+    const int count = scene->pageCount();
+    // A screenful above and below what is shown: scrolling by wheel or keys finds its
+    // cells made, and the number of cells does not grow with the document.
+    const QRectF shown = shownSceneRect();
+    const qreal margin = std::max<qreal>(shown.height(), 2.0 * cellSide);
+    const int firstRow = std::max(static_cast<int>(std::floor((shown.top() - margin) / cellSide)), 0);
+    const int lastRow = std::min(static_cast<int>(std::floor((shown.bottom() + margin) / cellSide)),
+                                 scene->rows() - 1);
+    const int first = firstRow * columns;
+    const int last = std::min((lastRow + 1) * columns, count) - 1;
+    scene->keepCellsOfPages(first, last);
+    for (int page = first; page <= last; ++page) {
+        ZoPDFPageGraphicItem *cell = scene->cell(page);
+        if (cell && !p_layOutKept)
+            continue;
+        const bool made = !cell;
+        if (made)
+            cell = new ZoPDFPageGraphicItem(this);
+        const QSizeF pageSize = page < geometries.size() ? geometries.at(page).size : QSizeF();
+        const QRectF rect((page % columns) * cellSide, (page / columns) * cellSide, cellSide, cellSide);
+        const bool force = p_renderAgain && p_renderAgain->contains(page);
+        // A thumbnail on its way was asked for before this change: it would show the page
+        // as it was.
+        if (cell->layout(page, pageSize, rect, page == currentPage, rotation, force))
+            forgetRequest(page);
+        if (made)
+            scene->appendCell(cell);
+    }
+}
+
 void ZoPDFPagesView::updateCurrentPageFrames()
 {
     ZoPDFDocumentView *documentView = sideMenu ? sideMenu->documentView() : nullptr;
     if (!documentView || !scene)
         return;
     ZoPDFDocumentSingleView *singleView = documentView->activeSingleView();
-    const int current = singleView ? singleView->actualPageNr() : -1;
+    currentPage = singleView ? singleView->actualPageNr() : -1;
     for (ZoPDFPageGraphicItem *cell : scene->cells()) {
-        const bool visible = cell->pageIndex() == current;
+        const bool visible = cell->pageIndex() == currentPage;
         if (visible != cell->isCurrentPageFrameVisible())
             cell->setCurrentPageFrameVisible(visible);
     }
@@ -103,8 +127,8 @@ void ZoPDFPagesView::updateCurrentPageFrames()
 
 void ZoPDFPagesView::ensureMainSelectedVisible()
 {
-    if (ZoPDFPageGraphicItem *cell = scene ? scene->mainSelected() : nullptr)
-        ensureVisible(cell, 50, 50);
+    if (scene && scene->mainSelectedPage() >= 0)
+        ensureVisible(scene->pageRect(scene->mainSelectedPage()), 50, 50);
 }
 
 QImage ZoPDFPagesView::renderThumbnail(int p_pageIndex, QSize p_size, int p_rotation)
@@ -165,7 +189,14 @@ QRectF ZoPDFPagesView::shownSceneRect() const
 void ZoPDFPagesView::scrollContentsBy(int p_dx, int p_dy)
 {
     QGraphicsView::scrollContentsBy(p_dx, p_dy);
+    placeCells(false, nullptr);
     dropHiddenRequests();
+}
+
+void ZoPDFPagesView::resizeEvent(QResizeEvent *p_event)
+{
+    QGraphicsView::resizeEvent(p_event);
+    placeCells(false, nullptr);
 }
 
 void ZoPDFPagesView::dropHiddenRequests()

@@ -1,5 +1,7 @@
 // Shows the thumbnails of the pages panel and draws them: lays the cells out in as many
-// columns as the panel's width takes, keeps the orange frame on the active view's actual
+// columns as the panel's width takes (cells exist only for the rows in and near view: they
+// are made as they scroll near and dropped as they scroll far, so a long book costs no
+// more than a short one), keeps the orange frame on the active view's actual
 // page, and makes the main selected page that view's actual page. A thumbnail is rendered
 // when it is first painted, on a worker thread, behind a white placeholder; requests for
 // cells scrolled out of sight before their turn are dropped. Rendered thumbnails are kept
@@ -7,6 +9,7 @@
 // visible part are dropped first, and are rendered again if they are painted again.
 #pragma once
 
+#include "pdf/zopdfpagegeometry.h"
 #include "sidemenus/zopdfpageeditactionbuttongraphicitem.h"
 #include "sidemenus/zopdfthumbnailrendererinterface.h"
 
@@ -34,7 +37,7 @@ public:
 
     ZoPDFPagesScene *pagesScene() const { return scene; }
 
-    // Lays every cell out again; the pages in p_renderAgain are rendered anew even when
+    // Lays the grid and every cell out again; the pages in p_renderAgain are rendered anew even when
     // their cells did not change.
     void updateLayout(const QSet<int> *p_renderAgain);
     void updateCurrentPageFrames();
@@ -59,6 +62,7 @@ public slots:
 
 protected:
     void scrollContentsBy(int p_dx, int p_dy) override;
+    void resizeEvent(QResizeEvent *p_event) override;
 
 private:
     void trimImages();
@@ -67,6 +71,9 @@ private:
     // Forgets the request for p_pageIndex: a result still on its way is dropped.
     void forgetRequest(int p_pageIndex);
     void dropHiddenRequests();
+    // Makes the cells of the rows in and near view and drops the others; with
+    // p_layOutKept, lays out the cells kept as well.
+    void placeCells(bool p_layOutKept, const QSet<int> *p_renderAgain);
     QRectF shownSceneRect() const;
 
     QPointer<ZoPDFPagesSideMenu> sideMenu;
@@ -79,4 +86,9 @@ private:
     std::unique_ptr<ZoPDFThumbnailRenderThread> worker;
     QHash<int, ZoPDFThumbnailRenderThread::Job> pending;
     quint64 lastTicket = 0;
+    // The grid as of the last layout, for the cells made while scrolling.
+    int cellSide = 0;
+    int currentPage = -1;
+    int rotation = 0;
+    ZoPDFPageGeometryTable geometries;
 };

@@ -19,6 +19,7 @@
 #include "tests/view/viewtesthelpers.h"
 
 #include <QAction>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace ZoViewTest;
@@ -67,10 +68,26 @@ public:
     std::unique_ptr<ZoPDFPrintCommandArguments> received;
 };
 
+// A long book of empty pages, in page-tree nodes of 500.
+QByteArray longBookPdf(int p_count)
+{
+    ZoTestPdfBuilder builder;
+    int node = 0;
+    for (int i = 0; i < p_count; ++i) {
+        if (i % 500 == 0)
+            node = builder.addPageTreeNode();
+        builder.addPage("/MediaBox [0 0 300 400]", QByteArray(), node);
+    }
+    return builder.build();
+}
+
 struct PanelFixture
 {
-    explicit PanelFixture(int p_width = 216, int p_pages = PageCount)
-        : view(colouredPagesPdf(p_pages), QSize(400, 400))
+    explicit PanelFixture(int p_width = 216, int p_pages = PageCount) : PanelFixture(colouredPagesPdf(p_pages), p_width)
+    {
+    }
+
+    PanelFixture(const QByteArray &p_pdf, int p_width) : view(p_pdf, QSize(400, 400))
     {
         panel = std::make_unique<ZoPDFPagesSideMenu>(nullptr, view.documentView.get());
         panel->resize(p_width, 700);
@@ -347,6 +364,75 @@ private slots:
         for (ZoPDFPageGraphicItem *cell : fixture.scene()->cells())
             QVERIFY(cell->thumbnail()->image().isNull());
         QTRY_COMPARE(pages->renderCount(), before + PageCount + 2);
+    }
+
+    // A long book costs no more cells than a screenful or so: they are made for the rows
+    // near view as it scrolls, while the scene keeps the whole book's size and the selection
+    // of pages whose cells are gone.
+    void longBookMakesCellsOnlyNearView()
+    {
+        constexpr int Count = 100000;
+        constexpr int Bound = 100;
+        PanelFixture fixture(longBookPdf(Count), 216);
+        QVERIFY(fixture.show());
+        ZoPDFPagesScene *scene = fixture.scene();
+        ZoPDFPagesView *pages = fixture.panel->pagesView();
+        QCOMPARE(scene->pageCount(), Count);
+        QCOMPARE(scene->columns(), 2);
+        QCOMPARE(scene->sceneRect(), QRectF(0, 0, 200, Count / 2 * 100));
+        const auto madeInPageOrder = [scene](int p_first, int p_last) {
+            const QList<ZoPDFPageGraphicItem *> &cells = scene->cells();
+            if (cells.isEmpty() || cells.size() > Bound || cells.first()->pageIndex() > p_first ||
+                cells.last()->pageIndex() < p_last)
+                return false;
+            for (int i = 1; i < cells.size(); ++i) {
+                if (cells[i]->pageIndex() != cells[i - 1]->pageIndex() + 1)
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(madeInPageOrder(0, 13));
+        QVERIFY(!fixture.cell(Count - 1));
+        fixture.click(3);
+        QCOMPARE(fixture.scene()->selectedPages(), QList<int>({3}));
+
+        QScrollBar *bar = pages->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QVERIFY(madeInPageOrder(Count - 14, Count - 1));
+        QVERIFY(!fixture.cell(3));
+        QCOMPARE(fixture.cell(Count - 1)->rect(), QRectF(100, (Count / 2 - 1) * 100, 100, 100));
+        QCOMPARE(fixture.cell(Count - 1)->selectionState(), int(ZoPDFPageGraphicItem::NotSelected));
+        // Only painted thumbnails are rendered: the last rows, not the book.
+        QTRY_VERIFY(!fixture.cell(Count - 1)->thumbnail()->image().isNull());
+        QVERIFY(pages->renderCount() < Bound);
+
+        // A range from a page whose cell is gone.
+        fixture.click(Count - 1, Qt::ShiftModifier);
+        QCOMPARE(scene->selectedPages().size(), Count - 3);
+        QCOMPARE(scene->mainSelected(), fixture.cell(Count - 1));
+        QTRY_COMPARE(fixture.view.view->actualPageNr(), Count - 1);
+        QTRY_VERIFY(fixture.cell(Count - 1)->isCurrentPageFrameVisible());
+
+        bar->setValue(0);
+        QVERIFY(madeInPageOrder(0, 13));
+        QCOMPARE(fixture.cell(3)->selectionState(), int(ZoPDFPageGraphicItem::Selected));
+        QCOMPARE(fixture.cell(2)->selectionState(), int(ZoPDFPageGraphicItem::NotSelected));
+        QVERIFY(!fixture.cell(0)->isCurrentPageFrameVisible());
+
+        // Keys move from the main page far from view and bring its cell back.
+        pages->setFocus();
+        QTest::keyClick(pages->viewport(), Qt::Key_Up);
+        QCOMPARE(scene->selectedPages(), QList<int>({Count - 3}));
+        QVERIFY(fixture.cell(Count - 3));
+        QCOMPARE(scene->mainSelected(), fixture.cell(Count - 3));
+        QTRY_COMPARE(fixture.view.view->actualPageNr(), Count - 3);
+        QVERIFY(scene->cells().size() <= Bound);
+
+        // A larger size lays the kept cells out anew and keeps the main page in view.
+        fixture.panel->onActionThumbsSizeIncTriggered();
+        QVERIFY(scene->cells().size() <= Bound);
+        QCOMPARE(scene->mainSelected(), fixture.cell(Count - 3));
+        QCOMPARE(fixture.cell(Count - 3)->rect(), scene->pageRect(Count - 3));
     }
 
     void sizeSteps()
