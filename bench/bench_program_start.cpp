@@ -1,8 +1,10 @@
 // Start to the first page on the screen, as a user sees it: the program started with a
-// 2,000-page book until it reports its first page painted (ZO_REPORT_FIRST_PAGE), and its
-// resident memory at that moment; beside mutool opening the same book and drawing its first
-// page. Needs an X server: xvfb-run -a build/test/bench/bench_program_start
-// The goals are 0.4 s and 80 MB.
+// book of N pages until it reports its first page painted (ZO_REPORT_FIRST_PAGE), and its
+// resident memory (`program_MB`) and peak resident memory (`program_peak_MB`) at that
+// moment; beside mutool opening the same book and drawing its first page. The program shows
+// its pages panel at start, so a long book measures the panel's cost as well.
+// Needs an X server: xvfb-run -a build/test/bench/bench_program_start
+// The goals for 2,000 pages are 0.4 s and 80 MB.
 #include "app/zosettings.h"
 #include "app/zousagecounters.h"
 #include "bench/zobenchdocument.h"
@@ -18,17 +20,20 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <cstdlib>
 #include <string>
 
 namespace {
 
-constexpr int PageCount = 2000;
-
-const std::string &bookPath()
+const std::string &bookPath(int p_pageCount)
 {
-    static const ZoBenchDocument book("bench_program_start", PageCount, ZoBenchDocument::textAndDrawingPage, 50);
-    return book.path();
+    static std::map<int, std::unique_ptr<ZoBenchDocument>> books;
+    std::unique_ptr<ZoBenchDocument> &book = books[p_pageCount];
+    if (!book)
+        book.reset(new ZoBenchDocument("bench_program_start", p_pageCount, ZoBenchDocument::textAndDrawingPage, 50));
+    return book->path();
 }
 
 // A home of a user who has started the program before: no first-start window.
@@ -42,22 +47,23 @@ bool seedHome(const QTemporaryDir &p_home)
     return true;
 }
 
-// VmRSS of a running process in kilobytes, or -1.
-long residentKilobytesOf(qint64 p_pid)
+// A memory line (VmRSS, VmHWM) of a running process's status in kilobytes, or -1.
+long statusKilobytesOf(qint64 p_pid, const QByteArray &p_field)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(p_pid));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(p_field + ':'))
+            return line.mid(p_field.size() + 1).trimmed().split(' ').value(0).toLong();
     }
     return -1;
 }
 
 // Seconds from the program's start to its report of the first page on the screen, with its
-// resident memory then; negative when it never reports.
-double startToFirstPage(const QTemporaryDir &p_home, long *p_residentKilobytes)
+// resident and peak resident memory then; negative when it never reports.
+double startToFirstPage(const QTemporaryDir &p_home, const std::string &p_book, long *p_residentKilobytes,
+                        long *p_peakKilobytes)
 {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -67,7 +73,7 @@ double startToFirstPage(const QTemporaryDir &p_home, long *p_residentKilobytes)
     program.setProcessEnvironment(environment);
     QElapsedTimer timer;
     timer.start();
-    program.start(QStringLiteral(ZO_PROGRAM_PATH), {QString::fromStdString(bookPath())});
+    program.start(QStringLiteral(ZO_PROGRAM_PATH), {QString::fromStdString(p_book)});
     double seconds = -1.0;
     QByteArray errors;
     while (seconds < 0 && timer.elapsed() < 60000 && program.state() != QProcess::NotRunning) {
@@ -75,7 +81,8 @@ double startToFirstPage(const QTemporaryDir &p_home, long *p_residentKilobytes)
         errors += program.readAllStandardError();
         if (errors.contains("first page on screen\n")) {
             seconds = timer.nsecsElapsed() / 1e9;
-            *p_residentKilobytes = residentKilobytesOf(program.processId());
+            *p_residentKilobytes = statusKilobytesOf(program.processId(), "VmRSS");
+            *p_peakKilobytes = statusKilobytesOf(program.processId(), "VmHWM");
         }
     }
     program.terminate();
@@ -90,11 +97,12 @@ void BM_StartToFirstPage(benchmark::State &p_state)
         p_state.SkipWithError("no X server: run it under xvfb-run -a");
         return;
     }
-    bookPath();
-    const std::vector<std::string> mutool = {"mutool", "draw", "-q", "-r", "96", "-o", "/dev/null", bookPath(), "1"};
+    const std::string &book = bookPath(static_cast<int>(p_state.range(0)));
+    const std::vector<std::string> mutool = {"mutool", "draw", "-q", "-r", "96", "-o", "/dev/null", book, "1"};
     double programSeconds = 0.0;
     double mutoolSeconds = 0.0;
     long programKilobytes = 0;
+    long programPeakKilobytes = 0;
     long mutoolKilobytes = 0;
     for (auto _ : p_state) {
         p_state.PauseTiming();
@@ -105,7 +113,8 @@ void BM_StartToFirstPage(benchmark::State &p_state)
         }
         p_state.ResumeTiming();
         long kilobytes = 0;
-        const double seconds = startToFirstPage(home, &kilobytes);
+        long peakKilobytes = 0;
+        const double seconds = startToFirstPage(home, book, &kilobytes, &peakKilobytes);
         if (seconds < 0) {
             p_state.SkipWithError("the program never reported its first page");
             return;
@@ -120,14 +129,18 @@ void BM_StartToFirstPage(benchmark::State &p_state)
         programSeconds += seconds;
         mutoolSeconds += reference;
         programKilobytes = std::max(programKilobytes, kilobytes);
+        programPeakKilobytes = std::max(programPeakKilobytes, peakKilobytes);
         mutoolKilobytes = std::max(mutoolKilobytes, peak);
     }
     p_state.counters["mutool_s"] = mutoolSeconds / p_state.iterations();
     p_state.counters["ratio"] = programSeconds / mutoolSeconds;
     p_state.counters["program_MB"] = programKilobytes / 1024.0;
+    p_state.counters["program_peak_MB"] = programPeakKilobytes / 1024.0;
     p_state.counters["mutool_MB"] = mutoolKilobytes / 1024.0;
 }
-BENCHMARK(BM_StartToFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+BENCHMARK(BM_StartToFirstPage)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+// A long book: the pages panel, shown at start, must not make it cost more than the model.
+BENCHMARK(BM_StartToFirstPage)->Arg(200000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
