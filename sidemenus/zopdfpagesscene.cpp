@@ -21,6 +21,11 @@ void ZoPDFPagesScene::setGrid(int p_columns, int p_rows, int p_pageCount)
     columnCount = p_columns;
     rowCount = p_rows;
     pages = p_pageCount;
+    // Pages a reload took away are no longer selected.
+    for (auto it = selected.begin(); it != selected.end();)
+        it = *it >= pages ? selected.erase(it) : std::next(it);
+    if (mainPage >= pages)
+        mainPage = -1;
 }
 
 void ZoPDFPagesScene::appendCell(ZoPDFPageGraphicItem *p_cell)

@@ -364,6 +364,15 @@ private slots:
         for (ZoPDFPageGraphicItem *cell : fixture.scene()->cells())
             QVERIFY(cell->thumbnail()->image().isNull());
         QTRY_COMPARE(pages->renderCount(), before + PageCount + 2);
+
+        // Selected pages a layout of fewer pages takes away are no longer selected (nor
+        // printed).
+        fixture.click(3);
+        fixture.click(PageCount + 1, Qt::ControlModifier);
+        QCOMPARE(fixture.scene()->selectedPages(), QList<int>({3, PageCount + 1}));
+        fixture.scene()->setGrid(2, PageCount / 2, PageCount);
+        QCOMPARE(fixture.scene()->selectedPages(), QList<int>({3}));
+        QCOMPARE(fixture.scene()->mainSelectedPage(), -1);
     }
 
     // A long book costs no more cells than a screenful or so: they are made for the rows
