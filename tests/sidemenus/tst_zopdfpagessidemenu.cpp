@@ -380,7 +380,7 @@ private slots:
     // of pages whose cells are gone.
     void longBookMakesCellsOnlyNearView()
     {
-        constexpr int Count = 100000;
+        constexpr int Count = 100 * 1000;
         constexpr int Bound = 100;
         PanelFixture fixture(longBookPdf(Count), 216);
         QVERIFY(fixture.show());
