@@ -10,6 +10,7 @@
 #include "dialogs/zosidemenuadwidget.h"
 #include "dialogs/zosplashadwindow.h"
 #include "dialogs/zosplashscreen.h"
+#include "engine/fpdf_formfill.h"
 #include "forms/zopdfactionsecuritycheckwidget.h"
 #include "interaction/zopdfinteractioncreator.h"
 #include "mainwindow/zomainwidget.h"
@@ -130,6 +131,8 @@ int ZoMain::run(int p_argc, char *p_argv[])
     ZoPDFCommentPopupManager::install();
     int exitCode = 0;
     auto app = std::make_unique<ZoApplication>(argc, argv.data());
+    // Timer scripts of open forms run from the library's pump.
+    ZoPDFLibrary::instance()->setScriptTaskRunner([]() { return FORM_ZoRunPendingScriptTask() != 0; });
     {
         ZoTerminationSignalWatcher terminationWatcher;
         app->setWindowIcon(app->applicationFileIcon());

@@ -42,7 +42,9 @@ ZoPDFLibrary::ZoPDFLibrary()
 {
     pumpTimer.setInterval(0);
     pumpTimer.setSingleShot(false);
-    connect(&pumpTimer, &QTimer::timeout, this, [this]() { pumpScriptMessageLoop(); });
+    connect(&pumpTimer, &QTimer::timeout, this, [this]() {
+        pumpTimer.setInterval(pumpScriptMessageLoop() > 0 ? 0 : IdlePumpIntervalMs);
+    });
 }
 
 ZoPDFLibrary::~ZoPDFLibrary()

@@ -22,6 +22,9 @@ public:
     // The pump runs at most this many script tasks in one timer tick, so that the event
     // loop gets its turn even while tasks keep arriving.
     static constexpr int MaxScriptTasksPerTick = 10001;
+    // The pump's period while nothing is pending; it turns at once again while tasks run. A
+    // pump turning at every pass of the event loop would keep a processor busy for nothing.
+    static constexpr int IdlePumpIntervalMs = 10;
 
     // Created on the first call; lives until the process ends.
     static ZoPDFLibrary *instance();
@@ -58,6 +61,7 @@ public:
     // engine runs: a repeating 0 ms timer with nothing to pump would keep a processor busy.
     void setScriptTaskRunner(std::function<bool()> p_runner);
     bool isPumpRunning() const { return pumpTimer.isActive(); }
+    int pumpInterval() const { return pumpTimer.interval(); }
 
     // One tick of the pump: nothing while the script pump is suspended or while another
     // thread holds the engine lock; otherwise runs pending tasks, at most

@@ -119,6 +119,10 @@ ZoPDFDocumentView::ZoPDFDocumentView(QWidget *p_parent, ZoDocument *p_document, 
 
 ZoPDFDocumentView::~ZoPDFDocumentView()
 {
+    // The form layer goes with the document, after this view: engine callbacks made while
+    // the document closes its pages must not reach a view that is half gone.
+    if (ZoPDFDocumentViewFormFieldInterface *form = viewBoundFormField())
+        form->releaseDocumentView();
     // The tool manager's own tear-down deactivates its tool once this view is half gone;
     // done here, the tool still finds the view whole, and nobody listens any more.
     disconnect(&tools, nullptr, this, nullptr);

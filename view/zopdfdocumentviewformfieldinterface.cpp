@@ -3,6 +3,14 @@
 
 ZoPDFDocumentViewFormFieldInterface::~ZoPDFDocumentViewFormFieldInterface() = default;
 
+void ZoPDFDocumentViewFormFieldInterface::killFocus(bool)
+{
+}
+
+void ZoPDFDocumentViewFormFieldInterface::releaseDocumentView()
+{
+}
+
 void ZoPDFDocumentViewFormFieldInterface::keyPressEvent(ZoPDFDocumentSingleView *, QKeyEvent *)
 {
 }

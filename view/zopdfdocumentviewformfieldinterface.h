@@ -12,7 +12,8 @@ class QWheelEvent;
 class ZoPDFDocumentSingleView;
 class ZoPDFDocumentView;
 
-class ZoPDFDocumentViewFormFieldInterface : public ZoPDFDocumentFormFieldInterface
+// The document-model side is a virtual base: the form layer's own base implements it too.
+class ZoPDFDocumentViewFormFieldInterface : public virtual ZoPDFDocumentFormFieldInterface
 {
 public:
     ZoPDFDocumentViewFormFieldInterface() = default;
@@ -28,6 +29,10 @@ public:
     virtual void setFieldsHighlighted(bool p_on) = 0;
     virtual bool isAcroForm() const = 0;
     virtual bool isXFA() const = 0;
+    // The field in focus commits its value and loses the focus.
+    virtual void killFocus(bool p_force);
+    // The view is going: nothing may reach it any more. The base does nothing.
+    virtual void releaseDocumentView();
 
     // Input of a single view that the interaction manager left: a handler accepts the event
     // when a form field took it. The base takes nothing.

@@ -95,8 +95,13 @@ void ZoPDFHandTool::mousePressEvent(ZoPDFDocumentSingleView *p_view, QMouseEvent
         return;
     if (ZoPDFInteractionManagerInterface *manager = interactionManager())
         manager->mousePressEvent(p_view, p_event);
-    if (p_event->isAccepted())
+    if (p_event->isAccepted()) {
+        // The user turned to a comment or link: keys must no longer type into the field
+        // that had the focus.
+        if (ZoPDFDocumentViewFormFieldInterface *form = formLayer())
+            form->killFocus(false);
         return;
+    }
     if (ZoPDFDocumentViewFormFieldInterface *form = formLayer())
         form->mousePressEvent(p_view, p_event);
     if (p_event->isAccepted())

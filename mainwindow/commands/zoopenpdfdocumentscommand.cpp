@@ -5,6 +5,7 @@
 #include "app/zoapplication.h"
 #include "app/zopdfgeneralprogressreporter.h"
 #include "engine/fpdf_doc.h"
+#include "forms/zopdfdocumentviewformfield.h"
 #include "mainwindow/zomainwidget.h"
 #include "pdf/zopdfdestination.h"
 #include "pdf/zopdfdocument.h"
@@ -84,7 +85,7 @@ int ZoOpenPDFDocumentsCommand::execute()
             progress->setValue(i + 1);
             continue;
         }
-        auto *document = new ZoPDFDocument(path, QString(), nullptr);
+        auto *document = new ZoPDFDocument(path, QString(), new ZoPDFDocumentViewFormField);
         if (document->loadStatus() == ZoPDFDocument::LoadWrongPassword) {
             // The question must not sit behind the progress window.
             if (QWidget *window = progress->progressWindow())
@@ -164,7 +165,7 @@ ZoPDFDocument *ZoOpenPDFDocumentsCommand::askForPassword(ZoMainWidget *p_mainWid
         }
         password = answer.text;
         delete document;
-        document = new ZoPDFDocument(p_path, password, nullptr);
+        document = new ZoPDFDocument(p_path, password, new ZoPDFDocumentViewFormField);
         if (!wrongLineAdded) {
             wrongLineAdded = true;
             message += QStringLiteral("<span style=\"color: red;\">%1</span>").arg(tr("The entered password was wrong."));

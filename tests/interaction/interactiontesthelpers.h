@@ -74,6 +74,7 @@ public:
     void mouseDoubleClickEvent(ZoPDFDocumentSingleView *, QMouseEvent *p_event) override { take("double", p_event); }
     void mouseMoveEvent(ZoPDFDocumentSingleView *, QMouseEvent *p_event) override { take("move", p_event); }
     void wheelEvent(ZoPDFDocumentSingleView *, QWheelEvent *p_event) override { take("wheel", p_event); }
+    void killFocus(bool) override { log->entries << QStringLiteral("form:killFocus"); }
 
     QSet<QString> takes;
 

@@ -125,8 +125,9 @@ private slots:
         QTest::addColumn<bool>("pans");
 
         const QStringList both{"im:press", "form:press"};
+        // A field that had the focus loses it: keys must not type into it any more.
         QTest::newRow("the interaction manager")
-            << "im" << int(Qt::LeftButton) << false << QStringList{"im:press"} << false;
+            << "im" << int(Qt::LeftButton) << false << QStringList{"im:press", "form:killFocus"} << false;
         QTest::newRow("the form layer") << "form" << int(Qt::LeftButton) << false << both << false;
         QTest::newRow("nobody, left button") << "" << int(Qt::LeftButton) << false << both << true;
         QTest::newRow("nobody, right button") << "" << int(Qt::RightButton) << false << both << false;

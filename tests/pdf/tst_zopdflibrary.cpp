@@ -185,6 +185,11 @@ private slots:
         });
         QVERIFY(library->isPumpRunning());
         QTRY_COMPARE(left, 0);
+        // An installed source with nothing pending must not keep a processor busy: the pump
+        // slows down to its idle period after a tick that ran nothing.
+        QTRY_COMPARE(library->pumpInterval(), int(ZoPDFLibrary::IdlePumpIntervalMs));
+        left = 2;
+        QTRY_COMPARE(left, 0);
         library->setScriptTaskRunner(nullptr);
         QVERIFY(!library->isPumpRunning());
 
