@@ -388,7 +388,7 @@ private slots:
         QVERIFY(!fdf.endsWith('\0'));
     }
 
-    // The switch of command 203100 removes and restores the tint.
+    // The highlight switch removes and restores the tint.
     void highlightSwitch()
     {
         FormFixture fixture(formDocument(1, QByteArray(), [](int) { return QByteArray(""); }));
