@@ -6,21 +6,27 @@
 #include "app/commands/zocommandids.h"
 #include "app/zosettingvalue.h"
 #include "engine/fpdf_fwlevent.h"
+#include "forms/zopdfacroformfieldhelper.h"
 #include "forms/zopdfdocumentformfield.h"
 #include "forms/zopdfdocumentviewformfield.h"
 #include "interaction/zopdfinteractioncreator.h"
+#include "pdf/zofpdfzoacroformfieldreportentity.h"
+#include "pdf/zopdfchangereport.h"
 #include "pdf/zopdflibrary.h"
-#include "pdf/zopdfpage.h"
 #include "print/zopdfprintcommandarguments.h"
 #include "tests/support/zotestpdfbuilder.h"
 #include "tests/view/viewtesthelpers.h"
+#include "view/zopdfcommentpopupmanagerinterface.h"
+#include "view/zopdfcursorlayers.h"
 #include "view/zopdfdocumentviewoverlaymessagewidget.h"
-#include "widgets/sidemenu/zosidemenu.h"
 #include "widgets/messagebox/zomessagebox.h"
 #include "widgets/messagebox/zomessageinputbox.h"
+#include "widgets/sidemenu/zosidemenu.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QNetworkProxy>
 #include <QPushButton>
 #include <QTcpServer>
@@ -248,6 +254,30 @@ private:
     }
 
     QByteArray buffer;
+};
+
+// Stands in for the comment pop-ups, which hear every change report of the view: keeps the
+// form layer's selections as "<source> selected <field> on page <n>".
+class ReportSpy : public ZoPDFCommentPopupManagerInterface
+{
+public:
+    void onChangeReport(const ZoPDFChangeReport &p_report) override
+    {
+        if (p_report.changeKind() != ZoPDFChangeReport::SelectionChanged ||
+            !p_report.testFlag(ZoPDFChangeReport::FormFields))
+            return;
+        for (ZoReportEntity *entity : p_report.entities()) {
+            if (auto *field = dynamic_cast<ZoFPDFZoAcroFormFieldReportEntity *>(entity))
+                reports << QStringLiteral("%1 selected %2 on page %3")
+                               .arg(p_report.source().kind() == ZoPDFChangeReportSource::FormLayer
+                                        ? QStringLiteral("form layer")
+                                        : QStringLiteral("other"),
+                                    ZoPDFAcroFormFieldHelper::fullName(field->formField()))
+                               .arg(field->pageIndex());
+        }
+    }
+
+    QStringList reports;
 };
 
 } // namespace
@@ -642,6 +672,147 @@ private slots:
         const QList<QPair<int, int>> steps{{60, 1}, {0, 0}, {-240, -2}, {239, 1}, {240, 2}, {-1, -1}, {360, 3}};
         for (const auto &step : steps)
             QCOMPARE(ZoPDFDocumentViewFormField::wheelSteps(step.first), step.second);
+    }
+
+    // The file path and the chosen file as UTF-8 with a zero byte, cut to the buffer.
+    void pathsForScripts()
+    {
+        FormFixture fixture(formDocument(1, QByteArray(), nullptr));
+        QVERIFY(fixture.isLoaded() && fixture.form);
+        fixture.bind();
+        const QByteArray path = fixture.view->pdfDocument()->currentPath().toUtf8();
+        QCOMPARE(fixture.form->docGetFilePath(nullptr, 0), path.size() + 1);
+        QByteArray start(4, '\x7f');
+        QCOMPARE(fixture.form->docGetFilePath(start.data(), start.size()), path.size() + 1);
+        QCOMPARE(start, path.left(4));
+
+        // A file dialog cancelled: an empty path, that is the zero byte alone.
+        QTimer cancel;
+        cancel.setInterval(10);
+        bool dialogShown = false;
+        connect(&cancel, &QTimer::timeout, this, [&dialogShown] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible()) {
+                    dialogShown = true;
+                    dialog->reject();
+                }
+            }
+        });
+        cancel.start();
+        QByteArray chosen(2, '\x7f');
+        QCOMPARE(fixture.form->fieldBrowse(chosen.data(), chosen.size()), 1);
+        QVERIFY(dialogShown);
+        QCOMPARE(chosen, QByteArray("\0\x7f", 2));
+    }
+
+    void cursors_data()
+    {
+        QTest::addColumn<int>("engineCursor");
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("arrow") << 0 << int(Qt::ArrowCursor) << false;
+        QTest::newRow("NE-SW resize shows the arrow") << 1 << int(Qt::ArrowCursor) << false;
+        QTest::newRow("vertical beam") << 3 << int(Qt::IBeamCursor) << false;
+        QTest::newRow("horizontal beam") << 4 << int(Qt::IBeamCursor) << false;
+        QTest::newRow("hand") << 5 << int(Qt::PointingHandCursor) << false;
+        QTest::newRow("unknown clears the layer") << 9 << 0 << true;
+    }
+
+    void cursors()
+    {
+        QFETCH(int, engineCursor);
+        QFETCH(int, shape);
+        QFETCH(bool, empty);
+        FormFixture fixture(formDocument(1, QByteArray(), nullptr));
+        QVERIFY(fixture.isLoaded() && fixture.form);
+        fixture.bind();
+        fixture.form->setCursor(5);
+        fixture.form->setCursor(engineCursor);
+        const ZoCursor cursor = fixture.view->cursorLayers().cursor(ZoPDFCursorLayers::FormFieldLayer);
+        if (empty)
+            QCOMPARE(cursor, ZoCursor());
+        else
+            QCOMPARE(int(cursor.shape()), shape);
+    }
+
+    // The view's rotation, not the page's; the local time's day of the week from Sunday 0.
+    void rotationAndTime()
+    {
+        FormFixture fixture(formDocument(1, QByteArray(), nullptr, QByteArray()));
+        QVERIFY(fixture.isLoaded() && fixture.form);
+        fixture.bind();
+        QCOMPARE(fixture.form->getRotation(nullptr), 0);
+        fixture.view->setRotation(3);
+        QCOMPARE(fixture.form->getRotation(nullptr), 3);
+        const FPDF_SYSTEMTIME now = fixture.form->getLocalTime();
+        const QDate today = QDate::currentDate();
+        QCOMPARE(int(now.wDayOfWeek), today.dayOfWeek() == 7 ? 0 : today.dayOfWeek());
+        QCOMPARE(int(now.wMonth), today.month());
+    }
+
+    // A right click on a field offers "Properties", which selects the field for the side
+    // menus; a right click beside it shows no menu.
+    void propertiesOfAField()
+    {
+        FormFixture fixture(formDocument(1, QByteArray(), [](int) { return QByteArray(""); }));
+        QVERIFY(fixture.isLoaded() && fixture.form);
+        auto *popups = new ReportSpy;
+        fixture.documentView->setCommentPopupManager(popups);
+        fixture.bind();
+        QStringList menus;
+        QTimer choose;
+        choose.setInterval(10);
+        connect(&choose, &QTimer::timeout, this, [&menus] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *menu = qobject_cast<QMenu *>(widget);
+                if (!menu || !menu->isVisible())
+                    continue;
+                for (QAction *action : menu->actions())
+                    menus << action->text();
+                menu->setActiveAction(menu->actions().first());
+                QTest::keyClick(menu, Qt::Key_Return);
+            }
+        });
+        choose.start();
+        QTest::mouseClick(fixture.view, Qt::RightButton, Qt::NoModifier, fixture.viewPoint(0, QPointF(30, 60)));
+        QVERIFY(menus.isEmpty());
+        QVERIFY(popups->reports.isEmpty());
+        QTest::mouseClick(fixture.view, Qt::RightButton, Qt::NoModifier, fixture.viewPoint(0, QPointF(150, 250)));
+        QCOMPARE(menus, QStringList{QStringLiteral("Properties")});
+        QCOMPARE(popups->reports.size(), 1);
+        QCOMPARE(popups->reports.first(), QStringLiteral("form layer selected f1 on page 0"));
+    }
+
+    // While a callback waits for the user the engine is inside a call: the view's input does
+    // not reach it, and the wait is over when the box is.
+    void inputWaitsWhileACallbackWaits()
+    {
+        FormFixture fixture(formDocument(1, QByteArray(), [](int) { return QByteArray(""); }));
+        QVERIFY(fixture.isLoaded() && fixture.form);
+        fixture.bind();
+        bool waiting = false;
+        bool taken = true;
+        QTimer answer;
+        answer.setInterval(10);
+        connect(&answer, &QTimer::timeout, this, [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<ZoMessageBox *>(widget);
+                if (!box || !box->isVisible())
+                    continue;
+                waiting = fixture.form->isWaitingForUser();
+                QMouseEvent press(QEvent::MouseButtonPress, fixture.viewPoint(0, QPointF(150, 250)), Qt::LeftButton,
+                                  Qt::LeftButton, Qt::NoModifier);
+                press.ignore();
+                fixture.form->mousePressEvent(fixture.view, &press);
+                taken = press.isAccepted();
+                box->button(ZoMessageBoxOk)->click();
+            }
+        });
+        answer.start();
+        QCOMPARE(fixture.form->appAlert(QStringLiteral("Wait"), QString(), 0, 3), 1);
+        QVERIFY(waiting);
+        QVERIFY(!taken);
+        QVERIFY(!fixture.form->isWaitingForUser());
     }
 
     // Without a view, a document's form runs no script and answers nothing.
