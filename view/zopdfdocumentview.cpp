@@ -656,8 +656,10 @@ void ZoPDFDocumentView::updateFormCommands()
 {
     ZoPDFDocumentViewFormFieldInterface *form = viewBoundFormField();
     ZoCommandManager *manager = commandManager();
-    manager->setCommandChecked(ZoCommandIds::FormFieldsHighlight, form && form->fieldsHighlighted());
-    manager->setCommandEnabled(ZoCommandIds::FormFieldsHighlight, form && form->isAcroForm());
+    // A document without form fields has nothing highlighted: the switch shows off there.
+    const bool acroForm = form && form->isAcroForm();
+    manager->setCommandChecked(ZoCommandIds::FormFieldsHighlight, acroForm && form->fieldsHighlighted());
+    manager->setCommandEnabled(ZoCommandIds::FormFieldsHighlight, acroForm);
 }
 
 void ZoPDFDocumentView::showPropertiesSideMenu(ZoPDFProperties *p_properties, bool p_selectTab)

@@ -369,6 +369,8 @@ private slots:
         QCOMPARE(boxes.texts(), xfa ? QStringList() : QStringList{"open"});
         QCOMPARE(fixture.form->isXFA(), xfa);
         QCOMPARE(fixture.form->isAcroForm(), !xfa);
+        // The highlight switch shows on only where there are form fields to tint.
+        QCOMPARE(fixture.documentView->commandManager()->findCommand(ZoCommandIds::FormFieldsHighlight)->isChecked(), !xfa);
     }
 
     // Clicking a field and typing goes through the hand tool into the engine; Tab commits,
