@@ -94,6 +94,10 @@ ZoPDFActionTreeEditWidget::ZoPDFActionTreeEditWidget(QWidget *p_parent, bool p_s
     : QWidget(p_parent), ui(std::make_unique<Ui::ZoPDFActionTreeEditWidget>())
 {
     ui->setupUi(this);
+    // One zero-delay shot per burst of edits: a restart while it waits merges them.
+    changeTimer.setTimerType(Qt::PreciseTimer);
+    changeTimer.setSingleShot(true);
+    connect(&changeTimer, &QTimer::timeout, this, &ZoPDFActionTreeEditWidget::sDelayedChangesMade);
     ui->moveActionUpButton->setIcon(loadIcon(QStringLiteral(":/img/misc/up_16x16.png")));
     ui->moveActionDownButton->setIcon(loadIcon(QStringLiteral(":/img/misc/down_16x16.png")));
     ui->newActionButton->setIcon(loadIcon(QStringLiteral(":/img/misc/new_16x16.png")));
@@ -178,27 +182,13 @@ void ZoPDFActionTreeEditWidget::cancelDelayedChanges()
 
 void ZoPDFActionTreeEditWidget::startDelayedChanges()
 {
-    if (updating)
-        return;
-    stopDelayedChangesTimer();
-    changeTimer = std::make_unique<QTimer>();
-    changeTimer->setTimerType(Qt::PreciseTimer);
-    changeTimer->setSingleShot(true);
-    connect(changeTimer.get(), &QTimer::timeout, this, [this] {
-        // Not deleted inside its own signal: it goes once control is back in the event loop.
-        changeTimer.release()->deleteLater();
-        emit sDelayedChangesMade();
-    });
-    changeTimer->start(0);
+    if (!updating)
+        changeTimer.start(0);
 }
 
 void ZoPDFActionTreeEditWidget::stopDelayedChangesTimer()
 {
-    if (!changeTimer)
-        return;
-    changeTimer->stop();
-    changeTimer->disconnect();
-    changeTimer.reset();
+    changeTimer.stop();
 }
 
 void ZoPDFActionTreeEditWidget::updateButtons()

@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <QTimer>
+
 #include <memory>
 
 class QAction;
@@ -105,6 +107,6 @@ private:
     FPDF_DOCUMENT document = nullptr;
     int pageCount = 0;
     std::unique_ptr<ZoPDFAction> rootAction;
-    std::unique_ptr<QTimer> changeTimer;
+    QTimer changeTimer;
     bool updating = false;
 };

@@ -62,6 +62,10 @@ ZoPDFDestinationEditWidget::ZoPDFDestinationEditWidget(QWidget *p_parent)
     : QWidget(p_parent), ui(std::make_unique<Ui::ZoPDFDestinationEditWidget>())
 {
     ui->setupUi(this);
+    // One zero-delay shot per burst of edits: a restart while it waits merges them.
+    changeTimer.setTimerType(Qt::PreciseTimer);
+    changeTimer.setSingleShot(true);
+    connect(&changeTimer, &QTimer::timeout, this, &ZoPDFDestinationEditWidget::sDelayedChangesMade);
     ui->destNameBrowseButton->setIcon(loadIcon(QStringLiteral(":/img/misc/browse_16x16.png")));
     const QString attention = ui->yCheckBox->toolTip();
     ui->rectTopLabel->setToolTip(attention);
@@ -217,27 +221,13 @@ void ZoPDFDestinationEditWidget::cancelDelayedChanges()
 
 void ZoPDFDestinationEditWidget::startDelayedChanges()
 {
-    if (updating)
-        return;
-    stopDelayedChangesTimer();
-    changeTimer = std::make_unique<QTimer>();
-    changeTimer->setTimerType(Qt::PreciseTimer);
-    changeTimer->setSingleShot(true);
-    connect(changeTimer.get(), &QTimer::timeout, this, [this] {
-        // Not deleted inside its own signal: it goes once control is back in the event loop.
-        changeTimer.release()->deleteLater();
-        emit sDelayedChangesMade();
-    });
-    changeTimer->start(0);
+    if (!updating)
+        changeTimer.start(0);
 }
 
 void ZoPDFDestinationEditWidget::stopDelayedChangesTimer()
 {
-    if (!changeTimer)
-        return;
-    changeTimer->stop();
-    changeTimer->disconnect();
-    changeTimer.reset();
+    changeTimer.stop();
 }
 
 void ZoPDFDestinationEditWidget::updateFieldStates(int p_kind)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <QTimer>
+
 #include <memory>
 
 class QAbstractButton;
@@ -101,6 +103,6 @@ private:
     // The document's page count, -1 without a document.
     int pageCount = -1;
     int destinationKind = KindNone;
-    std::unique_ptr<QTimer> changeTimer;
+    QTimer changeTimer;
     bool updating = false;
 };
