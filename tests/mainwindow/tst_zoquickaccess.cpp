@@ -384,12 +384,15 @@ private slots:
         ZoPDFQuickAccessSideMenu *panel = onePanel();
         QVERIFY(panel);
         ZoPDFDocumentView *view = viewIn(0);
+        // The tiles follow the active view's commands: on a busy machine the new view becomes
+        // the active one a moment after it opens.
+        QTRY_COMPARE_WITH_TIMEOUT(mainWidget->activePDFDocumentView(), view, 20000);
         QVERIFY(mainWidget->triggerShortcut(QKeySequence(QStringLiteral("Alt+3"))));
         QTRY_COMPARE(view->toolManager()->activeToolId(), Id::ToolTextSelect - Id::ActivateToolBase);
         QVERIFY(mainWidget->triggerShortcut(QKeySequence(QStringLiteral("Alt+1"))));
         QTRY_COMPARE(view->toolManager()->activeToolId(), Id::ToolHand - Id::ActivateToolBase);
         ZoRibbonToolButton *hand = panel->tile(ZoPDFQuickAccessSideMenu::HandTile);
-        QTRY_VERIFY(hand->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(hand->isChecked(), 20000);
         ZoRibbonToolButton *pen = panel->tile(ZoPDFQuickAccessSideMenu::InkPenTile);
         QVERIFY(!pen->isChecked());
         QCOMPARE(hand->QWidget::size(), uiScaled(QSize(90, 78), hand));
