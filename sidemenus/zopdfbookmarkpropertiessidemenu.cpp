@@ -28,6 +28,8 @@ ZoPDFBookmarkPropertiesSideMenu::ZoPDFBookmarkPropertiesSideMenu(QWidget *p_pare
             &ZoPDFBookmarkPropertiesSideMenu::onPickedColorChanged);
     connect(ui->destEditWidget, &ZoPDFDestinationEditWidget::sDelayedChangesMade, this,
             &ZoPDFBookmarkPropertiesSideMenu::onDestEditWidgetDelayedChangesMade);
+    connect(ui->actionTreeEditWidget, &ZoPDFActionTreeEditWidget::sDelayedChangesMade, this,
+            &ZoPDFBookmarkPropertiesSideMenu::onActionTreeEditWidgetDelayedChangesMade);
     setChanged(false);
 }
 
@@ -73,6 +75,9 @@ void ZoPDFBookmarkPropertiesSideMenu::bind(ZoPDFProperties *p_properties)
         const QString name =
             type == ZOPDF_TARGET_NAMED_DEST ? ZoPDFBookmarkHelper::namedDestination(bookmark) : QString();
         ZoPDFTargetEdits::fillDestinationEditor(ui->destEditWidget, document, type, name, destination);
+        ZoPDFTargetEdits::fillActionEditor(ui->actionTreeEditWidget, document, bookmarkProperties->pageCount(),
+                                           bookmarkProperties->formHandle(),
+                                           type == ZOPDF_TARGET_ACTION ? FPDFBookmark_GetAction(bookmark) : nullptr);
     }
     updating = false;
     setChanged(false);
@@ -89,6 +94,7 @@ void ZoPDFBookmarkPropertiesSideMenu::release(ZoPDFProperties *)
     }
     bookmarkProperties = nullptr;
     ui->destEditWidget->setDocument(nullptr);
+    ui->actionTreeEditWidget->clear();
     setChanged(false);
 }
 
@@ -161,7 +167,11 @@ bool ZoPDFBookmarkPropertiesSideMenu::apply()
     ZoPDFBookmarkHelper::setTitle(bookmark, ui->labelLineEdit->text());
     ZoPDFBookmarkHelper::setColor(bookmark, ui->colorButton->color());
     FPDFBookmark_SetStyle(bookmark, qBound(0, ui->styleComboBox->currentIndex(), 3));
-    ZoPDFTargetEdits::writeDestination(document, bookmark, ui->linkTypeComboBox->currentIndex(), ui->destEditWidget);
+    const int type = ui->linkTypeComboBox->currentIndex();
+    if (type == ZOPDF_TARGET_ACTION)
+        ZoPDFTargetEdits::writeAction(document, bookmark, ui->actionTreeEditWidget, &FPDFBookmark_GetAction);
+    else
+        ZoPDFTargetEdits::writeDestination(document, bookmark, type, ui->destEditWidget);
     return true;
 }
 

@@ -26,6 +26,8 @@ ZoPDFLinkPropertiesSideMenu::ZoPDFLinkPropertiesSideMenu(QWidget *p_parent, ZoPD
     ui->revertButton->setIcon(loadIcon(QStringLiteral(":/img/misc/revert_24x24.png")));
     connect(ui->destEditWidget, &ZoPDFDestinationEditWidget::sDelayedChangesMade, this,
             &ZoPDFLinkPropertiesSideMenu::onDestEditWidgetDelayedChangesMade);
+    connect(ui->actionTreeEditWidget, &ZoPDFActionTreeEditWidget::sDelayedChangesMade, this,
+            &ZoPDFLinkPropertiesSideMenu::onActionTreeEditWidgetDelayedChangesMade);
     setChanged(false);
 }
 
@@ -67,6 +69,9 @@ void ZoPDFLinkPropertiesSideMenu::bind(ZoPDFProperties *p_properties)
         const ZoPDFDestination destination = ZoPDFLinkHelper::destination(document, link);
         const QString name = type == ZOPDF_TARGET_NAMED_DEST ? ZoPDFLinkHelper::namedDestination(link) : QString();
         ZoPDFTargetEdits::fillDestinationEditor(ui->destEditWidget, document, type, name, destination);
+        ZoPDFTargetEdits::fillActionEditor(ui->actionTreeEditWidget, document, linkProperties->pageCount(),
+                                           linkProperties->formHandle(),
+                                           type == ZOPDF_TARGET_ACTION ? FPDFLink_GetAction(link) : nullptr);
     }
     updating = false;
     setChanged(false);
@@ -83,6 +88,7 @@ void ZoPDFLinkPropertiesSideMenu::release(ZoPDFProperties *)
     }
     linkProperties = nullptr;
     ui->destEditWidget->setDocument(nullptr);
+    ui->actionTreeEditWidget->clear();
     setChanged(false);
 }
 
@@ -127,9 +133,14 @@ void ZoPDFLinkPropertiesSideMenu::on_applyButton_clicked()
     {
         QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
         // The target setters take a link dictionary as they take an outline item.
-        ZoPDFTargetEdits::writeDestination(linkProperties->engineDocument(),
-                                           reinterpret_cast<FPDF_BOOKMARK>(linkProperties->link()), type,
-                                           ui->destEditWidget);
+        auto *target = reinterpret_cast<FPDF_BOOKMARK>(linkProperties->link());
+        if (type == ZOPDF_TARGET_ACTION)
+            ZoPDFTargetEdits::writeAction(linkProperties->engineDocument(), target, ui->actionTreeEditWidget,
+                                          [](FPDF_BOOKMARK p_link) {
+                                              return FPDFLink_GetAction(reinterpret_cast<FPDF_LINK>(p_link));
+                                          });
+        else
+            ZoPDFTargetEdits::writeDestination(linkProperties->engineDocument(), target, type, ui->destEditWidget);
     }
     setChanged(false);
     if (ZoPDFDocumentView *view = documentView()) {

@@ -2,10 +2,14 @@
 #include "sidemenus/zopdftargetedits.h"
 
 #include "engine_ext/fpdf_zobookmark.h"
+#include "forms/actions/zopdfaction.h"
+#include "forms/editors/zopdfactiontreeeditwidget.h"
 #include "forms/editors/zopdfdestinationeditwidget.h"
 #include "pdf/zopdfbookmarkhelper.h"
 
 #include <QCoreApplication>
+
+#include <memory>
 
 namespace ZoPDFTargetEdits {
 
@@ -70,6 +74,29 @@ void writeDestination(FPDF_DOCUMENT p_document, FPDF_BOOKMARK p_target, int p_ta
     default:
         break;
     }
+}
+
+void fillActionEditor(ZoPDFActionTreeEditWidget *p_editor, FPDF_DOCUMENT p_document, int p_pageCount,
+                      FPDF_FORMHANDLE p_form, FPDF_ACTION p_action)
+{
+    const std::unique_ptr<ZoPDFAction> action(p_action ? ZoPDFAction::create(p_document, p_form, p_action) : nullptr);
+    p_editor->setAction(p_document, p_pageCount, action.get());
+    p_editor->cancelDelayedChanges();
+}
+
+void writeAction(FPDF_DOCUMENT p_document, FPDF_BOOKMARK p_target, const ZoPDFActionTreeEditWidget *p_editor,
+                 FPDF_ACTION (*p_newAction)(FPDF_BOOKMARK))
+{
+    const ZoPDFAction *action = p_editor->action();
+    if (!action) {
+        FPDFBookmark_ClearTarget(p_target);
+        return;
+    }
+    if (FPDFBookmark_BackUpAction(p_target) && FPDFBookmark_CreateAction(p_target)) {
+        if (FPDF_ACTION created = p_newAction(p_target))
+            action->writeTo(p_document, created);
+    }
+    FPDFBookmark_RemoveActionBackup(p_target);
 }
 
 } // namespace ZoPDFTargetEdits

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+class ZoPDFActionTreeEditWidget;
 class ZoPDFDestinationEditWidget;
 
 namespace ZoPDFTargetEdits {
@@ -27,5 +28,17 @@ QString refusal(int p_targetType, const ZoPDFDestinationEditWidget *p_editor);
 // item, or a link passed as one); the caller holds the engine lock and has checked refusal.
 void writeDestination(FPDF_DOCUMENT p_document, FPDF_BOOKMARK p_target, int p_targetType,
                       const ZoPDFDestinationEditWidget *p_editor);
+
+// Shows the action and its chain (none for null) in the editor, without announcing anything;
+// the editor keeps its own copy. The caller holds the engine lock.
+void fillActionEditor(ZoPDFActionTreeEditWidget *p_editor, FPDF_DOCUMENT p_document, int p_pageCount,
+                      FPDF_FORMHANDLE p_form, FPDF_ACTION p_action);
+
+// Writes the editor's action chain as the dictionary's new action, or clears the target
+// when the editor holds none. The old action stays referenced while the new one is written
+// (the editor's unchanged actions copy from it) and is let go afterwards. p_newAction reads
+// the dictionary's action. The caller holds the engine lock.
+void writeAction(FPDF_DOCUMENT p_document, FPDF_BOOKMARK p_target, const ZoPDFActionTreeEditWidget *p_editor,
+                 FPDF_ACTION (*p_newAction)(FPDF_BOOKMARK));
 
 } // namespace ZoPDFTargetEdits

@@ -2,11 +2,12 @@
 // outlines), drawn in its colours and styles, followed by a click (actions behind their
 // security question), stepped through with Up and Down only inside the panel, and edited in
 // place (new, delete, rename, open state, drag and drop) straight into the file; then the
-// bookmark properties panel's Apply, Revert and question on release.
+// bookmark properties panel's Apply (action chains included), Revert and question on release.
 #include "app/zoapplication.h"
 #include "app/zodocument.h"
 #include "engine/fpdf_doc.h"
 #include "engine_ext/fpdf_zobookmark.h"
+#include "forms/actions/zopdfaction.h"
 #include "forms/editors/zopdfdestinationeditwidget.h"
 #include "interaction/zopdfbookmarkproperties.h"
 #include "pdf/zopdfbookmarkhelper.h"
@@ -15,6 +16,7 @@
 #include "sidemenus/zopdfbookmarksitemmodel.h"
 #include "sidemenus/zopdfbookmarkssidemenu.h"
 #include "sidemenus/zopdfsidemenucreator.h"
+#include "tests/sidemenus/actiontreeinput.h"
 #include "tests/sidemenus/outlinefixture.h"
 #include "tests/support/zotestmain.h"
 #include "tests/view/viewtesthelpers.h"
@@ -143,7 +145,9 @@ struct PropertiesForm
           styleComboBox(p_panel->findChild<QComboBox *>(QStringLiteral("styleComboBox"))),
           linkTypeComboBox(p_panel->findChild<QComboBox *>(QStringLiteral("linkTypeComboBox"))),
           linkStackedWidget(p_panel->findChild<ZoStackedWidget *>(QStringLiteral("linkStackedWidget"))),
-          destEditWidget(p_panel->findChild<ZoPDFDestinationEditWidget *>(QStringLiteral("destEditWidget"))),
+          // The panel's own destination editor, not the one inside the action editor.
+          destEditWidget(linkStackedWidget->widget(1)->findChild<ZoPDFDestinationEditWidget *>()),
+          actionTreeEditWidget(p_panel->findChild<ZoPDFActionTreeEditWidget *>(QStringLiteral("actionTreeEditWidget"))),
           applyButton(p_panel->findChild<QPushButton *>(QStringLiteral("applyButton"))),
           revertButton(p_panel->findChild<QPushButton *>(QStringLiteral("revertButton")))
     {
@@ -155,6 +159,7 @@ struct PropertiesForm
     QComboBox *linkTypeComboBox;
     ZoStackedWidget *linkStackedWidget;
     ZoPDFDestinationEditWidget *destEditWidget;
+    ZoPDFActionTreeEditWidget *actionTreeEditWidget;
     QPushButton *applyButton;
     QPushButton *revertButton;
 };
@@ -725,6 +730,57 @@ private slots:
             }
         }
         QVERIFY(found);
+    }
+
+    // An action chain applied over the bookmark's action, or in place of its destination, is
+    // its new action; the old one, set aside while the new one is written, leaves no key.
+    void actionChainAppliedLeavesNoBackup_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QByteArray>("rootKind");
+        QTest::newRow("follower for the web bookmark's action") << 2 << QByteArray("/URI");
+        QTest::newRow("action in place of a destination") << 1 << QByteArray("/JavaScript");
+    }
+
+    void actionChainAppliedLeavesNoBackup()
+    {
+        QFETCH(int, row);
+        QFETCH(QByteArray, rootKind);
+        PanelFixture fixture;
+        QVERIFY(fixture.isReady());
+        fixture.select({{row}});
+        PropertiesForm formObject(fixture.properties);
+        PropertiesForm *form = &formObject;
+        form->linkTypeComboBox->setCurrentIndex(ZOPDF_TARGET_ACTION);
+        QCOMPARE(form->linkStackedWidget->currentIndex(), 2);
+        const bool follower = form->actionTreeEditWidget->action();
+        QCOMPARE(follower, row == 2);
+        QVERIFY(ZoActionTreeInput::chooseNewAction(form->actionTreeEditWidget, ZoPDFAction::JavaScript));
+        QTRY_VERIFY(form->applyButton->isEnabled());
+        form->applyButton->click();
+        QVERIFY(!form->applyButton->isEnabled());
+        QVERIFY(fixture.document()->isModified());
+        QCOMPARE(form->linkTypeComboBox->currentIndex(), int(ZOPDF_TARGET_ACTION));
+        QCOMPARE(ZoActionTreeInput::tree(form->actionTreeEditWidget)->topLevelItem(0)->childCount(), follower ? 1 : 0);
+
+        const QString path = fixture.view.dir.filePath(QStringLiteral("action.pdf"));
+        QCOMPARE(fixture.view.documentView->pdfDocument()->saveAs(path, 0, nullptr, true), 0);
+        const QString item =
+            QStringLiteral("trailer/Root/Outlines/First/Next") + (row == 2 ? QStringLiteral("/Next") : QString());
+        const QByteArray shown = mutoolObject(path, item);
+        QVERIFY2(shown.contains("WWWW") && !shown.contains("/Dest"), shown.constData());
+        QVERIFY2(!shown.contains("ZO_PDF_BKP_A"), shown.constData());
+        const QByteArray action = mutoolObject(path, item + QStringLiteral("/A"));
+        QVERIFY2(action.contains("/S " + rootKind), action.constData());
+        if (follower) {
+            QVERIFY2(action.contains("http://example.com/outline"), action.constData());
+            const QByteArray next = mutoolObject(path, item + QStringLiteral("/A/Next"));
+            QVERIFY2(next.contains("/S /JavaScript"), next.constData());
+        }
+        QProcess qpdf;
+        qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+        QVERIFY(qpdf.waitForFinished(60000));
+        QCOMPARE(qpdf.exitCode(), 0);
     }
 
     // Nothing is written when the editors do not make a sound bookmark, and the user is told.

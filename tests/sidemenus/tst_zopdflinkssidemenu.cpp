@@ -1,13 +1,18 @@
 // The links panel of a real document view: groups by page in page order, built on first
 // show (or by a selection report naming a link), kept in step through creation, deletion,
 // selection and reload reports without echoing them, following and deleting links, Up and
-// Down only inside the panel; then the link properties panel's Apply, Revert and release.
+// Down only inside the panel, the current link selected on the page and Alt+click on the
+// page making a link current; then the link properties panel's Apply (destinations and
+// action chains), Revert and release.
 #include "app/zoapplication.h"
 #include "app/zodocument.h"
 #include "engine_ext/fpdf_zoannot.h"
 #include "engine_ext/fpdf_zobookmark.h"
 #include "engine_ext/fpdf_zodest.h"
+#include "forms/actions/zopdfaction.h"
 #include "forms/editors/zopdfdestinationeditwidget.h"
+#include "interaction/zopdfinteractable.h"
+#include "interaction/zopdfinteractionmanager.h"
 #include "interaction/tools/zopdflinkrecttool.h"
 #include "interaction/zopdfinteractioncreator.h"
 #include "interaction/zopdfitemhandles.h"
@@ -18,7 +23,9 @@
 #include "sidemenus/zopdflinkpropertiessidemenu.h"
 #include "sidemenus/zopdflinkssidemenu.h"
 #include "sidemenus/zopdfsidemenucreator.h"
+#include "tests/sidemenus/actiontreeinput.h"
 #include "tests/support/zotestmain.h"
+#include "tests/support/zotestscreen.h"
 #include "tests/view/viewtesthelpers.h"
 #include "view/zopdfactionsecuritygate.h"
 #include "view/zopdfinteractionfactory.h"
@@ -37,6 +44,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace ZoViewTest;
@@ -44,6 +52,8 @@ using namespace ZoViewTest;
 namespace {
 
 constexpr int PageCount = 10;
+// The web link on page 2 (index 1), on white paper.
+const QRectF UriLinkRect(QPointF(100.0, 340.0), QPointF(140.0, 380.0));
 
 // Links on pages 2 and 10 (indexes 1 and 9): a destination, a URI and a JavaScript action on
 // page 2; a named destination and a square comment on page 10.
@@ -220,6 +230,33 @@ struct PanelFixture
     QComboBox *linkType() const { return properties->findChild<QComboBox *>(QStringLiteral("linkTypeComboBox")); }
     ZoStackedWidget *stack() const { return properties->findChild<ZoStackedWidget *>(QStringLiteral("linkStackedWidget")); }
     QPushButton *button(const char *p_name) const { return properties->findChild<QPushButton *>(QLatin1String(p_name)); }
+    // The panel's own destination editor (the action editor holds another one).
+    ZoPDFDestinationEditWidget *destEditor() const
+    {
+        return stack()->widget(1)->findChild<ZoPDFDestinationEditWidget *>();
+    }
+    ZoPDFActionTreeEditWidget *actionEditor() const { return properties->findChild<ZoPDFActionTreeEditWidget *>(); }
+    QTreeWidget *actionTree() const { return ZoActionTreeInput::tree(actionEditor()); }
+    bool newAction(int p_kind) const { return ZoActionTreeInput::chooseNewAction(actionEditor(), p_kind); }
+    // Saves a copy under the name in the fixture's folder; its path, empty when saving failed.
+    QString saveCopy(const QString &p_name) const
+    {
+        const QString path = view.dir.filePath(p_name);
+        return view.documentView->pdfDocument()->saveAs(path, 0, nullptr, true) == 0 ? path : QString();
+    }
+    QPointF toView(const QPointF &p_pagePoint, int p_page) const
+    {
+        return view.view->mapPoint(p_pagePoint, ZoPDFDocSingleViewTransformGraph::SpacePDFUserSpace,
+                                   ZoPDFDocSingleViewTransformGraph::SpaceViewPixels, &p_page, false);
+    }
+    QRectF toView(const QRectF &p_pageRect, int p_page) const
+    {
+        return QRectF(toView(p_pageRect.topLeft(), p_page), toView(p_pageRect.bottomRight(), p_page)).normalized();
+    }
+    ZoPDFInteractionManager *manager() const
+    {
+        return dynamic_cast<ZoPDFInteractionManager *>(view.documentView->interactionManager());
+    }
 
     ViewFixture view;
     ZoPDFLinksSideMenu *panel = nullptr;
@@ -234,6 +271,22 @@ QByteArray mutoolShow(const QString &p_path, const QString &p_what)
     if (!mutool.waitForFinished(60000))
         return QByteArray();
     return mutool.readAllStandardOutput();
+}
+
+// Link p_child on page 2 of the saved file, or the entry at p_key below it, as mutool shows it.
+QByteArray savedLink(const QString &p_path, int p_child, const QString &p_key = QString())
+{
+    QString at = QStringLiteral("trailer/Root/Pages/Kids/2/Annots/%1").arg(p_child + 1);
+    if (!p_key.isEmpty())
+        at += QLatin1Char('/') + p_key;
+    return mutoolShow(p_path, at);
+}
+
+bool qpdfFindsSound(const QString &p_path)
+{
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), p_path});
+    return qpdf.waitForFinished(60000) && qpdf.exitStatus() == QProcess::NormalExit && qpdf.exitCode() == 0;
 }
 
 } // namespace
@@ -403,6 +456,96 @@ private slots:
             QVERIFY(!action->isEnabled());
     }
 
+    // On the page the link becomes the current object: a frame of the current-object blue
+    // around a blue-tinted area. Both go when a group is made current, or the link deleted.
+    void currentLinkIsSelectedOnThePage_data()
+    {
+        QTest::addColumn<bool>("deleteTheLink");
+        QTest::newRow("group made current") << false;
+        QTest::newRow("link deleted") << true;
+    }
+
+    void currentLinkIsSelectedOnThePage()
+    {
+        QFETCH(bool, deleteTheLink);
+        PanelFixture fixture;
+        QVERIFY(fixture.isReady());
+        fixture.view.view->goToPage(2, 9, true, false, false);
+        QTRY_COMPARE(fixture.view.view->actualPageNr(), 9);
+        fixture.tree()->setCurrentItem(fixture.item(0, 1));
+        ZoPDFInteractionManager *manager = fixture.manager();
+        QVERIFY(manager && manager->current());
+        QCOMPARE(manager->current()->boundingRect(), UriLinkRect);
+
+        const QRectF shown = fixture.toView(UriLinkRect, 1);
+        QVERIFY2(QRectF(fixture.view.view->rect()).contains(shown), "the link is scrolled into view");
+        const QPoint centre = shown.center().toPoint();
+        const auto isTinted = [](const QColor &p_color) {
+            return p_color.blue() > 240 && p_color.red() > 140 && p_color.red() < 210;
+        };
+        // The frame: current-object blue within two pixels of the middles of its sides (the
+        // link was scrolled just into view, so its top or bottom may lie on the view's edge).
+        const auto framed = [&](const QImage &p_image) {
+            const QPointF middles[] = {QPointF(shown.left(), shown.center().y()),
+                                       QPointF(shown.right(), shown.center().y())};
+            for (const QPointF &middle : middles) {
+                bool found = false;
+                for (int dx = -2; dx <= 2 && !found; ++dx) {
+                    for (int dy = -2; dy <= 2 && !found; ++dy) {
+                        const QColor c = p_image.pixelColor(middle.toPoint() + QPoint(dx, dy));
+                        found = c.red() < 100 && c.green() < 150 && c.blue() > 200;
+                    }
+                }
+                if (!found)
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(isTinted(fixture.view.grab().pixelColor(centre)) && framed(fixture.view.grab()),
+                                 10000);
+        if (!qEnvironmentVariableIsEmpty("ZO_SCREENSHOT_DIR")) {
+            // The X server shows the repaint a moment after the widget has made it.
+            QTest::qWait(300);
+            ZoTest::saveShot(ZoTest::grabWindow(fixture.view.documentView.get()), QStringLiteral("links-selected.png"));
+        }
+
+        if (deleteTheLink)
+            fixture.panel->deleteAction()->trigger();
+        else
+            fixture.tree()->setCurrentItem(fixture.tree()->topLevelItem(0));
+        QVERIFY(!manager->current() || manager->current()->boundingRect() != UriLinkRect);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.view.grab().pixelColor(centre) == QColor(Qt::white), 10000);
+        QVERIFY(!framed(fixture.view.grab()));
+    }
+
+    // Alt+click selects a link instead of following it; the panel follows the selection
+    // without sending one back.
+    void altClickOnALinkMakesItsItemCurrent()
+    {
+        PanelFixture fixture;
+        QVERIFY(fixture.isReady());
+        fixture.tree()->setCurrentItem(fixture.item(1, 0));
+        fixture.view.view->goToPage(2, 1, true, false, false);
+        QTRY_COMPARE(fixture.view.view->actualPageNr(), 1);
+        fixture.recorder->reports.clear();
+        const QPoint centre = fixture.toView(UriLinkRect.center(), 1).toPoint();
+        QVERIFY(fixture.view.view->rect().contains(centre));
+        QTest::mouseClick(fixture.view.view, Qt::LeftButton, Qt::AltModifier, centre);
+        QTRY_COMPARE(fixture.tree()->currentItem(), fixture.item(0, 1));
+        QVERIFY(fixture.properties->boundLinkProperties());
+        QCOMPARE(fixture.properties->boundLinkProperties()->annotation(), fixture.annotation(1, 1));
+        QTest::qWait(100);
+        QVERIFY(fixture.recorder->fromLinksPanel().isEmpty());
+        // The interaction manager's own report is the one the others heard.
+        QCOMPARE(fixture.recorder->reports.size(), 1);
+        QCOMPARE(fixture.recorder->reports.first().sourceKind, int(ZoPDFChangeReportSource::InteractionManager));
+        QCOMPARE(fixture.manager()->current()->boundingRect(), UriLinkRect);
+        // Selected, not followed.
+        QVERIFY(questions.isEmpty());
+        QVERIFY(urls.opened.isEmpty());
+        QCOMPARE(fixture.view.view->actualPageNr(), 1);
+    }
+
     void selectionReportsAreNotEchoed()
     {
         PanelFixture fixture;
@@ -523,10 +666,16 @@ private slots:
         fixture.tree()->setCurrentItem(fixture.item(0, 2));
         QCOMPARE(fixture.linkType()->currentIndex(), int(ZOPDF_TARGET_ACTION));
         QCOMPARE(fixture.stack()->currentIndex(), 2);
+        // The JavaScript action in its tree, on the page shown.
+        QVERIFY(fixture.stack()->currentWidget()->isAncestorOf(fixture.actionTree()));
+        QCOMPARE(fixture.actionTree()->topLevelItemCount(), 1);
+        QVERIFY(fixture.actionEditor()->action());
+        QCOMPARE(fixture.actionEditor()->action()->kind(), int(ZoPDFAction::JavaScript));
+        QVERIFY(!fixture.button("applyButton")->isEnabled());
         fixture.tree()->setCurrentItem(fixture.item(1, 0));
         QCOMPARE(fixture.linkType()->currentIndex(), int(ZOPDF_TARGET_NAMED_DEST));
         QCOMPARE(fixture.stack()->currentIndex(), 1);
-        auto *editor = fixture.properties->findChild<ZoPDFDestinationEditWidget *>();
+        ZoPDFDestinationEditWidget *editor = fixture.destEditor();
         QCOMPARE(editor->namedDestination(), QStringLiteral("chapter"));
         QVERIFY(!fixture.button("applyButton")->isEnabled());
     }
@@ -534,29 +683,84 @@ private slots:
     void noneAppliedLeavesNeitherDestNorAction_data()
     {
         QTest::addColumn<int>("child");
-        QTest::newRow("destination") << 0;
-        QTest::newRow("JavaScript action") << 2;
+        QTest::addColumn<bool>("deleteInTheTree");
+        QTest::newRow("destination") << 0 << false;
+        QTest::newRow("JavaScript action") << 2 << false;
+        QTest::newRow("action deleted in its tree") << 2 << true;
     }
 
     void noneAppliedLeavesNeitherDestNorAction()
     {
         QFETCH(int, child);
+        QFETCH(bool, deleteInTheTree);
         PanelFixture fixture;
         QVERIFY(fixture.isReady());
         fixture.tree()->setCurrentItem(fixture.item(0, child));
-        fixture.linkType()->setCurrentIndex(ZOPDF_TARGET_NONE);
-        QCOMPARE(fixture.stack()->currentIndex(), 0);
-        QVERIFY(fixture.button("applyButton")->isEnabled());
+        if (deleteInTheTree) {
+            fixture.actionTree()->setCurrentItem(fixture.actionTree()->topLevelItem(0));
+            fixture.actionEditor()->findChild<QToolButton *>(QStringLiteral("deleteActionButton"))->click();
+            QVERIFY(!fixture.actionEditor()->action());
+            QCOMPARE(fixture.linkType()->currentIndex(), int(ZOPDF_TARGET_ACTION));
+        } else {
+            fixture.linkType()->setCurrentIndex(ZOPDF_TARGET_NONE);
+            QCOMPARE(fixture.stack()->currentIndex(), 0);
+        }
+        QTRY_VERIFY(fixture.button("applyButton")->isEnabled());
         fixture.button("applyButton")->click();
         QVERIFY(!fixture.button("applyButton")->isEnabled());
         QVERIFY(fixture.document()->isModified());
         QCOMPARE(fixture.item(0, child)->text(0), QStringLiteral("Link [None]"));
-        const QString path = fixture.view.dir.filePath(QStringLiteral("none.pdf"));
-        QCOMPARE(fixture.view.documentView->pdfDocument()->saveAs(path, 0, nullptr, true), 0);
-        const QByteArray link =
-            mutoolShow(path, QStringLiteral("trailer/Root/Pages/Kids/2/Annots/%1").arg(child + 1));
+        QCOMPARE(fixture.linkType()->currentIndex(), int(ZOPDF_TARGET_NONE));
+        const QString path = fixture.saveCopy(QStringLiteral("none.pdf"));
+        QVERIFY(!path.isEmpty());
+        const QByteArray link = savedLink(path, child);
         QVERIFY2(link.contains("/Link"), link.constData());
         QVERIFY2(!link.contains("/Dest") && !link.contains("/A "), link.constData());
+    }
+
+    // An action chain applied over an action, or in place of a destination: the saved link
+    // holds the new chain, no destination and no trace of the old action set aside.
+    void actionChainApplied_data()
+    {
+        QTest::addColumn<int>("child");
+        QTest::addColumn<QByteArray>("rootKind");
+        QTest::newRow("follower for the web link's action") << 1 << QByteArray("/URI");
+        QTest::newRow("action in place of a destination") << 0 << QByteArray("/JavaScript");
+    }
+
+    void actionChainApplied()
+    {
+        QFETCH(int, child);
+        QFETCH(QByteArray, rootKind);
+        PanelFixture fixture;
+        QVERIFY(fixture.isReady());
+        fixture.tree()->setCurrentItem(fixture.item(0, child));
+        fixture.linkType()->setCurrentIndex(ZOPDF_TARGET_ACTION);
+        QCOMPARE(fixture.stack()->currentIndex(), 2);
+        const bool follower = fixture.actionEditor()->action();
+        QVERIFY(fixture.newAction(ZoPDFAction::JavaScript));
+        QTRY_VERIFY(fixture.button("applyButton")->isEnabled());
+        fixture.button("applyButton")->click();
+        QVERIFY(!fixture.button("applyButton")->isEnabled());
+        QVERIFY(fixture.document()->isModified());
+        QCOMPARE(fixture.item(0, child)->text(0), QStringLiteral("Link [Action]"));
+        // Bound again: the editor shows what was written.
+        QCOMPARE(fixture.actionTree()->topLevelItemCount(), 1);
+        QCOMPARE(fixture.actionTree()->topLevelItem(0)->childCount(), follower ? 1 : 0);
+
+        const QString path = fixture.saveCopy(QStringLiteral("action.pdf"));
+        QVERIFY(!path.isEmpty());
+        const QByteArray link = savedLink(path, child);
+        QVERIFY2(link.contains("/Link") && !link.contains("/Dest"), link.constData());
+        QVERIFY2(!link.contains("ZO_PDF_BKP_A"), link.constData());
+        const QByteArray action = savedLink(path, child, QStringLiteral("A"));
+        QVERIFY2(action.contains("/S " + rootKind), action.constData());
+        if (follower) {
+            QVERIFY2(action.contains("http://example.com/link"), action.constData());
+            const QByteArray next = savedLink(path, child, QStringLiteral("A/Next"));
+            QVERIFY2(next.contains("/S /JavaScript"), next.constData());
+        }
+        QVERIFY(qpdfFindsSound(path));
     }
 
     void revertAsksNothing()
@@ -574,18 +778,35 @@ private slots:
         QVERIFY(!fixture.document()->isModified());
     }
 
+    void pendingEditsAskOnceOnAnotherLink_data()
+    {
+        QTest::addColumn<bool>("inTheActionTree");
+        QTest::newRow("link type changed") << false;
+        QTest::newRow("action added to the chain") << true;
+    }
+
     void pendingEditsAskOnceOnAnotherLink()
     {
+        QFETCH(bool, inTheActionTree);
         PanelFixture fixture;
         QVERIFY(fixture.isReady());
-        fixture.tree()->setCurrentItem(fixture.item(0, 0));
-        fixture.linkType()->setCurrentIndex(ZOPDF_TARGET_NONE);
+        const int child = inTheActionTree ? 2 : 0;
+        fixture.tree()->setCurrentItem(fixture.item(0, child));
+        if (inTheActionTree)
+            QVERIFY(fixture.newAction(ZoPDFAction::Uri));
+        else
+            fixture.linkType()->setCurrentIndex(ZOPDF_TARGET_NONE);
+        QTRY_VERIFY(fixture.button("applyButton")->isEnabled());
         BoxAnswerer answerer(ZoMessageBoxNo);
         fixture.tree()->setCurrentItem(fixture.item(0, 1));
         QCOMPARE(answerer.texts.size(), 1);
         QVERIFY(answerer.texts.first().contains(QStringLiteral("Do you want to apply the changes now?")));
-        QCOMPARE(fixture.item(0, 0)->text(0), QStringLiteral("Link [Destination]"));
         QVERIFY(!fixture.document()->isModified());
+        fixture.tree()->setCurrentItem(fixture.item(0, child));
+        QCOMPARE(fixture.linkType()->currentIndex(),
+                 int(inTheActionTree ? ZOPDF_TARGET_ACTION : ZOPDF_TARGET_EXPLICIT_DEST));
+        if (inTheActionTree)
+            QCOMPARE(fixture.actionTree()->topLevelItem(0)->childCount(), 0);
     }
 
     // The link goes elsewhere (the interaction manager's Delete) while its edits are pending:
@@ -617,7 +838,7 @@ private slots:
         QVERIFY(fixture.isReady());
         fixture.tree()->setCurrentItem(fixture.item(0, 0));
         fixture.linkType()->setCurrentIndex(ZOPDF_TARGET_NAMED_DEST);
-        auto *editor = fixture.properties->findChild<ZoPDFDestinationEditWidget *>();
+        ZoPDFDestinationEditWidget *editor = fixture.destEditor();
         editor->setNamedDestination(QString());
         BoxAnswerer answerer(ZoMessageBoxOk);
         fixture.button("applyButton")->click();
