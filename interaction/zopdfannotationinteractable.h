@@ -38,7 +38,7 @@ public:
     // p_number when it is 0 or more; empty when that is out of range.
     QList<QPolygonF> quadrilaterals(int p_number = -1) const;
     // The grips of every quadrilateral, as the document has them.
-    void rebuildHandles();
+    virtual void rebuildHandles();
     // Puts the positions of p_grips into the grips of quadrilateral p_number; with
     // p_initialise everything else of them too.
     void setHandlePositions(const QList<ZoPDFInteractableHandle> &p_grips, int p_number, bool p_initialise);

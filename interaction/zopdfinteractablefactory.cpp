@@ -1,6 +1,13 @@
 // Subtype to interactable, and interactables to report entities and back.
 #include "interaction/zopdfinteractablefactory.h"
 
+#include "interaction/zopdfcommentinkinteractable.h"
+#include "interaction/zopdfcommentlineinteractable.h"
+#include "interaction/zopdfcommentpolyinteractable.h"
+#include "interaction/zopdfcommentsquareellipseinteractable.h"
+#include "interaction/zopdfcommentstampinteractable.h"
+#include "interaction/zopdfcommenttextmarkupinteractable.h"
+#include "interaction/zopdfcommenttextnoteinteractable.h"
 #include "interaction/zopdflinkinteractable.h"
 #include "pdf/zofpdfzoannotationreportentity.h"
 #include "pdf/zopdflibrary.h"
@@ -14,6 +21,14 @@ QHash<int, ZoPDFInteractableFactory::Maker> &makers()
     static QHash<int, ZoPDFInteractableFactory::Maker> table;
     return table;
 }
+
+template <class Interactable>
+QSharedPointer<ZoPDFInteractable> make(ZoPDFDocumentView *p_documentView, FPDF_ZOANNOTATION p_annotation,
+                                       int p_pageIndex)
+{
+    return QSharedPointer<ZoPDFInteractable>(new Interactable(p_documentView, p_annotation, p_pageIndex));
+}
+
 } // namespace
 
 QSharedPointer<ZoPDFInteractable> ZoPDFInteractableFactory::create(ZoPDFDocumentView *p_documentView,
@@ -23,18 +38,40 @@ QSharedPointer<ZoPDFInteractable> ZoPDFInteractableFactory::create(ZoPDFDocument
     if (!p_documentView || !p_annotation || p_pageIndex < 0)
         return {};
     int subtype = 0;
+    bool stateNote = false;
     {
         QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
         subtype = FPDFZoAnnot_GetSubtype(p_annotation);
+        stateNote = subtype == FPDF_ANNOT_TEXT && FPDFZoAnnot_IsStateAnnot(p_annotation);
     }
+    const auto found = makers().constFind(subtype);
+    if (found != makers().constEnd())
+        return (*found)(p_documentView, p_annotation, p_pageIndex);
     switch (subtype) {
     case FPDF_ANNOT_LINK:
-        return QSharedPointer<ZoPDFInteractable>(new ZoPDFLinkInteractable(p_documentView, p_annotation, p_pageIndex));
-    default: {
-        const auto found = makers().constFind(subtype);
-        return found != makers().constEnd() ? (*found)(p_documentView, p_annotation, p_pageIndex)
-                                            : QSharedPointer<ZoPDFInteractable>();
-    }
+        return make<ZoPDFLinkInteractable>(p_documentView, p_annotation, p_pageIndex);
+    case FPDF_ANNOT_TEXT:
+        // Review-state notes belong to their comment and are never picked on their own.
+        return stateNote ? QSharedPointer<ZoPDFInteractable>() : make<ZoPDFCommentTextNoteInteractable>(p_documentView, p_annotation, p_pageIndex);
+    case FPDF_ANNOT_LINE:
+        return make<ZoPDFCommentLineInteractable>(p_documentView, p_annotation, p_pageIndex);
+    case FPDF_ANNOT_SQUARE:
+    case FPDF_ANNOT_CIRCLE:
+        return make<ZoPDFCommentSquareEllipseInteractable>(p_documentView, p_annotation, p_pageIndex);
+    case FPDF_ANNOT_POLYGON:
+    case FPDF_ANNOT_POLYLINE:
+        return make<ZoPDFCommentPolyInteractable>(p_documentView, p_annotation, p_pageIndex);
+    case FPDF_ANNOT_HIGHLIGHT:
+    case FPDF_ANNOT_UNDERLINE:
+    case FPDF_ANNOT_SQUIGGLY:
+    case FPDF_ANNOT_STRIKEOUT:
+        return make<ZoPDFCommentTextMarkupInteractable>(p_documentView, p_annotation, p_pageIndex);
+    case FPDF_ANNOT_STAMP:
+        return make<ZoPDFCommentStampInteractable>(p_documentView, p_annotation, p_pageIndex);
+    case FPDF_ANNOT_INK:
+        return make<ZoPDFCommentInkInteractable>(p_documentView, p_annotation, p_pageIndex);
+    default:
+        return {};
     }
 }
 

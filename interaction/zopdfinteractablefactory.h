@@ -1,6 +1,6 @@
 // Makes the interactable that stands for an annotation, and turns interactables into the
-// entities of change reports and back. Links have theirs; a subtype without an interactable
-// gives null, which callers treat as nothing there.
+// entities of change reports and back. Links and comments have theirs; a subtype without an
+// interactable gives null, which callers treat as nothing there.
 #pragma once
 
 #include "engine_ext/fpdf_zoannot.h"
@@ -29,8 +29,8 @@ public:
     // object that stands for no annotation.
     ZoReportEntity *reportEntity(const ZoPDFInteractable *p_object) const;
 
-    // Gives a subtype that has no interactable of its own one made by p_maker (an empty
-    // function takes it back): for interactables defined outside this library, such as the
-    // stand-ins of tests.
+    // Makes the interactables of a subtype with p_maker instead of this library's own (an
+    // empty function takes it back): for interactables defined outside this library, such
+    // as the stand-ins of tests.
     static void setMaker(int p_subtype, const Maker &p_maker);
 };

@@ -5,13 +5,20 @@
 
 #include "interaction/zopdfannotationinteractable.h"
 #include "interaction/zopdfinteractionmanager.h"
+#include "pdf/zoannotationreportextrainfos.h"
 #include "pdf/zofpdfzoannotationreportentity.h"
 #include "pdf/zopdfchangereport.h"
 #include "tests/support/zotestpdfbuilder.h"
 #include "tests/view/viewtesthelpers.h"
 #include "view/zopdfcommentpopupmanagerinterface.h"
 
+#include "tests/support/zotestsupport.h"
+
+#include <QApplication>
 #include <QMouseEvent>
+#include <QRegularExpression>
+
+#include <cmath>
 #include <QStringList>
 
 namespace ZoLinksTest {
@@ -108,6 +115,8 @@ struct SeenReport
     QList<QPair<FPDF_ZOANNOTATION, int>> annotations;
     // Whether each annotation could still be read when the report arrived.
     QList<bool> readable;
+    // The changed aspects the report names; -1 without annotation extra infos.
+    int aspects = -1;
 };
 
 // Takes the place of the comment pop-up manager, which hears every report that is not its own.
@@ -122,6 +131,8 @@ public:
         seen.sourceKind = p_report.source().kind();
         seen.kind = p_report.changeKind();
         seen.flags = p_report.flags();
+        if (const auto *extra = dynamic_cast<const ZoAnnotationReportExtraInfos *>(p_report.extraInfos()))
+            seen.aspects = extra->changedAspects();
         for (ZoReportEntity *entity : p_report.entities()) {
             if (auto *annotation = dynamic_cast<ZoFPDFZoAnnotationReportEntity *>(entity)) {
                 seen.annotations << qMakePair(annotation->annotation(), annotation->pageIndex());
@@ -174,6 +185,90 @@ inline QSharedPointer<ZoPDFInteractable> objectOf(const ZoViewTest::ViewFixture 
 {
     return managerOf(p_fixture)->factory().create(p_fixture.documentView.get(), annotationAt(p_fixture, p_index, p_page),
                                                   p_page);
+}
+
+// One saved annotation as mutool shows it.
+struct SavedAnnotation
+{
+    QByteArray text;
+    QVector<double> rect;
+    QVector<double> quadPoints;
+};
+
+inline QVector<double> numbersAfter(const QByteArray &p_text, const QByteArray &p_key)
+{
+    QVector<double> numbers;
+    const int at = p_text.indexOf('/' + p_key + '[');
+    if (at < 0)
+        return numbers;
+    const int end = p_text.indexOf(']', at);
+    const QByteArray inside = p_text.mid(at + p_key.size() + 2, end - at - p_key.size() - 2);
+    for (const QByteArray &number : inside.simplified().split(' ')) {
+        if (!number.isEmpty())
+            numbers << number.toDouble();
+    }
+    return numbers;
+}
+
+// The annotations of the first page in Annots order, read by mutool from the file.
+inline QList<SavedAnnotation> savedAnnotations(const QString &p_path)
+{
+    QByteArray pages;
+    QByteArray objects;
+    if (ZoTest::runProgram(QStringLiteral("mutool"), {"show", "-g", p_path, "pages"}, &pages) != 0
+        || ZoTest::runProgram(QStringLiteral("mutool"), {"show", "-g", p_path, "grep"}, &objects) != 0)
+        return {};
+    QHash<int, QByteArray> byNumber;
+    for (const QByteArray &line : objects.split('\n')) {
+        const QRegularExpressionMatch match = QRegularExpression("^(\\d+) 0 obj ").match(QString::fromLatin1(line));
+        if (match.hasMatch())
+            byNumber.insert(match.captured(1).toInt(), line);
+    }
+    const QRegularExpressionMatch page = QRegularExpression("page 1 = (\\d+) 0 R").match(QString::fromLatin1(pages));
+    if (!page.hasMatch())
+        return {};
+    const QByteArray pageText = byNumber.value(page.captured(1).toInt());
+    const int annots = pageText.indexOf("/Annots[");
+    QList<SavedAnnotation> found;
+    if (annots < 0)
+        return found;
+    const QString refs = QString::fromLatin1(pageText.mid(annots, pageText.indexOf(']', annots) - annots));
+    QRegularExpressionMatchIterator it = QRegularExpression("(\\d+) 0 R").globalMatch(refs);
+    while (it.hasNext()) {
+        SavedAnnotation annotation;
+        annotation.text = byNumber.value(it.next().captured(1).toInt());
+        annotation.rect = numbersAfter(annotation.text, "Rect");
+        annotation.quadPoints = numbersAfter(annotation.text, "QuadPoints");
+        found << annotation;
+    }
+    return found;
+}
+
+// Saves a copy and answers whether qpdf finds it sound.
+inline bool saveChecked(const ZoViewTest::ViewFixture &p_fixture, const QString &p_path)
+{
+    if (p_fixture.view->pdfDocument()->saveAs(p_path, 0, nullptr, true) != 0)
+        return false;
+    QByteArray output;
+    return ZoTest::runProgram(QStringLiteral("qpdf"), {"--check", p_path}, &output) == 0;
+}
+
+inline double distance(const QPointF &p_a, const QPointF &p_b)
+{
+    return std::hypot(p_a.x() - p_b.x(), p_a.y() - p_b.y());
+}
+
+// Presses on a page point, drags to another with the left button and releases, through the
+// view and its hand tool.
+inline void drag(ZoPDFDocumentSingleView *p_view, const QPointF &p_from, const QPointF &p_to,
+          Qt::KeyboardModifiers p_modifiers = Qt::NoModifier)
+{
+    const QPointF from = toView(p_view, p_from).toPoint();
+    const QPointF to = toView(p_view, p_to).toPoint();
+    send(p_view, QEvent::MouseButtonPress, from, Qt::LeftButton, p_modifiers);
+    send(p_view, QEvent::MouseMove, (from + to) / 2.0, Qt::NoButton, p_modifiers, Qt::LeftButton);
+    send(p_view, QEvent::MouseMove, to, Qt::NoButton, p_modifiers, Qt::LeftButton);
+    send(p_view, QEvent::MouseButtonRelease, to, Qt::LeftButton, p_modifiers);
 }
 
 } // namespace ZoLinksTest

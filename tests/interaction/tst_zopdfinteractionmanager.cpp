@@ -5,6 +5,7 @@
 #include "interaction/zopdfinteractablefactory.h"
 #include "interaction/zopdfinteractioncreator.h"
 #include "interaction/zopdfinteractionmanager.h"
+#include "interaction/zopdfcommentinteractable.h"
 #include "interaction/zopdflinkinteractable.h"
 #include "pdf/zoannotationreportextrainfos.h"
 #include "pdf/zopdfannotationhelper.h"
@@ -87,8 +88,10 @@ private slots:
         QVERIFY(link->isSame(factory.create(view, links[0], 0).data()));
         QVERIFY(!link->isSame(factory.create(view, links[1], 0).data()));
         QVERIFY(!link->isSame(factory.create(view, links[0], 1).data()));
-        // Comments have no interactable yet; nothing, a negative page or no view give none.
-        QVERIFY(!factory.create(view, square, 0));
+        // A comment has its own kind of interactable; nothing, a negative page or no view give none.
+        const QSharedPointer<ZoPDFInteractable> comment = factory.create(view, square, 0);
+        QVERIFY(qobject_cast<ZoPDFCommentInteractable *>(comment.data()));
+        QVERIFY(!comment->isSame(link.data()));
         QVERIFY(!factory.create(view, nullptr, 0));
         QVERIFY(!factory.create(view, links[0], -1));
         QVERIFY(!factory.create(nullptr, links[0], 0));
@@ -101,9 +104,11 @@ private slots:
         QTest::addColumn<QRectF>("rect");
         QTest::addColumn<double>("pixelsOutside");
         QTest::addColumn<bool>("hovered");
-        QTest::newRow("inside the link") << DestLinkRect << -2.0 << true;
-        QTest::newRow("off the link") << DestLinkRect << 2.0 << false;
-        QTest::newRow("inside a comment without an object") << SquareRect << -10.0 << false;
+        // The cursor the hovered object asks for: a link's pointing hand, a comment's own.
+        QTest::addColumn<QString>("cursor");
+        QTest::newRow("inside the link") << DestLinkRect << -2.0 << true << QString();
+        QTest::newRow("off the link") << DestLinkRect << 2.0 << false << QString();
+        QTest::newRow("inside a comment") << SquareRect << -10.0 << true << QStringLiteral("interact");
     }
 
     void hover()
@@ -111,6 +116,10 @@ private slots:
         QFETCH(QRectF, rect);
         QFETCH(double, pixelsOutside);
         QFETCH(bool, hovered);
+        QFETCH(QString, cursor);
+        const ZoCursor expected = !hovered             ? ZoCursor()
+                                  : cursor.isEmpty() ? ZoCursor(Qt::PointingHandCursor)
+                                                     : ZoCursor(cursor);
         ViewFixture fixture(linksPdf(), QSize(500, 400));
         QVERIFY(fixture.isLoaded());
         ZoPDFInteractionManager *manager = managerOf(fixture);
@@ -124,13 +133,12 @@ private slots:
         manager->mouseMoveEvent(fixture.view, &move);
         QCOMPARE(move.isAccepted(), hovered);
         QCOMPARE(bool(manager->hovered()), hovered);
-        QCOMPARE(fixture.view->cursorLayers().cursor(2), hovered ? ZoCursor(Qt::PointingHandCursor) : ZoCursor());
+        QCOMPARE(fixture.view->cursorLayers().cursor(2), expected);
         // The same through the view and its hand tool.
         send(fixture.view, QEvent::MouseMove, toView(fixture.view, QPointF(400.0, 500.0)), Qt::NoButton);
         QVERIFY(!manager->hovered());
         send(fixture.view, QEvent::MouseMove, at, Qt::NoButton);
         QCOMPARE(bool(manager->hovered()), hovered);
-        const ZoCursor expected = hovered ? ZoCursor(Qt::PointingHandCursor) : ZoCursor();
         QCOMPARE(fixture.view->cursorLayers().cursor(2), expected);
 
         // Leaving the link gives the hand tool its cursor back.
@@ -172,7 +180,8 @@ private slots:
                                        << 0 << false;
         QTest::newRow("right button on a link") << ActionLinkRect << int(Qt::NoModifier) << int(Qt::RightButton)
                                                 << true << false << 0 << false;
-        QTest::newRow("comment") << SquareRect << int(Qt::NoModifier) << int(Qt::LeftButton) << true << false << 0
+        // A comment is selected, which takes the click; nothing is followed.
+        QTest::newRow("comment") << SquareRect << int(Qt::NoModifier) << int(Qt::LeftButton) << true << true << 0
                                  << false;
         QTest::newRow("empty page") << QRectF(QPointF(300.0, 700.0), QPointF(400.0, 740.0)) << int(Qt::NoModifier)
                                     << int(Qt::LeftButton) << true << false << 0 << false;

@@ -79,72 +79,6 @@ QByteArray offsetPagePdf()
     return builder.build();
 }
 
-// One saved annotation as mutool shows it.
-struct SavedAnnotation
-{
-    QByteArray text;
-    QVector<double> rect;
-    QVector<double> quadPoints;
-};
-
-QVector<double> numbersAfter(const QByteArray &p_text, const QByteArray &p_key)
-{
-    QVector<double> numbers;
-    const int at = p_text.indexOf('/' + p_key + '[');
-    if (at < 0)
-        return numbers;
-    const int end = p_text.indexOf(']', at);
-    const QByteArray inside = p_text.mid(at + p_key.size() + 2, end - at - p_key.size() - 2);
-    for (const QByteArray &number : inside.simplified().split(' ')) {
-        if (!number.isEmpty())
-            numbers << number.toDouble();
-    }
-    return numbers;
-}
-
-// The annotations of the first page in Annots order, read by mutool from the file.
-QList<SavedAnnotation> savedAnnotations(const QString &p_path)
-{
-    QByteArray pages;
-    QByteArray objects;
-    if (ZoTest::runProgram(QStringLiteral("mutool"), {"show", "-g", p_path, "pages"}, &pages) != 0
-        || ZoTest::runProgram(QStringLiteral("mutool"), {"show", "-g", p_path, "grep"}, &objects) != 0)
-        return {};
-    QHash<int, QByteArray> byNumber;
-    for (const QByteArray &line : objects.split('\n')) {
-        const QRegularExpressionMatch match = QRegularExpression("^(\\d+) 0 obj ").match(QString::fromLatin1(line));
-        if (match.hasMatch())
-            byNumber.insert(match.captured(1).toInt(), line);
-    }
-    const QRegularExpressionMatch page = QRegularExpression("page 1 = (\\d+) 0 R").match(QString::fromLatin1(pages));
-    if (!page.hasMatch())
-        return {};
-    const QByteArray pageText = byNumber.value(page.captured(1).toInt());
-    const int annots = pageText.indexOf("/Annots[");
-    QList<SavedAnnotation> found;
-    if (annots < 0)
-        return found;
-    const QString refs = QString::fromLatin1(pageText.mid(annots, pageText.indexOf(']', annots) - annots));
-    QRegularExpressionMatchIterator it = QRegularExpression("(\\d+) 0 R").globalMatch(refs);
-    while (it.hasNext()) {
-        SavedAnnotation annotation;
-        annotation.text = byNumber.value(it.next().captured(1).toInt());
-        annotation.rect = numbersAfter(annotation.text, "Rect");
-        annotation.quadPoints = numbersAfter(annotation.text, "QuadPoints");
-        found << annotation;
-    }
-    return found;
-}
-
-// Saves a copy and answers whether qpdf finds it sound.
-bool saveChecked(const ViewFixture &p_fixture, const QString &p_path)
-{
-    if (p_fixture.view->pdfDocument()->saveAs(p_path, 0, nullptr, true) != 0)
-        return false;
-    QByteArray output;
-    return ZoTest::runProgram(QStringLiteral("qpdf"), {"--check", p_path}, &output) == 0;
-}
-
 // Quadrilateral q of QuadPoints as upper-left, lower-left, lower-right, upper-right.
 QPolygonF savedQuad(const SavedAnnotation &p_annotation, int p_q)
 {
@@ -152,24 +86,6 @@ QPolygonF savedQuad(const SavedAnnotation &p_annotation, int p_q)
     const int o = p_q * 8;
     return QPolygonF({QPointF(v[o], v[o + 1]), QPointF(v[o + 4], v[o + 5]), QPointF(v[o + 6], v[o + 7]),
                       QPointF(v[o + 2], v[o + 3])});
-}
-
-double distance(const QPointF &p_a, const QPointF &p_b)
-{
-    return std::hypot(p_a.x() - p_b.x(), p_a.y() - p_b.y());
-}
-
-// Presses on a page point, drags to another with the left button and releases, through the
-// view and its hand tool.
-void drag(ZoPDFDocumentSingleView *p_view, const QPointF &p_from, const QPointF &p_to,
-          Qt::KeyboardModifiers p_modifiers = Qt::NoModifier)
-{
-    const QPointF from = toView(p_view, p_from).toPoint();
-    const QPointF to = toView(p_view, p_to).toPoint();
-    send(p_view, QEvent::MouseButtonPress, from, Qt::LeftButton, p_modifiers);
-    send(p_view, QEvent::MouseMove, (from + to) / 2.0, Qt::NoButton, p_modifiers, Qt::LeftButton);
-    send(p_view, QEvent::MouseMove, to, Qt::NoButton, p_modifiers, Qt::LeftButton);
-    send(p_view, QEvent::MouseButtonRelease, to, Qt::LeftButton, p_modifiers);
 }
 
 } // namespace
