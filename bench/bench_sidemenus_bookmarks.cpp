@@ -5,6 +5,8 @@
 //   is MuPDF's own fz_load_outline of the same document, freshly opened, in the same run,
 //   "ratio" ours over MuPDF's; "mupdf_warm_ms" and "ratio_warm" the same with MuPDF's
 //   objects already parsed by an earlier load.
+// - BM_RefreshWarm: the same fill again on the shown panel, the document's objects parsed by
+//   the first fill, beside MuPDF's warm load ("ratio_warm": like with like).
 // - BM_PaintScreen: one screen of items painted with every item open (colour and style read
 //   from the engine for each item painted).
 #include "app/zoapplication.h"
@@ -206,6 +208,34 @@ void BM_FirstShow(benchmark::State &p_state)
     ZoPDFLibrary::instance()->shutdown();
 }
 
+void BM_RefreshWarm(benchmark::State &p_state)
+{
+    if (!startEngine(p_state))
+        return;
+    double total = 0.0;
+    {
+        Panel panel;
+        if (!panel.isLoaded()) {
+            p_state.SkipWithError("the document did not open");
+            return;
+        }
+        panel.panel->show();
+        QApplication::processEvents();
+        for (auto _ : p_state) {
+            const Clock::time_point start = Clock::now();
+            panel.panel->refresh();
+            const double elapsed = milliseconds(start, Clock::now());
+            total += elapsed;
+            p_state.SetIterationTime(elapsed / 1000.0);
+        }
+    }
+    const double mean = p_state.iterations() > 0 ? total / static_cast<double>(p_state.iterations()) : 0.0;
+    const double warm = mupdfLoadOutline(10, true);
+    p_state.counters["mupdf_warm_ms"] = warm;
+    p_state.counters["ratio_warm"] = warm > 0 ? mean / warm : 0.0;
+    ZoPDFLibrary::instance()->shutdown();
+}
+
 void BM_PaintScreen(benchmark::State &p_state)
 {
     if (!startEngine(p_state))
@@ -227,6 +257,7 @@ void BM_PaintScreen(benchmark::State &p_state)
 } // namespace
 
 BENCHMARK(BM_FirstShow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RefreshWarm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PaintScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 int main(int argc, char **argv)

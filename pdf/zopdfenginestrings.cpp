@@ -25,7 +25,9 @@ QString fromUtf16Le(const QByteArray &p_bytes)
 {
     if (p_bytes.isEmpty())
         return QString();
-    QTextCodec *codec = QTextCodec::codecForName("UTF-16LE");
+    // Looked up once: the lookup by name goes through every codec's names and ICU's aliases,
+    // and cost more than the decoding itself in a fill of many outline titles.
+    static QTextCodec *const codec = QTextCodec::codecForName("UTF-16LE");
     const QString text = codec ? codec->toUnicode(p_bytes)
                                : QString::fromUtf16(reinterpret_cast<const char16_t *>(p_bytes.constData()),
                                                     p_bytes.size() / 2);

@@ -671,6 +671,12 @@ private slots:
         QVERIFY2(lines[4].contains(QStringLiteral("\"Inserted\"")) && lines[4].contains(QStringLiteral("#page=1")),
                  qPrintable(shown));
         QVERIFY2(lines[5].contains(QStringLiteral("\"A2\"")), qPrintable(shown));
+        // Count: negative for the closed item (its three children hidden); the root counts the
+        // items shown, the closed item's children left out.
+        const QByteArray alpha = mutoolObject(path, QStringLiteral("trailer/Root/Outlines/Last"));
+        QVERIFY2(alpha.contains("/Count -3"), alpha.constData());
+        const QByteArray root = mutoolObject(path, QStringLiteral("trailer/Root/Outlines"));
+        QVERIFY2(root.contains("/Count 3"), root.constData());
     }
 
     void propertiesBindTheSelectedBookmark()
