@@ -49,7 +49,9 @@ QPointF ZoPDFCommentLineInteractable::snapped(const QPointF &p_fixed, const QPoi
 {
     const QPointF v = p_point - p_fixed;
     const double length = std::hypot(v.x(), v.y());
-    const double step = std::floor((qRadiansToDegrees(std::atan2(v.y(), v.x())) + 180.0) / 45.0 + 0.5);
+    // A half step goes up. Angles computed from points are never exactly a half step: a
+    // margin far below what the mouse can reach keeps 22.5 degrees from falling short.
+    const double step = std::floor((qRadiansToDegrees(std::atan2(v.y(), v.x())) + 180.0) / 45.0 + 0.5 + 1e-9);
     const double angle = qDegreesToRadians(step * 45.0 - 180.0);
     return p_fixed + QPointF(length * std::cos(angle), length * std::sin(angle));
 }

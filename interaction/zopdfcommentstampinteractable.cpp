@@ -65,7 +65,19 @@ bool readOperator(const QString &p_text, int &p_position, const QString &p_expec
 
 QString matrixNumber(double p_value)
 {
+    // Qt prints an exact negative zero without its sign; the prefix keeps it, as it does for
+    // values that round to zero from below.
+    if (p_value == 0.0 && std::signbit(p_value))
+        return QStringLiteral("-0");
     return numberToText(p_value, 'h', 6);
+}
+
+// The whole number nearest to p_value, a half going up. Angles computed from points are
+// never exactly a half step: a margin far below what the mouse can reach keeps one that
+// should be a half from falling short of it.
+double nearestStep(double p_value)
+{
+    return std::floor(p_value + 0.5 + 1e-9);
 }
 
 } // namespace
@@ -269,7 +281,7 @@ void ZoPDFCommentStampInteractable::moveHandleDrag(ZoPDFDocumentSingleView *p_vi
         double u = qRadiansToDegrees(std::atan2(p_handle.pos.y() - centre.y(), p_handle.pos.x() - centre.x()));
         const double start = qRadiansToDegrees(std::atan2(p_dragStart.y() - centre.y(), p_dragStart.x() - centre.x()));
         if (shift)
-            u = std::floor((u + 180.0) / 22.5 + 0.5) * 22.5 - 180.0;
+            u = nearestStep((u + 180.0) / 22.5) * 22.5 - 180.0;
         // The rotate grip stands 90 degrees counter-clockwise from the width direction; a
         // stamp without the prefix cannot turn and keeps its angle.
         const double turned = (hasInfo ? u : start) - 90.0;

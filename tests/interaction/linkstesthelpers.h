@@ -201,8 +201,14 @@ inline QVector<double> numbersAfter(const QByteArray &p_text, const QByteArray &
     const int at = p_text.indexOf('/' + p_key + '[');
     if (at < 0)
         return numbers;
-    const int end = p_text.indexOf(']', at);
-    const QByteArray inside = p_text.mid(at + p_key.size() + 2, end - at - p_key.size() - 2);
+    // The end of the whole array, nested arrays included.
+    int end = at + p_key.size() + 2;
+    for (int depth = 1; end < p_text.size() && depth > 0; ++end)
+        depth += p_text.at(end) == '[' ? 1 : p_text.at(end) == ']' ? -1 : 0;
+    --end;
+    // Nested arrays (InkList) give their numbers in order.
+    QByteArray inside = p_text.mid(at + p_key.size() + 2, end - at - p_key.size() - 2);
+    inside.replace('[', ' ').replace(']', ' ');
     for (const QByteArray &number : inside.simplified().split(' ')) {
         if (!number.isEmpty())
             numbers << number.toDouble();

@@ -2,6 +2,8 @@
 // double click opens and closes; what is saved is read back with mutool and checked with qpdf.
 #include "engine_ext/fpdf_zoannotap.h"
 #include "interaction/zopdfcommentinteractable.h"
+#include "interaction/zopdfcommentlineinteractable.h"
+#include "interaction/zopdfcommentsquareellipseinteractable.h"
 #include "interaction/zopdfinteractioncreator.h"
 #include "pdf/zopdfannotationhelper.h"
 #include "pdf/zopdflibrary.h"
@@ -9,6 +11,7 @@
 #include "tests/support/zotestmain.h"
 #include "view/zopdfinteractionfactory.h"
 
+#include <QDir>
 #include <QtTest>
 
 using namespace ZoViewTest;
@@ -94,6 +97,115 @@ bool hasOurAppearance(const ViewFixture &p_fixture, FPDF_ZOANNOTATION p_annotati
     QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
     return FPDFZoAnnot_HasKey(p_annotation, ZOPDF_HAS_GENERATED_AP_KEY)
            && FPDFZoAnnot_HasGeneratedAP(p_fixture.view->pdfDocument()->engineDocument(), p_annotation);
+}
+
+
+// Page 0 (612 x 792) of comments to move and reshape, in Annots order; red strokes, blue fills.
+enum ShapedComment
+{
+    MovedNote = 0,
+    MovedLine = 1,
+    FilledSquare = 2,
+    FilledCircle = 3,
+    FilledPolygon = 4,
+    OpenPolyLine = 5,
+    InkStroke = 6,
+    MarkedText = 7,
+    FlatSquare = 8
+};
+
+QByteArray shapesPdf(const QByteArray &p_mediaBox = "[0 0 612 792]")
+{
+    ZoTestPdfBuilder builder;
+    const QList<QByteArray> annotations{
+        "/Subtype /Text /Rect [400 700 420 720] /C [1 0 0]",
+        "/Subtype /Line /Rect [90 390 210 410] /L [100 400 200 400] /C [1 0 0] /BS << /W 2 >>",
+        "/Subtype /Square /Rect [100 500 300 600] /C [1 0 0] /IC [0 0 1] /BS << /W 2 >>",
+        "/Subtype /Circle /Rect [350 500 450 560] /C [1 0 0] /IC [0 0 1] /BS << /W 2 >>",
+        "/Subtype /Polygon /Rect [90 290 210 360] /Vertices [100 300 200 300 150 350] /C [1 0 0] /IC [0 0 1] "
+        "/BS << /W 2 >>",
+        "/Subtype /PolyLine /Rect [290 190 410 260] /Vertices [300 200 350 250 400 200] /C [1 0 0] /BS << /W 2 >>",
+        "/Subtype /Ink /Rect [300 300 400 400] /InkList [[310 310 350 380 390 320]] /C [1 0 0] /BS << /W 2 >>",
+        "/Subtype /Highlight /Rect [100 200 200 220] /QuadPoints [100 220 200 220 100 200 200 200] /C [1 1 0]",
+        "/Subtype /Square /Rect [450 650 550 650] /C [1 0 0] /BS << /W 2 >>",
+    };
+    QByteArray refs;
+    for (const QByteArray &annotation : annotations)
+        refs += ZoTestPdfBuilder::ref(builder.addObject("<< /Type /Annot " + annotation + " /F 4 >>")) + ' ';
+    builder.addPage("/MediaBox " + p_mediaBox + " /Annots [" + refs + ']');
+    return builder.build();
+}
+
+// Zooms the view so that one page unit is one view pixel: moves by whole pixels are then
+// moves by exact page units.
+bool pixelPerPoint(const ViewFixture &p_fixture)
+{
+    const double scale = toView(p_fixture.view, QPointF(100, 0)).x() - toView(p_fixture.view, QPointF(0, 0)).x();
+    p_fixture.view->setZoom(p_fixture.view->zoom() * 100.0 / scale);
+    const QPointF unit = toView(p_fixture.view, QPointF(100, 100)) - toView(p_fixture.view, QPointF(0, 0));
+    return std::abs(unit.x() - 100.0) < 1e-6 && std::abs(unit.y() + 100.0) < 1e-6;
+}
+
+// Drags from a page point by a page-space offset through the view and its hand tool, the
+// press on the nearest whole pixel.
+void dragBy(ZoPDFDocumentSingleView *p_view, const QPointF &p_from, const QPointF &p_by,
+            Qt::KeyboardModifiers p_modifiers = Qt::NoModifier)
+{
+    const QPointF from = toView(p_view, p_from).toPoint();
+    const QPointF to = from + QPointF(p_by.x(), -p_by.y());
+    send(p_view, QEvent::MouseButtonPress, from, Qt::LeftButton, p_modifiers);
+    send(p_view, QEvent::MouseMove, (from + to) / 2.0, Qt::NoButton, p_modifiers, Qt::LeftButton);
+    send(p_view, QEvent::MouseMove, to, Qt::NoButton, p_modifiers, Qt::LeftButton);
+    send(p_view, QEvent::MouseButtonRelease, to, Qt::LeftButton, p_modifiers);
+}
+
+// The page as pdftoppm draws it at 144 dpi, for pixel checks at page points.
+QImage drawnPage(const QString &p_path, const QString &p_dir)
+{
+    const QString prefix = QDir(p_dir).filePath(QStringLiteral("drawn"));
+    if (ZoTest::runProgram(QStringLiteral("pdftoppm"), {"-r", "144", "-png", "-singlefile", p_path, prefix}) != 0)
+        return QImage();
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+// Whether anything is drawn within a pixel of the page point (page height 792).
+bool drawnAt(const QImage &p_image, const QPointF &p_point)
+{
+    const QPoint centre(qRound(p_point.x() * 2.0), qRound((792.0 - p_point.y()) * 2.0));
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QPoint at = centre + QPoint(dx, dy);
+            if (p_image.valid(at) && p_image.pixel(at) != qRgb(255, 255, 255))
+                return true;
+        }
+    }
+    return false;
+}
+
+QVector<double> shifted(QVector<double> p_numbers, const QPointF &p_by)
+{
+    for (int i = 0; i < p_numbers.size(); ++i)
+        p_numbers[i] += i % 2 ? p_by.y() : p_by.x();
+    return p_numbers;
+}
+
+bool near(const QVector<double> &p_a, const QVector<double> &p_b)
+{
+    if (p_a.size() != p_b.size())
+        return false;
+    for (int i = 0; i < p_a.size(); ++i) {
+        if (!(std::abs(p_a[i] - p_b[i]) < 0.01))
+            return false;
+    }
+    return true;
+}
+
+QString numbersText(const QVector<double> &p_numbers)
+{
+    QStringList parts;
+    for (double number : p_numbers)
+        parts << QString::number(number);
+    return parts.join(' ');
 }
 
 } // namespace
@@ -256,6 +368,274 @@ private slots:
                  savedSquare.constData());
         QVERIFY2(saved.at(Line).text.contains("/LE[/Circle/Slash]"), saved.at(Line).text.constData());
         QVERIFY2(saved.at(Note).text.contains("/Name/Help"), saved.at(Note).text.constData());
+    }
+
+    void moveEveryKind_data()
+    {
+        // The comment, where it is pressed, the key whose numbers move, a point drawn only
+        // after the move and one drawn only before it (page space; null: not checked).
+        QTest::addColumn<int>("comment");
+        QTest::addColumn<QPointF>("press");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QPointF>("drawnAfter");
+        QTest::addColumn<QPointF>("drawnBefore");
+        QTest::newRow("note") << int(MovedNote) << QPointF(410, 710) << QByteArray("Rect") << QPointF() << QPointF();
+        QTest::newRow("line") << int(MovedLine) << QPointF(130, 400) << QByteArray("L") << QPointF(208, 395)
+                              << QPointF(104, 400);
+        QTest::newRow("rectangle") << int(FilledSquare) << QPointF(150, 540) << QByteArray("Rect")
+                                   << QPointF(306, 520) << QPointF(104, 597);
+        QTest::newRow("ellipse") << int(FilledCircle) << QPointF(400, 530) << QByteArray("Rect") << QPointF(459, 525)
+                                 << QPointF(352, 530);
+        QTest::newRow("polygon") << int(FilledPolygon) << QPointF(150, 315) << QByteArray("Vertices")
+                                 << QPointF(208, 296) << QPointF(104, 302);
+        QTest::newRow("polyline") << int(OpenPolyLine) << QPointF(325, 225) << QByteArray("Vertices")
+                                  << QPointF(405, 200) << QPointF(303, 203);
+        QTest::newRow("ink") << int(InkStroke) << QPointF(330, 345) << QByteArray("InkList") << QPointF(396, 321)
+                             << QPointF(312, 313);
+    }
+
+    void moveEveryKind()
+    {
+        QFETCH(int, comment);
+        QFETCH(QPointF, press);
+        QFETCH(QByteArray, key);
+        QFETCH(QPointF, drawnAfter);
+        QFETCH(QPointF, drawnBefore);
+        ViewFixture fixture(shapesPdf(), QSize(700, 900));
+        QVERIFY(fixture.isLoaded());
+        QVERIFY(pixelPerPoint(fixture));
+        auto *recorder = new ReportRecorder;
+        fixture.documentView->setCommentPopupManager(recorder);
+        const QString before = fixture.dir.filePath(QStringLiteral("before.pdf"));
+        QVERIFY(saveChecked(fixture, before));
+        const QVector<double> old = numbersAfter(savedAnnotations(before).at(comment).text, key);
+        QVERIFY(!old.isEmpty());
+        const FPDF_ZOANNOTATION annotation = annotationAt(fixture, comment);
+        QVERIFY(ZoPDFAnnotationHelper::modificationDate(annotation).isEmpty());
+        QVERIFY(managerOf(fixture)->select(objectOf(fixture, comment)));
+        recorder->reports.clear();
+
+        const QPointF by(10, -5);
+        dragBy(fixture.view, press, by);
+        QCOMPARE(recorder->reports.size(), 1);
+        QCOMPARE(recorder->reports.first().kind, int(ZoPDFChangeReport::Modified));
+        QCOMPARE(recorder->reports.first().aspects, int(ZoAnnotationReportExtraInfos::AppearanceChanged));
+        QCOMPARE(recorder->reports.first().annotations, (QList<QPair<FPDF_ZOANNOTATION, int>>{qMakePair(annotation, 0)}));
+        QVERIFY(!ZoPDFAnnotationHelper::modificationDate(annotation).isEmpty());
+        QVERIFY(hasOurAppearance(fixture, annotation));
+
+        const QString after = fixture.dir.filePath(QStringLiteral("after.pdf"));
+        QVERIFY(saveChecked(fixture, after));
+        const SavedAnnotation saved = savedAnnotations(after).at(comment);
+        const QVector<double> moved = numbersAfter(saved.text, key);
+        QVERIFY2(near(moved, shifted(old, by)), qPrintable(numbersText(old) + " -> " + numbersText(moved)));
+        QVERIFY2(saved.text.contains("/M("), saved.text.constData());
+        if (!drawnAfter.isNull()) {
+            const QImage image = drawnPage(after, fixture.dir.path());
+            QVERIFY(!image.isNull());
+            QVERIFY(drawnAt(image, drawnAfter));
+            QVERIFY(!drawnAt(image, drawnBefore));
+            const QImage old = drawnPage(before, fixture.dir.path());
+            QVERIFY(!drawnAt(old, drawnAfter));
+            QVERIFY(drawnAt(old, drawnBefore));
+        }
+    }
+
+    void textMarkupStaysOnItsText()
+    {
+        ViewFixture fixture(shapesPdf(), QSize(700, 900));
+        QVERIFY(fixture.isLoaded());
+        auto *recorder = new ReportRecorder;
+        fixture.documentView->setCommentPopupManager(recorder);
+        QVERIFY(managerOf(fixture)->select(objectOf(fixture, MarkedText)));
+        QVERIFY(!managerOf(fixture)->current()->isMovable());
+        recorder->reports.clear();
+        dragBy(fixture.view, QPointF(150, 210), QPointF(30, -30));
+        QVERIFY(recorder->reports.isEmpty());
+        QCOMPARE(objectOf(fixture, MarkedText)->boundingRect(), QRectF(QPointF(100, 200), QPointF(200, 220)));
+    }
+
+    void resizeRectangle_data()
+    {
+        // The grip dragged (0 lower left ... 4 upper right, counter-clockwise), by how much,
+        // with which keys, and the Rect expected (left, bottom, right, top).
+        QTest::addColumn<int>("grip");
+        QTest::addColumn<QPointF>("by");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QRectF>("expected");
+        const QRectF old(QPointF(100, 500), QPointF(300, 600));
+        QTest::newRow("free corner") << 4 << QPointF(60, 20) << int(Qt::NoModifier)
+                                     << QRectF(QPointF(100, 500), QPointF(360, 620));
+        QTest::newRow("Ctrl on a corner keeps 2:1") << 4 << QPointF(60, 20) << int(Qt::ControlModifier)
+                                                    << QRectF(QPointF(100, 500), QPointF(340, 620));
+        QTest::newRow("Shift alone makes a square") << 4 << QPointF(60, 20) << int(Qt::ShiftModifier)
+                                                    << QRectF(QPointF(100, 500), QPointF(220, 620));
+        QTest::newRow("Ctrl and Shift keep the ratio") << 4 << QPointF(60, 20)
+                                                       << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                                       << QRectF(QPointF(100, 500), QPointF(340, 620));
+        QTest::newRow("free edge moves only that edge") << 3 << QPointF(40, 30) << int(Qt::NoModifier)
+                                                        << QRectF(QPointF(100, 500), QPointF(340, 600));
+        // The other axis follows, centred on the middle of the edge as it was.
+        QTest::newRow("Shift on an edge") << 3 << QPointF(40, 30) << int(Qt::ShiftModifier)
+                                          << QRectF(QPointF(100, 430), QPointF(340, 670));
+        QTest::newRow("Ctrl on the upper edge") << 5 << QPointF(-20, 50) << int(Qt::ControlModifier)
+                                                << QRectF(QPointF(50, 500), QPointF(350, 650));
+    }
+
+    void resizeRectangle()
+    {
+        QFETCH(int, grip);
+        QFETCH(QPointF, by);
+        QFETCH(int, modifiers);
+        QFETCH(QRectF, expected);
+        ViewFixture fixture(shapesPdf(), QSize(700, 900));
+        QVERIFY(fixture.isLoaded());
+        QVERIFY(pixelPerPoint(fixture));
+        auto *recorder = new ReportRecorder;
+        fixture.documentView->setCommentPopupManager(recorder);
+        QVERIFY(managerOf(fixture)->select(objectOf(fixture, FilledSquare)));
+        const auto square = managerOf(fixture)->current().dynamicCast<ZoPDFCommentSquareEllipseInteractable>();
+        QVERIFY(square);
+        QCOMPARE(square->handles().size(), 8);
+        recorder->reports.clear();
+        dragBy(fixture.view, square->handles().at(grip).pos, by, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(recorder->reports.size(), 1);
+        QCOMPARE(recorder->reports.first().kind, int(ZoPDFChangeReport::Modified));
+        const QRectF rect = square->boundingRect();
+        QVERIFY2(near({rect.left(), rect.top(), rect.right(), rect.bottom()},
+                      {expected.left(), expected.top(), expected.right(), expected.bottom()}),
+                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(rect.left()).arg(rect.top()).arg(rect.right()).arg(rect.bottom())));
+        // The grips follow the new Rect.
+        QCOMPARE(square->handles().at(4).pos, rect.bottomRight());
+    }
+
+    void flatRectangleResizedWithCtrl_data()
+    {
+        QTest::addColumn<int>("grip");
+        QTest::addColumn<int>("modifiers");
+        // Of the grips that share a place the first is taken: 0 and 2 are corners, 1 an edge.
+        QTest::newRow("corner, Ctrl") << 2 << int(Qt::ControlModifier);
+        QTest::newRow("corner, Ctrl and Shift") << 0 << int(Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("edge, Ctrl") << 1 << int(Qt::ControlModifier);
+        QTest::newRow("edge, Ctrl and Shift") << 1 << int(Qt::ControlModifier | Qt::ShiftModifier);
+    }
+
+    void flatRectangleResizedWithCtrl()
+    {
+        QFETCH(int, grip);
+        QFETCH(int, modifiers);
+        ViewFixture fixture(shapesPdf(), QSize(700, 900));
+        QVERIFY(fixture.isLoaded());
+        QVERIFY(managerOf(fixture)->select(objectOf(fixture, FlatSquare)));
+        const auto square = managerOf(fixture)->current().dynamicCast<ZoPDFCommentSquareEllipseInteractable>();
+        QVERIFY(square);
+        dragBy(fixture.view, square->handles().at(grip).pos, QPointF(30, 40), Qt::KeyboardModifiers(modifiers));
+        // No ratio to keep: the comment keeps its shape rather than taking infinite numbers.
+        QCOMPARE(square->boundingRect(), QRectF(QPointF(450, 650), QPointF(550, 650)));
+        const QString path = fixture.dir.filePath(QStringLiteral("saved.pdf"));
+        QVERIFY(saveChecked(fixture, path));
+        const SavedAnnotation saved = savedAnnotations(path).at(FlatSquare);
+        QCOMPARE(saved.rect.size(), 4);
+        for (const QByteArray &token : saved.text.split(' ')) {
+            QVERIFY2(!token.contains("nan") && !token.contains("inf"), saved.text.constData());
+        }
+        for (double number : saved.rect)
+            QVERIFY(std::isfinite(number));
+    }
+
+    void lineSnapsWithShift_data()
+    {
+        // The angle of the dragged end about the fixed one, in degrees, and where it snaps.
+        QTest::addColumn<double>("angle");
+        QTest::addColumn<double>("snapped");
+        QTest::newRow("30 gives 45") << 30.0 << 45.0;
+        QTest::newRow("22.5 gives 45: a half goes up") << 22.5 << 45.0;
+        QTest::newRow("20 gives 0") << 20.0 << 0.0;
+        QTest::newRow("100 gives 90") << 100.0 << 90.0;
+        QTest::newRow("-160 gives -180") << -160.0 << -180.0;
+        QTest::newRow("-112.5 gives -90") << -112.5 << -90.0;
+    }
+
+    void lineSnapsWithShift()
+    {
+        QFETCH(double, angle);
+        QFETCH(double, snapped);
+        const QPointF fixed(100, 400);
+        const double length = 50.0;
+        const QPointF end = fixed + length * QPointF(std::cos(qDegreesToRadians(angle)), std::sin(qDegreesToRadians(angle)));
+        const QPointF result = ZoPDFCommentLineInteractable::snapped(fixed, end);
+        const QPointF v = result - fixed;
+        QVERIFY(std::abs(std::hypot(v.x(), v.y()) - length) < 1e-9);
+        const double got = qRadiansToDegrees(std::atan2(v.y(), v.x()));
+        QVERIFY2(std::abs(std::remainder(got - snapped, 360.0)) < 1e-9, qPrintable(QString::number(got)));
+    }
+
+    void lineEndDraggedWithShift()
+    {
+        ViewFixture fixture(shapesPdf(), QSize(700, 900));
+        QVERIFY(fixture.isLoaded());
+        QVERIFY(pixelPerPoint(fixture));
+        auto *recorder = new ReportRecorder;
+        fixture.documentView->setCommentPopupManager(recorder);
+        QVERIFY(managerOf(fixture)->select(objectOf(fixture, MovedLine)));
+        const auto line = managerOf(fixture)->current().dynamicCast<ZoPDFCommentLineInteractable>();
+        QVERIFY(line);
+        QCOMPARE(line->handles().size(), 2);
+        recorder->reports.clear();
+        // The end (200, 400) dragged to (187, 458), 34 degrees from the start (100, 400):
+        // Shift makes it 45, as far from the start as the mouse.
+        dragBy(fixture.view, QPointF(200, 400), QPointF(-13, 58), Qt::ShiftModifier);
+        QCOMPARE(recorder->reports.size(), 1);
+        const QString path = fixture.dir.filePath(QStringLiteral("saved.pdf"));
+        QVERIFY(saveChecked(fixture, path));
+        const QVector<double> l = numbersAfter(savedAnnotations(path).at(MovedLine).text, "L");
+        QCOMPARE(l.size(), 4);
+        QCOMPARE(l[0], 100.0);
+        QCOMPARE(l[1], 400.0);
+        const double length = std::hypot(87.0, 58.0);
+        QVERIFY2(std::abs(l[2] - 100.0 - length / std::sqrt(2.0)) < 0.01 && std::abs(l[3] - 400.0 - length / std::sqrt(2.0)) < 0.01,
+                 qPrintable(numbersText(l)));
+    }
+
+    void polygonVertexDragged()
+    {
+        ViewFixture fixture(shapesPdf(), QSize(700, 900));
+        QVERIFY(fixture.isLoaded());
+        QVERIFY(pixelPerPoint(fixture));
+        auto *recorder = new ReportRecorder;
+        fixture.documentView->setCommentPopupManager(recorder);
+        QVERIFY(managerOf(fixture)->select(objectOf(fixture, FilledPolygon)));
+        QCOMPARE(managerOf(fixture)->current()->handles().size(), 3);
+        recorder->reports.clear();
+        dragBy(fixture.view, QPointF(150, 350), QPointF(20, 30));
+        QCOMPARE(recorder->reports.size(), 1);
+        const QString path = fixture.dir.filePath(QStringLiteral("saved.pdf"));
+        QVERIFY(saveChecked(fixture, path));
+        const SavedAnnotation saved = savedAnnotations(path).at(FilledPolygon);
+        QVERIFY(near(numbersAfter(saved.text, "Vertices"), {100, 300, 200, 300, 170, 380}));
+        // The Rect grows with the shape.
+        QVERIFY(saved.rect.size() == 4 && saved.rect[3] >= 380.0);
+    }
+
+    void noteStopsAtThePageEdgeInkFollows()
+    {
+        // A page whose box starts at (100, 100); its top edge is y = 892.
+        ViewFixture fixture(shapesPdf("[100 100 712 892]"), QSize(700, 900));
+        QVERIFY(fixture.isLoaded());
+        QVERIFY(pixelPerPoint(fixture));
+        ZoPDFInteractionManager *manager = managerOf(fixture);
+        QVERIFY(manager->select(objectOf(fixture, MovedNote)));
+        QVERIFY(manager->select(objectOf(fixture, InkStroke)));
+        QCOMPARE(manager->selection().size(), 2);
+        const QRectF note = objectOf(fixture, MovedNote)->boundingRect();
+        const QRectF ink = objectOf(fixture, InkStroke)->boundingRect();
+        // Up by 200: the note's top may rise by 172 only.
+        dragBy(fixture.view, QPointF(330, 345), QPointF(0, 200));
+        const QRectF movedNote = objectOf(fixture, MovedNote)->boundingRect();
+        const QRectF movedInk = objectOf(fixture, InkStroke)->boundingRect();
+        QVERIFY2(std::abs(movedNote.bottom() - 892.0) < 0.01, qPrintable(QString::number(movedNote.bottom())));
+        QCOMPARE(movedNote.left(), note.left());
+        QVERIFY2(std::abs(movedInk.top() - (ink.top() + 200.0)) < 0.01, qPrintable(QString::number(movedInk.top())));
     }
 
     void doubleClickOpensAndClosesThePopup()
