@@ -441,6 +441,39 @@ private slots:
         }
     }
 
+    void inkPreviewFollowsTheMove()
+    {
+        ViewFixture fixture(shapesPdf(), QSize(700, 900));
+        QVERIFY(fixture.isLoaded());
+        QVERIFY(pixelPerPoint(fixture));
+        QVERIFY(managerOf(fixture)->select(objectOf(fixture, InkStroke)));
+        // Pressed on the stroke and held 40 units to the right: the strokes show dotted black
+        // there, while the document still has them where they were.
+        const QPointF from = toView(fixture.view, QPointF(330, 345)).toPoint();
+        const QPointF to = from + QPointF(40, 0);
+        send(fixture.view, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(fixture.view, QEvent::MouseMove, from + QPointF(20, 0), Qt::NoButton, Qt::NoModifier, Qt::LeftButton);
+        send(fixture.view, QEvent::MouseMove, to, Qt::NoButton, Qt::NoModifier, Qt::LeftButton);
+        QVERIFY(managerOf(fixture)->current()->isMoving());
+        const QImage image = fixture.grab();
+        // The middle of the shifted first segment, (370, 345), is nowhere near the red stroke.
+        int black = 0;
+        const QPoint centre = toView(fixture.view, QPointF(370, 345)).toPoint();
+        for (int dy = -3; dy <= 3; ++dy) {
+            for (int dx = -3; dx <= 3; ++dx) {
+                const QColor color = image.pixelColor(centre + QPoint(dx, dy));
+                // Dark and grey: the dotted pen, smoothed along the slope.
+                black += color.red() < 170 && std::abs(color.red() - color.green()) < 30
+                         && std::abs(color.red() - color.blue()) < 30;
+            }
+        }
+        QVERIFY(black > 0);
+        const QRectF before = objectOf(fixture, InkStroke)->boundingRect();
+        send(fixture.view, QEvent::MouseButtonRelease, to, Qt::LeftButton);
+        const QRectF moved = objectOf(fixture, InkStroke)->boundingRect();
+        QVERIFY2(std::abs(moved.left() - before.left() - 40.0) < 0.01, qPrintable(QString::number(moved.left())));
+    }
+
     void textMarkupStaysOnItsText()
     {
         ViewFixture fixture(shapesPdf(), QSize(700, 900));
