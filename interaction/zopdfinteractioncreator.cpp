@@ -6,6 +6,7 @@
 #include "interaction/tools/zopdfmagnifywindowtool.h"
 #include "interaction/tools/zopdfmeasuretool.h"
 #include "interaction/tools/zopdfsnapshotviewtoclipboardtool.h"
+#include "interaction/tools/zopdftextselecttool.h"
 #include "interaction/tools/zopdfzoomtoareatool.h"
 #include "interaction/zopdfinteractionmanager.h"
 #include "view/commands/zoviewcommandcatalogue.h"
@@ -52,7 +53,10 @@ QList<ZoPDFTool *> ZoPDFInteractionCreator::createTools(ZoPDFDocumentView *p_doc
             made << new ZoPDFLinkRectTool(p_documentView);
             break;
         default:
-            made << new ZoPDFTool(id, p_documentView);
+            if (ZoPDFTool *tool = ZoPDFTextSelectTool::create(id, p_documentView))
+                made << tool;
+            else
+                made << new ZoPDFTool(id, p_documentView);
             break;
         }
     }

@@ -876,17 +876,19 @@ void ZoPDFDocument::copySelectedText()
 {
     if (status != LoadOk)
         return;
-    const int lastIndex = pageCount() - 1;
     QByteArray utf16;
+    bool first = true;
     for (const QSharedPointer<ZoPDFPage> &page : loadedPages()) {
         ZoPDFPageText *text = page->heldText();
         if (!text || text->selectionLines().isEmpty())
             continue;
-        text->selectedText(utf16);
-        if (page->index() != lastIndex) {
+        // Between two pages' text only: a copied word pastes without a line break after it.
+        if (!first) {
             const ushort lineFeed = 10;
             utf16.append(reinterpret_cast<const char *>(&lineFeed), sizeof lineFeed);
         }
+        first = false;
+        text->selectedText(utf16);
     }
     const QString text = QString::fromUtf16(reinterpret_cast<const ushort *>(utf16.constData()), utf16.size() / 2);
     // Without a GUI application there is no clipboard to write to.

@@ -204,7 +204,7 @@ public:
     // the character count and showing a hit load pages. All do nothing unless loaded.
     void clearTextSelection();
     void selectAllText();
-    // The selected text of every loaded page, pages joined by line feeds, onto the clipboard.
+    // The selected text of every loaded page onto the clipboard, one line feed between pages.
     void copySelectedText();
     int pageCharCount(int p_index);
     // The nearest page after (before) p_index that has text; -1 when there is none.

@@ -151,7 +151,8 @@ private slots:
         QTest::addColumn<QList<int>>("selected");
         QTest::addColumn<QString>("text");
 
-        QTest::newRow("pages 1 and 3 of 5") << QList<int>{1, 3} << "page one\nsecond line\npage three\n";
+        // Line feeds stand between pages, never after the last page copied.
+        QTest::newRow("pages 1 and 3 of 5") << QList<int>{1, 3} << "page one\nsecond line\npage three";
         QTest::newRow("the last page alone") << QList<int>{4} << "page four";
         QTest::newRow("nothing selected") << QList<int>{} << "";
     }
