@@ -6,6 +6,7 @@
 #include "app/commands/zocommandids.h"
 #include "engine_ext/fpdf_zoannot.h"
 #include "interaction/tools/zopdftextselecttool.h"
+#include "interaction/zopdfannotationinteractable.h"
 #include "interaction/zopdfinteractioncreator.h"
 #include "interaction/zopdfinteractionmanager.h"
 #include "pdf/zofpdfzoannotationreportentity.h"
@@ -624,6 +625,12 @@ private slots:
         QCOMPARE(selection.kind, int(ZoPDFChangeReport::SelectionChanged));
         QCOMPARE(selection.annotations.size(), 1);
         QCOMPARE(selection.annotations.first(), created.first().annotations.last());
+        // The interaction manager took the report: the last highlight is the one selected.
+        auto *manager = dynamic_cast<ZoPDFInteractionManager *>(fixture.view.documentView->interactionManager());
+        QVERIFY(manager);
+        QCOMPARE(manager->selection().size(), 1);
+        auto *selected = dynamic_cast<ZoPDFAnnotationInteractable *>(manager->selection().first().data());
+        QVERIFY(selected && selected->annotation() == created.first().annotations.last().first);
     }
 
     // With the stroke colour at None (as the rectangle tool may leave it) a link still comes,
