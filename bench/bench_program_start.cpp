@@ -3,6 +3,11 @@
 // resident memory (`program_MB`) and peak resident memory (`program_peak_MB`) at that
 // moment; beside mutool opening the same book and drawing its first page. The program shows
 // its pages panel at start, so a long book measures the panel's cost as well.
+// BM_StartToFirstPage/N: N pages of text and drawings of their own (200,000 pages make a
+// file of gigabytes, which the program copies to its working copy while it shows the book).
+// BM_StartToFirstPageSharedContent/N: N pages drawing one shared content stream (a million
+// pages make 161 MB), the shape of the long books the goal of 4 times mutool's time and
+// 350 MB is set for.
 // Needs an X server: xvfb-run -a build/test/bench/bench_program_start
 // The goals for 2,000 pages are 0.4 s and 80 MB.
 #include "app/zosettings.h"
@@ -33,6 +38,16 @@ const std::string &bookPath(int p_pageCount)
     std::unique_ptr<ZoBenchDocument> &book = books[p_pageCount];
     if (!book)
         book.reset(new ZoBenchDocument("bench_program_start", p_pageCount, ZoBenchDocument::textAndDrawingPage, 50));
+    return book->path();
+}
+
+const std::string &sharedContentBookPath(int p_pageCount)
+{
+    static std::map<int, std::unique_ptr<ZoBenchDocument>> books;
+    std::unique_ptr<ZoBenchDocument> &book = books[p_pageCount];
+    if (!book)
+        book.reset(new ZoBenchDocument("bench_program_start_shared", p_pageCount,
+                                       "BT /F1 24 Tf 72 700 Td (A page of a long book) Tj ET"));
     return book->path();
 }
 
@@ -91,14 +106,10 @@ double startToFirstPage(const QTemporaryDir &p_home, const std::string &p_book, 
     return seconds;
 }
 
-void BM_StartToFirstPage(benchmark::State &p_state)
+// The program beside mutool on p_book, into the state's counters.
+void measureStart(benchmark::State &p_state, const std::string &p_book)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        p_state.SkipWithError("no X server: run it under xvfb-run -a");
-        return;
-    }
-    const std::string &book = bookPath(static_cast<int>(p_state.range(0)));
-    const std::vector<std::string> mutool = {"mutool", "draw", "-q", "-r", "96", "-o", "/dev/null", book, "1"};
+    const std::vector<std::string> mutool = {"mutool", "draw", "-q", "-r", "96", "-o", "/dev/null", p_book, "1"};
     double programSeconds = 0.0;
     double mutoolSeconds = 0.0;
     long programKilobytes = 0;
@@ -114,7 +125,7 @@ void BM_StartToFirstPage(benchmark::State &p_state)
         p_state.ResumeTiming();
         long kilobytes = 0;
         long peakKilobytes = 0;
-        const double seconds = startToFirstPage(home, book, &kilobytes, &peakKilobytes);
+        const double seconds = startToFirstPage(home, p_book, &kilobytes, &peakKilobytes);
         if (seconds < 0) {
             p_state.SkipWithError("the program never reported its first page");
             return;
@@ -138,9 +149,34 @@ void BM_StartToFirstPage(benchmark::State &p_state)
     p_state.counters["program_peak_MB"] = programPeakKilobytes / 1024.0;
     p_state.counters["mutool_MB"] = mutoolKilobytes / 1024.0;
 }
+bool haveDisplay(benchmark::State &p_state)
+{
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        return true;
+    p_state.SkipWithError("no X server: run it under xvfb-run -a");
+    return false;
+}
+
+void BM_StartToFirstPage(benchmark::State &p_state)
+{
+    if (haveDisplay(p_state))
+        measureStart(p_state, bookPath(static_cast<int>(p_state.range(0))));
+}
+
+void BM_StartToFirstPageSharedContent(benchmark::State &p_state)
+{
+    if (haveDisplay(p_state))
+        measureStart(p_state, sharedContentBookPath(static_cast<int>(p_state.range(0))));
+}
+
 BENCHMARK(BM_StartToFirstPage)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 // A long book: the pages panel, shown at start, must not make it cost more than the model.
 BENCHMARK(BM_StartToFirstPage)->Arg(200000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_StartToFirstPageSharedContent)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 } // namespace
 

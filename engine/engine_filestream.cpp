@@ -103,6 +103,35 @@ bool zo_buffered_file_unchanged(fz_stream *p_stream, const ZoFileIdentity &p_exp
            zo_file_identity_equal(now, p_expected);
 }
 
+bool zo_buffered_file_switch(fz_stream *p_stream, const char *p_copyPath, int p_copiedFrom,
+                             const ZoFileIdentity &p_expected, ZoFileIdentity *p_copied)
+{
+    if (!p_stream || p_stream->next != nextWindow || !p_copyPath)
+        return false;
+    auto *file = static_cast<BufferedFile *>(p_stream->state);
+    ZoFileIdentity read;
+    ZoFileIdentity copiedFrom;
+    if (!zo_file_identity_of(file->descriptor, &read) || !zo_file_identity_equal(read, p_expected) ||
+        !zo_file_identity_of(p_copiedFrom, &copiedFrom) || !zo_file_identity_equal(copiedFrom, p_expected))
+        return false;
+    const int copy = open(p_copyPath, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (copy < 0)
+        return false;
+    struct stat info;
+    ZoFileIdentity copied;
+    if (fstat(copy, &info) != 0 || !S_ISREG(info.st_mode) || !zo_file_identity_of(copy, &copied) ||
+        copied.size != p_expected.size || (copied.device == p_expected.device && copied.inode == p_expected.inode)) {
+        close(copy);
+        return false;
+    }
+    // The window holds the same bytes either file gives, so it stays.
+    close(file->descriptor);
+    file->descriptor = copy;
+    if (p_copied)
+        *p_copied = copied;
+    return true;
+}
+
 fz_stream *zo_open_buffered_file(fz_context *p_ctx, const char *p_path, ZoFileIdentity *p_opened,
                                  const ZoFileIdentity *p_expected)
 {

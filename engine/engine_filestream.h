@@ -29,3 +29,10 @@ fz_stream *zo_open_buffered_file(fz_context *p_ctx, const char *p_path, ZoFileId
 // Whether the file the stream (made by zo_open_buffered_file) reads still has p_expected's
 // identity.
 bool zo_buffered_file_unchanged(fz_stream *p_stream, const ZoFileIdentity &p_expected);
+// Makes the stream (made by zo_open_buffered_file) read p_copyPath from now on instead of its
+// file: a copy of it, made through p_copiedFrom, an open descriptor. Taken only when
+// p_copiedFrom and the stream's descriptor are both the file p_expected describes, unchanged
+// since the stream opened it, and p_copyPath is another regular file of the same size; else
+// false and the stream reads on as before. The identity of the copy into *p_copied.
+bool zo_buffered_file_switch(fz_stream *p_stream, const char *p_copyPath, int p_copiedFrom,
+                             const ZoFileIdentity &p_expected, ZoFileIdentity *p_copied);

@@ -10,6 +10,7 @@
 #include "engine/fpdf_formfill.h"
 #include "engine/fpdf_save.h"
 #include "engine_ext/fpdf_zopages.h"
+#include "engine_ext/fpdf_zosource.h"
 #include "pdf/zopdfactionhelper.h"
 #include "pdf/zopdfannotationtextsearch.h"
 #include "pdf/zopdfdocumentformfieldinterface.h"
@@ -45,6 +46,10 @@ QRecursiveMutex *engineLock()
 {
     return ZoPDFLibrary::instance()->engineMutex();
 }
+
+// How long the copying thread waits for the engine lock at a time, in milliseconds, before
+// it looks whether it is told to stop.
+constexpr int CopyLockWait = 20;
 
 // Page geometry read at load, in pages: tens of milliseconds. A longer document shows its
 // first page without waiting for the rest, which is read afterwards in slices short enough
@@ -155,6 +160,10 @@ ZoPDFDocument::ZoPDFDocument(const QString &p_title, double p_pageWidth, double 
 
 ZoPDFDocument::~ZoPDFDocument()
 {
+    // Before the engine lock: the copying thread may be waiting for it to move the engine
+    // onto the copy, and the engine document must outlive that thread.
+    if (workingCopy)
+        workingCopy->stop();
     {
         QMutexLocker locker(engineLock());
         liveDocuments().removeOne(this);
@@ -229,11 +238,7 @@ void ZoPDFDocument::load(const QString &p_path, const QString &p_password)
             mode = LoadModeWorkingCopy;
         }
     }
-    if (mode == LoadModeWorkingCopy && !loadWorkingCopy(p_path, password)) {
-        mode = LoadModeInPlace;
-        protectReason = ProtectedNoWorkingCopyName;
-    }
-    if (mode == LoadModeInPlace)
+    if (mode == LoadModeInPlace || mode == LoadModeWorkingCopy)
         document = FPDF_LoadDocument(QFile::encodeName(p_path).constData(), password.constData());
 
     if (!document) {
@@ -241,6 +246,11 @@ void ZoPDFDocument::load(const QString &p_path, const QString &p_password)
         // The bytes are of no use without a document.
         fileBytes.clear();
         return;
+    }
+    // Without a copy (no free name, no room) the file is read in place.
+    if (mode == LoadModeWorkingCopy && !startWorkingCopy(p_path)) {
+        mode = LoadModeInPlace;
+        protectReason = ProtectedNoWorkingCopyName;
     }
     if (mode == LoadModeMemory || mode == LoadModeWorkingCopy)
         openLockFile(pathCurrent);
@@ -282,16 +292,47 @@ void ZoPDFDocument::chooseLoadMode(const QString &p_path)
     }
 }
 
-bool ZoPDFDocument::loadWorkingCopy(const QString &p_path, const QByteArray &p_password)
+bool ZoPDFDocument::startWorkingCopy(const QString &p_path)
 {
-    // Without a copy (no free name, no room, a failed write) the file is read in place.
     auto copy = std::make_unique<ZoWorkingCopy>();
-    if (copy->make(p_path) != ZoWorkingCopy::Made)
+    if (copy->reserve(p_path) != ZoWorkingCopy::Made)
         return false;
     workingCopy = std::move(copy);
     pathWorkingCopy = workingCopy->path();
-    document = FPDF_LoadDocument(QFile::encodeName(pathWorkingCopy).constData(), p_password.constData());
+    // The engine reads the file itself until the copy is whole: a book of gigabytes takes
+    // seconds to copy, and its first page need not wait for them. The destructor stops the
+    // thread before the engine document goes.
+    ZoWorkingCopy *copying = workingCopy.get();
+    const QByteArray copyName = QFile::encodeName(pathWorkingCopy);
+    const FPDF_DOCUMENT engineDocument = document;
+    workingCopy->copyInBackground(
+        [copying, copyName, engineDocument](int p_copiedFrom) {
+            // The lock may be held long, also by the thread that waits for this one to stop.
+            while (!copying->isStopping()) {
+                if (!engineLock()->tryLock(CopyLockWait))
+                    continue;
+                const bool taken = FPDF_ZoReadSourceFromCopy(engineDocument, copyName.constData(), p_copiedFrom) == 1;
+                engineLock()->unlock();
+                return taken;
+            }
+            return false;
+        },
+        [this] { QMetaObject::invokeMethod(this, &ZoPDFDocument::dropWorkingCopy, Qt::QueuedConnection); });
     return true;
+}
+
+void ZoPDFDocument::dropWorkingCopy()
+{
+    QMutexLocker locker(engineLock());
+    if (mode != LoadModeWorkingCopy || !workingCopy)
+        return;
+    // The copy failed, or the file changed while it was copied: the engine goes on reading
+    // the file, as when no copy could be made at all.
+    workingCopy->remove();
+    workingCopy.reset();
+    pathWorkingCopy.clear();
+    mode = LoadModeInPlace;
+    protectReason = ProtectedNoWorkingCopyName;
 }
 
 bool ZoPDFDocument::openLockFile(const QString &p_path)

@@ -271,7 +271,11 @@ signals:
 private:
     void load(const QString &p_path, const QString &p_password);
     void chooseLoadMode(const QString &p_path);
-    bool loadWorkingCopy(const QString &p_path, const QByteArray &p_password);
+    // Under the engine lock, with the document loaded from p_path: takes a working copy's
+    // name and copies the file there in the background; false when no copy can be made.
+    bool startWorkingCopy(const QString &p_path);
+    // The working copy failed: the document reads its file in place from now on.
+    void dropWorkingCopy();
     bool openLockFile(const QString &p_path);
     void closeLockFile();
     bool isFullXfa() const;

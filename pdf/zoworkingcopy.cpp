@@ -9,10 +9,13 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/xattr.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -20,6 +23,8 @@ namespace {
 
 constexpr int NameCount = 1000;
 constexpr qint64 CopyBlock = 1024 * 1024;
+// The kernel copies this much at a call; a stop is seen between calls.
+constexpr qint64 KernelCopyStep = 16 * CopyBlock;
 // How far into a file the engine looks for the version marker.
 constexpr int HeaderWindow = 1024;
 // The mark on a copy this program made. A file system without user attributes leaves the
@@ -35,6 +40,7 @@ qint64 systemFreeSpace(const QString &p_folder)
 }
 
 ZoWorkingCopy::FreeSpaceProbe freeSpaceProbe = &systemFreeSpace;
+ZoWorkingCopy::CopyGate copyGate = nullptr;
 
 QString candidateName(const QString &p_source, int p_number)
 {
@@ -60,10 +66,13 @@ bool writeAll(int p_descriptor, const char *p_data, qint64 p_size)
     return true;
 }
 
-bool copyContent(int p_from, int p_to)
+// Through user memory, for file systems the kernel cannot copy within.
+bool copyContent(int p_from, int p_to, const std::atomic<bool> &p_stopping)
 {
     std::vector<char> buffer(static_cast<size_t>(CopyBlock));
     for (;;) {
+        if (p_stopping.load())
+            return false;
         const ssize_t got = ::read(p_from, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR)
             continue;
@@ -76,6 +85,37 @@ bool copyContent(int p_from, int p_to)
     }
 }
 
+// Within the kernel: no bytes pass through this process, and a file system that shares
+// blocks between files makes the copy without writing them. p_fallBack is set when this
+// file system cannot copy so and nothing was copied yet.
+bool copyInKernel(int p_from, int p_to, qint64 p_size, const std::atomic<bool> &p_stopping, bool *p_fallBack)
+{
+    *p_fallBack = false;
+    if (::ioctl(p_to, FICLONE, p_from) == 0)
+        return true;
+    loff_t done = 0;
+    while (done < p_size) {
+        if (p_stopping.load())
+            return false;
+        loff_t in = done;
+        loff_t out = done;
+        const ssize_t copied = ::copy_file_range(p_from, &in, p_to, &out,
+                                                 static_cast<size_t>(std::min(KernelCopyStep, p_size - done)), 0);
+        if (copied < 0 && errno == EINTR)
+            continue;
+        if (copied < 0 && done == 0 &&
+            (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF)) {
+            *p_fallBack = true;
+            return false;
+        }
+        // Nothing copied before the size said: the file was cut short meanwhile.
+        if (copied <= 0)
+            return false;
+        done += copied;
+    }
+    return true;
+}
+
 bool isMarked(int p_descriptor)
 {
     char value[8];
@@ -86,11 +126,14 @@ bool isMarked(int p_descriptor)
 
 ZoWorkingCopy::~ZoWorkingCopy()
 {
+    stop();
+    if (sourceDescriptor >= 0)
+        ::close(sourceDescriptor);
     if (lockDescriptor >= 0)
         ::close(lockDescriptor);
 }
 
-ZoWorkingCopy::Result ZoWorkingCopy::make(const QString &p_source)
+ZoWorkingCopy::Result ZoWorkingCopy::reserve(const QString &p_source)
 {
     const int source = openSource(p_source);
     if (source < 0)
@@ -119,9 +162,10 @@ ZoWorkingCopy::Result ZoWorkingCopy::make(const QString &p_source)
             result = Failed;
             break;
         }
-        // Locked before it is marked, so that nobody removes it as stale while it is made.
-        const bool copied = ::flock(copy, LOCK_EX) == 0 && copyContent(source, copy);
-        if (!copied) {
+        // Locked before it is marked, so that nobody removes it as stale while it is made;
+        // marked before a byte is copied, so that a run killed while copying leaves nothing
+        // the next open would not remove.
+        if (::flock(copy, LOCK_EX) != 0) {
             ::unlink(name.constData());
             ::close(copy);
             result = Failed;
@@ -130,21 +174,75 @@ ZoWorkingCopy::Result ZoWorkingCopy::make(const QString &p_source)
         ::fsetxattr(copy, MarkAttribute, "1", 1, 0);
         copyPath = candidate;
         lockDescriptor = copy;
-        result = Made;
-        break;
+        sourceDescriptor = source;
+        sourceSize = static_cast<long long>(sourceInfo.st_size);
+        sourceModifiedSeconds = static_cast<long long>(sourceInfo.st_mtim.tv_sec);
+        sourceModifiedNanoseconds = static_cast<long long>(sourceInfo.st_mtim.tv_nsec);
+        return Made;
     }
     ::close(source);
     return result;
 }
 
+void ZoWorkingCopy::copyInBackground(Adopt p_adopt, Dropped p_dropped)
+{
+    if (lockDescriptor < 0 || sourceDescriptor < 0 || copier.joinable())
+        return;
+    const auto finish = [this](bool p_taken, const Dropped &p_whenDropped) {
+        // An unused copy gives its room back at once; its name goes with its owner, who
+        // removes it whether or not it could be emptied here.
+        if (!p_taken)
+            static_cast<void>(::ftruncate(lockDescriptor, 0) == 0);
+        ::close(sourceDescriptor);
+        sourceDescriptor = -1;
+        if (!p_taken && !stopping.load() && p_whenDropped)
+            p_whenDropped();
+    };
+    try {
+        copier = std::thread([this, finish, adopt = std::move(p_adopt), dropped = p_dropped] {
+            finish(copyWhole() && !stopping.load() && adopt && adopt(sourceDescriptor), dropped);
+        });
+    } catch (const std::system_error &) {
+        finish(false, p_dropped);
+    }
+}
+
+bool ZoWorkingCopy::copyWhole()
+{
+    if (copyGate)
+        copyGate(stopping);
+    bool fallBack = false;
+    if (!copyInKernel(sourceDescriptor, lockDescriptor, sourceSize, stopping, &fallBack) &&
+        (!fallBack || !copyContent(sourceDescriptor, lockDescriptor, stopping)))
+        return false;
+    // Written to while it was copied: the copy may be neither the old file nor the new.
+    struct stat now;
+    struct stat copied;
+    return !stopping.load() && ::fstat(sourceDescriptor, &now) == 0 && ::fstat(lockDescriptor, &copied) == 0 &&
+           static_cast<long long>(now.st_size) == sourceSize && static_cast<long long>(copied.st_size) == sourceSize &&
+           static_cast<long long>(now.st_mtim.tv_sec) == sourceModifiedSeconds &&
+           static_cast<long long>(now.st_mtim.tv_nsec) == sourceModifiedNanoseconds;
+}
+
+void ZoWorkingCopy::stop()
+{
+    stopping.store(true);
+    if (copier.joinable())
+        copier.join();
+}
+
 void ZoWorkingCopy::remove()
 {
+    stop();
     if (!copyPath.isEmpty())
         ::unlink(QFile::encodeName(copyPath).constData());
     copyPath.clear();
     if (lockDescriptor >= 0)
         ::close(lockDescriptor);
     lockDescriptor = -1;
+    if (sourceDescriptor >= 0)
+        ::close(sourceDescriptor);
+    sourceDescriptor = -1;
 }
 
 int ZoWorkingCopy::removeStale(const QString &p_source)
@@ -193,4 +291,9 @@ bool ZoWorkingCopy::beginsLikePdf(const QString &p_path)
 void ZoWorkingCopy::setFreeSpaceProbe(FreeSpaceProbe p_probe)
 {
     freeSpaceProbe = p_probe ? p_probe : &systemFreeSpace;
+}
+
+void ZoWorkingCopy::setCopyGate(CopyGate p_gate)
+{
+    copyGate = p_gate;
 }

@@ -49,6 +49,41 @@ const char *const childOption = "--unprivileged-open";
 const char *const holdOption = "--hold-open";
 constexpr qint64 Threshold = ZoPDFDocument::WorkingCopyThreshold;
 
+// How many descriptors of this process read p_file now.
+int openDescriptorsOn(const QString &p_file)
+{
+    int count = 0;
+    const QString canonical = QFileInfo(p_file).canonicalFilePath();
+    for (const QFileInfo &link : QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::Files)) {
+        if (link.symLinkTarget() == canonical)
+            ++count;
+    }
+    return count;
+}
+
+// Holds every working copy before its first byte until released or told to stop.
+std::atomic<bool> copyReleased{true};
+std::atomic<int> copiesHeld{0};
+void holdCopy(const std::atomic<bool> &p_stopping)
+{
+    ++copiesHeld;
+    while (!copyReleased.load() && !p_stopping.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// Whether page p_index of the document draws its blue square (see bookWithLongPages).
+bool drawsBlueSquare(ZoPDFDocument &p_document, int p_index)
+{
+    const QSharedPointer<ZoPDFPage> page = p_document.getPage(p_index, true).toStrongRef();
+    if (!page)
+        return false;
+    const QImage image = page->render(0.5, 0, nullptr, true, false, false, nullptr, false);
+    if (image.isNull())
+        return false;
+    const QColor colour = image.pixelColor(image.width() * 35 / 612, image.height() * (792 - 35) / 792);
+    return colour.blue() > 200 && colour.red() < 60 && colour.green() < 60;
+}
+
 // What a load gave, as one comparable line.
 QString describe(const ZoPDFDocument &p_document)
 {
@@ -148,8 +183,8 @@ private slots:
             << "marker1000" << "status 0 mode 3 reason 0 protected 0" << "" << 3;
         QTest::newRow("marker beyond the first kilobyte")
             << "marker1100" << "status 6 mode 3 reason 0 protected 0" << "" << 0;
-        QTest::newRow("damaged large file keeps its copy until closed")
-            << "damagedlarge" << "status 6 mode 4 reason 0 protected 0" << "damagedlarge.pdf.000.bak" << 0;
+        QTest::newRow("damaged large file: no copy of a file that does not open")
+            << "damagedlarge" << "status 6 mode 4 reason 0 protected 0" << "" << 0;
         QTest::newRow("large junk file: refused before any copy")
             << "junklarge" << "status 6 mode 4 reason 0 protected 0" << "" << 0;
         // Names the system cannot use are said to be such, not missing files.
@@ -250,7 +285,8 @@ private slots:
             QCOMPARE(document.currentPath(), path);
             if (!workingCopy.isEmpty()) {
                 QCOMPARE(QFileInfo(document.workingCopyPath()).fileName(), workingCopy);
-                QCOMPARE(ZoTest::readFile(document.workingCopyPath()), before);
+                // Copied in the background.
+                QTRY_COMPARE(ZoTest::readFile(document.workingCopyPath()), before);
                 if (document.loadStatus() == 0) {
                     QVERIFY(document.usesFile(document.workingCopyPath()));
                     QVERIFY(document.usesFile(path));
@@ -357,7 +393,7 @@ private slots:
         QCOMPARE(open.permissions(), -1);
     }
 
-    void wrongPasswordOnLargeFileRemovesItsCopy()
+    void wrongPasswordOnLargeFileMakesNoCopy()
     {
         ZoTestPdfBuilder builder;
         builder.addPage();
@@ -377,7 +413,8 @@ private slots:
             ZoPDFDocument document(locked, "not it", nullptr);
             QCOMPARE(document.loadStatus(), 7);
             QCOMPARE(document.loadMode(), 4);
-            QVERIFY(QFileInfo::exists(document.workingCopyPath()));
+            QVERIFY(document.workingCopyPath().isEmpty());
+            QCOMPARE(copiesOf(locked), QStringList());
         }
         QCOMPARE(copiesOf(locked), QStringList());
         ZoPDFDocument document(locked, "pw", nullptr);
@@ -938,7 +975,8 @@ private slots:
             ZoPdfTest::FileSizeLimit limited(limit);
             QVERIFY(limited.active);
             ZoPDFDocument document(path, QString(), nullptr);
-            QCOMPARE(describe(document), QStringLiteral("status 0 mode 2 reason 3 protected 1"));
+            // The copy fails on its thread; the document then reads its file in place.
+            QTRY_COMPARE(describe(document), QStringLiteral("status 0 mode 2 reason 3 protected 1"));
             QCOMPARE(document.pageCount(), 2);
             QVERIFY(document.workingCopyPath().isEmpty());
         }
@@ -1106,15 +1144,6 @@ private slots:
     void fileHeldOpenWhileDocumentLives()
     {
         const QString path = write("held.pdf", ZoPdfTest::letterPagesPdf(1));
-        const auto openDescriptorsOn = [](const QString &p_file) {
-            int count = 0;
-            const QString canonical = QFileInfo(p_file).canonicalFilePath();
-            for (const QFileInfo &link : QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::Files)) {
-                if (link.symLinkTarget() == canonical)
-                    ++count;
-            }
-            return count;
-        };
         QCOMPARE(openDescriptorsOn(path), 0);
         {
             ZoPDFDocument document(path, QString(), nullptr);
@@ -1122,6 +1151,97 @@ private slots:
             QCOMPARE(openDescriptorsOn(path), 1);
         }
         QCOMPARE(openDescriptorsOn(path), 0);
+    }
+
+    void copyMadeWhileTheDocumentIsShown_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        // Once whole, the copy is what the engine reads: the file may change under it.
+        QTest::newRow("copy taken") << "nothing";
+        QTest::newRow("closed before the copy was whole") << "close";
+        // A copy of a file that changed while copied may be neither the old file nor the
+        // new: it is dropped, and the document reads its file in place, protected.
+        QTest::newRow("file written to while copied") << "append";
+        // The save replaced the file; the copy is of the bytes the engine read all along.
+        QTest::newRow("saved over the file while copied") << "save";
+    }
+
+    // The first page needs no copy: the document opens from its file while the copy is
+    // still to be made, and moves onto the copy once it is whole.
+    void copyMadeWhileTheDocumentIsShown()
+    {
+        QFETCH(QString, meanwhile);
+        // Forty pages whose blue square follows 300 KB of comment: drawing one reads the
+        // file far beyond anything the engine read while opening it.
+        ZoTestPdfBuilder builder;
+        const QByteArray content = "%" + QByteArray(300 * 1024, 'c') + "\n0 0 1 rg 10 10 50 50 re f\n";
+        for (int i = 0; i < 40; ++i)
+            builder.addPage("/MediaBox [0 0 612 792]", content);
+        const QByteArray bytes = builder.build();
+        QVERIFY(bytes.size() > Threshold);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath("book.pdf");
+        QVERIFY(ZoTest::writeFile(path, bytes));
+
+        copyReleased = false;
+        copiesHeld = 0;
+        ZoWorkingCopy::setCopyGate(&holdCopy);
+        const auto restore = qScopeGuard([] {
+            copyReleased = true;
+            ZoWorkingCopy::setCopyGate(nullptr);
+        });
+        auto document = std::make_unique<ZoPDFDocument>(path, QString(), nullptr);
+        QCOMPARE(describe(*document), QStringLiteral("status 0 mode 4 reason 0 protected 0"));
+        QCOMPARE(document->pageCount(), 40);
+        QTRY_COMPARE(copiesHeld.load(), 1);
+        const QString copy = document->workingCopyPath();
+        QCOMPARE(QFileInfo(copy).size(), qint64(0));
+        QVERIFY(drawsBlueSquare(*document, 0));
+
+        if (meanwhile == "close") {
+            document.reset();
+            QCOMPARE(copiesOf(path), QStringList());
+            QCOMPARE(ZoTest::readFile(path), bytes);
+            return;
+        }
+        if (meanwhile == "append") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Append));
+            QVERIFY(file.write("% appended by another program\n") > 0);
+            file.close();
+        } else if (meanwhile == "save") {
+            QVERIFY(document->insertNewPage(40, 300, 300));
+            QCOMPARE(document->save(0, nullptr), int(ZoPDFDocument::SaveOk));
+        }
+        copyReleased = true;
+        if (meanwhile == "append") {
+            QTRY_COMPARE(describe(*document), QStringLiteral("status 0 mode 2 reason 3 protected 1"));
+            QVERIFY(document->workingCopyPath().isEmpty());
+            QCOMPARE(copiesOf(path), QStringList());
+            QVERIFY(drawsBlueSquare(*document, 39));
+            return;
+        }
+        // The engine lets go of the file and reads the copy beside the lock's descriptor.
+        QTRY_COMPARE(openDescriptorsOn(copy), 2);
+        QCOMPARE(ZoTest::readFile(copy), bytes);
+        QCOMPARE(describe(*document), QStringLiteral("status 0 mode 4 reason 0 protected 0"));
+        if (meanwhile == "save") {
+            ZoPDFDocument saved(path, QString(), nullptr);
+            QCOMPARE(saved.pageCount(), 41);
+        } else {
+            QCOMPARE(openDescriptorsOn(path), 1);
+        }
+        // Another program overwrites the file where it lies: pages never drawn before still
+        // come from the copy.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.write(QByteArray(static_cast<int>(file.size()), 'x')) == file.size());
+        file.close();
+        for (const int index : {20, 39})
+            QVERIFY2(drawsBlueSquare(*document, index), qPrintable(QString::number(index)));
+        document.reset();
+        QCOMPARE(copiesOf(path), QStringList());
     }
 };
 

@@ -1,0 +1,153 @@
+// A document opened from a file moving onto a copy of that file: taken only when the copy is
+// of the very file the document read, unchanged, and then read instead of the file.
+#include "engine/fpdf_text.h"
+#include "engine/fpdf_view.h"
+#include "engine_ext/fpdf_zosource.h"
+#include "tests/engine/enginetesthelpers.h"
+#include "tests/support/zotestpdfbuilder.h"
+#include "tests/support/zotestsupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace ZoEngineTest;
+
+namespace {
+
+// Two pages; the second one's text follows 200 KB of comment, so that reading it reads the
+// file well beyond what opening the document read.
+QByteArray book()
+{
+    ZoTestPdfBuilder builder;
+    const int font = builder.addObject("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    const QByteArray resources = "/MediaBox [0 0 200 100] /Resources << /Font << /F1 " + ZoTestPdfBuilder::ref(font) +
+                                 " >> >>";
+    builder.addPage(resources, "BT /F1 12 Tf 10 50 Td (First) Tj ET");
+    builder.addPage(resources, "%" + QByteArray(200 * 1024, 'c') + "\nBT /F1 12 Tf 10 50 Td (Hello) Tj ET");
+    return builder.build();
+}
+
+// The characters of page p_index, or -1 when it cannot be read.
+int charactersOn(FPDF_DOCUMENT p_document, int p_index)
+{
+    const PagePtr page(FPDF_LoadPage(p_document, p_index));
+    if (!page)
+        return -1;
+    FPDF_TEXTPAGE text = FPDFText_LoadPage(page.get());
+    if (!text)
+        return -1;
+    const int count = FPDFText_CountChars(text);
+    FPDFText_ClosePage(text);
+    return count;
+}
+
+} // namespace
+
+class TstDocumentSource : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        FPDF_InitLibrary();
+    }
+
+    void cleanupTestCase() { FPDF_DestroyLibrary(); }
+
+    void copyTakenOnlyWhenItIsTheFile_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("copy of the file") << "copy" << true;
+        QTest::newRow("copy a byte short") << "short" << false;
+        QTest::newRow("copied from another file of the same bytes") << "otherSource" << false;
+        QTest::newRow("file written to since it was opened") << "changed" << false;
+        QTest::newRow("the file itself under another name") << "hardLink" << false;
+        QTest::newRow("a link to a copy") << "symlink" << false;
+        QTest::newRow("a folder") << "folder" << false;
+        QTest::newRow("nothing there") << "missing" << false;
+    }
+
+    void copyTakenOnlyWhenItIsTheFile()
+    {
+        QFETCH(QString, setup);
+        QFETCH(bool, taken);
+        const QByteArray bytes = book();
+        const QString folder = dir.filePath(setup);
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + "/book.pdf";
+        QVERIFY(ZoTest::writeFile(path, bytes));
+        const DocumentPtr document(FPDF_LoadDocument(QFile::encodeName(path).constData(), nullptr));
+        QVERIFY(document);
+        QCOMPARE(charactersOn(document.get(), 0), 5);
+
+        QString copy = folder + "/book.pdf.000.bak";
+        QString copiedFrom = path;
+        if (setup == "copy" || setup == "changed") {
+            QVERIFY(ZoTest::writeFile(copy, bytes));
+        } else if (setup == "short") {
+            QVERIFY(ZoTest::writeFile(copy, bytes.left(bytes.size() - 1)));
+        } else if (setup == "otherSource") {
+            QVERIFY(ZoTest::writeFile(copy, bytes));
+            copiedFrom = folder + "/twin.pdf";
+            QVERIFY(ZoTest::writeFile(copiedFrom, bytes));
+        } else if (setup == "hardLink") {
+            QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(copy).constData()) == 0);
+        } else if (setup == "symlink") {
+            QVERIFY(ZoTest::writeFile(folder + "/real.bak", bytes));
+            QVERIFY(QFile::link(folder + "/real.bak", copy));
+        } else if (setup == "folder") {
+            QVERIFY(QDir().mkpath(copy));
+        }
+        if (setup == "changed") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Append));
+            QVERIFY(file.write("%\n") == 2);
+        }
+        const int source = ::open(QFile::encodeName(copiedFrom).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(source >= 0);
+        const FPDF_BOOL result = FPDF_ZoReadSourceFromCopy(document.get(), QFile::encodeName(copy).constData(), source);
+        ::close(source);
+        QCOMPARE(result == 1, taken);
+        if (!taken) {
+            // Refused: the document reads its file as before.
+            if (setup != "changed")
+                QCOMPARE(charactersOn(document.get(), 1), 5);
+            return;
+        }
+        // Taken: the file may now be overwritten where it lies, or go.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.write(QByteArray(bytes.size(), 'x')) == bytes.size());
+        file.close();
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(charactersOn(document.get(), 1), 5);
+    }
+
+    void onlyDocumentsOpenedFromAFile()
+    {
+        const QByteArray bytes = book();
+        const QString copy = dir.filePath("memory.pdf");
+        QVERIFY(ZoTest::writeFile(copy, bytes));
+        const MemoryDocument document = loadMemory(bytes);
+        QVERIFY(document.get());
+        const int source = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(source >= 0);
+        QCOMPARE(FPDF_ZoReadSourceFromCopy(document.get(), QFile::encodeName(copy).constData(), source), 0);
+        QCOMPARE(FPDF_ZoReadSourceFromCopy(nullptr, QFile::encodeName(copy).constData(), source), 0);
+        ::close(source);
+        QCOMPARE(charactersOn(document.get(), 1), 5);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstDocumentSource)
+#include "tst_documentsource.moc"
