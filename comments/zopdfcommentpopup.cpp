@@ -309,7 +309,7 @@ void ZoPDFCommentPopup::updateHighlight(ZoPDFDocumentSingleView *p_view)
     bool value = false;
     if (ZoPDFDocumentView *owner = p_view->documentView()) {
         if (auto *manager = dynamic_cast<ZoPDFInteractionManager *>(owner->interactionManager()))
-            value = parent && standsFor(manager->hovered(), parent);
+            value = parent && (standsFor(manager->current(), parent) || standsFor(manager->hovered(), parent));
     }
     if (value == highlighted)
         return;

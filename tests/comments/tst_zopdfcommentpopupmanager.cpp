@@ -9,6 +9,8 @@
 #include "app/commands/zomainsearchtextresults.h"
 #include "app/zoapplication.h"
 #include "app/zosettingvalue.h"
+#include "interaction/zopdfannotationinteractable.h"
+#include "interaction/zopdfinteractionmanager.h"
 #include "pdf/zopdfannotationhelper.h"
 #include "pdf/zopdflibrary.h"
 #include "pdf/zopdfrichtextdocument.h"
@@ -71,6 +73,21 @@ protected:
 private:
     ZoCommandContext context;
     QString text;
+};
+
+// Any selectable comment: the pop-up asks only which annotation it stands for.
+class SelectableComment : public ZoPDFAnnotationInteractable
+{
+public:
+    using ZoPDFAnnotationInteractable::ZoPDFAnnotationInteractable;
+
+    bool isSelectable() const override { return true; }
+    bool isMultiSelectable() const override { return true; }
+    bool isActivatable(bool) const override { return false; }
+    bool isMovable() const override { return false; }
+    bool constrainsMove() const override { return false; }
+    bool isSelectableInMode(bool) const override { return true; }
+    void changeReported(const ZoReportExtraInfos *) override {}
 };
 
 } // namespace
@@ -503,6 +520,32 @@ private slots:
         f.view.documentView->dispatchChangeReport(report);
         QCOMPARE(f.manager->popupsOfPage(0).size(), 5);
         QVERIFY(f.manager->findPopup(created, 0));
+    }
+
+    // A selected comment lights up its open pop-up as a hovered one does, and only while it
+    // stays selected.
+    void selectedCommentHighlightsItsPopup()
+    {
+        PopupFixture f(pdf());
+        QVERIFY(f.isReady());
+        auto *interaction = new ZoPDFInteractionManager(f.view.documentView.get());
+        f.view.documentView->setInteractionManager(interaction);
+        f.log = nullptr;
+        f.paint();
+        ZoPDFCommentPopup *notePopup = f.popup(objects.notePopup);
+        ZoPDFCommentPopup *squarePopup = f.popup(objects.squarePopup);
+        QVERIFY(notePopup->isOpen() && squarePopup->isOpen());
+        QVERIFY(!notePopup->isHighlighted());
+
+        const ZoPDFInteractionManager::InteractablePtr note(
+            new SelectableComment(f.view.documentView.get(), f.annotation(objects.note), 0));
+        QVERIFY(interaction->select(note));
+        interaction->reportSelection();
+        QVERIFY(notePopup->isHighlighted());
+        QVERIFY(!squarePopup->isHighlighted());
+
+        interaction->clearSelection();
+        QVERIFY(!notePopup->isHighlighted());
     }
 
     // The comment-text search opens the hit's pop-up with the word selected in the editor.
