@@ -195,6 +195,9 @@ void FORM_OnBeforeClosePage(FPDF_PAGE p_page, FPDF_FORMHANDLE p_handle);
 // ran, 0 when none was pending. The host's script pump calls it on the GUI thread under the
 // engine lock, and not while modal loops suspend scripts.
 int FORM_ZoRunPendingScriptTask(void);
+// Called on the queuing thread whenever deferred script work becomes pending, so that the
+// host's pump can rest while there is none. Null removes it.
+void FORM_ZoSetScriptTaskNotifier(void (*p_notifier)(void));
 
 // Draws the page's form fields (their normal appearances) over the bitmap, placed as
 // FPDF_RenderPageBitmap places the page; FPDF_ANNOT does not matter here, FPDF_PRINTING

@@ -51,6 +51,7 @@ std::vector<FPDF_FORMHANDLE> g_forms;
 std::map<int, Timer> g_timers;
 size_t g_nextForm = 0;
 int g_timeLimitMs = ZoScriptTimeLimitMs;
+void (*g_taskNotifier)(void) = nullptr;
 
 long long nowMs()
 {
@@ -509,8 +510,11 @@ void timerFired(int p_timerId)
     // A tick that finds the last one still waiting is dropped: ticks never pile up while the
     // pump is suspended.
     std::vector<std::string> &tasks = form->state->pendingTasks;
-    if (std::find(tasks.begin(), tasks.end(), timer->second.script) == tasks.end())
+    if (std::find(tasks.begin(), tasks.end(), timer->second.script) == tasks.end()) {
         tasks.push_back(timer->second.script);
+        if (g_taskNotifier)
+            g_taskNotifier();
+    }
     if (!timer->second.repeat) {
         g_timers.erase(timer);
         auto &timers = form->state->timers;
@@ -719,6 +723,11 @@ void zo_form_flush_notifications(FPDF_FORMHANDLE p_form)
 void zo_form_set_time_limit(int p_milliseconds)
 {
     g_timeLimitMs = p_milliseconds > 0 ? p_milliseconds : ZoScriptTimeLimitMs;
+}
+
+extern "C" void FORM_ZoSetScriptTaskNotifier(void (*p_notifier)(void))
+{
+    g_taskNotifier = p_notifier;
 }
 
 extern "C" int FORM_ZoRunPendingScriptTask(void)

@@ -133,6 +133,7 @@ int ZoMain::run(int p_argc, char *p_argv[])
     auto app = std::make_unique<ZoApplication>(argc, argv.data());
     // Timer scripts of open forms run from the library's pump.
     ZoPDFLibrary::instance()->setScriptTaskRunner([]() { return FORM_ZoRunPendingScriptTask() != 0; });
+    FORM_ZoSetScriptTaskNotifier([]() { ZoPDFLibrary::instance()->wakeScriptPump(); });
     {
         ZoTerminationSignalWatcher terminationWatcher;
         app->setWindowIcon(app->applicationFileIcon());

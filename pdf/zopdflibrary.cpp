@@ -42,9 +42,7 @@ ZoPDFLibrary::ZoPDFLibrary()
 {
     pumpTimer.setInterval(0);
     pumpTimer.setSingleShot(false);
-    connect(&pumpTimer, &QTimer::timeout, this, [this]() {
-        pumpTimer.setInterval(pumpScriptMessageLoop() > 0 ? 0 : IdlePumpIntervalMs);
-    });
+    connect(&pumpTimer, &QTimer::timeout, this, &ZoPDFLibrary::onPumpTimer);
 }
 
 ZoPDFLibrary::~ZoPDFLibrary()
@@ -121,7 +119,8 @@ void ZoPDFLibrary::suspendScriptPump()
 
 void ZoPDFLibrary::resumeScriptPump()
 {
-    lowerToZero(scriptSuspension);
+    if (lowerToZero(scriptSuspension) == 1)
+        wakeScriptPump();
 }
 
 void ZoPDFLibrary::setScriptTaskRunner(std::function<bool()> p_runner)
@@ -130,21 +129,42 @@ void ZoPDFLibrary::setScriptTaskRunner(std::function<bool()> p_runner)
     updatePumpTimer();
 }
 
+void ZoPDFLibrary::wakeScriptPump()
+{
+    // Direct on the GUI thread, where timer scripts are queued; queued from any other, as the
+    // timer belongs to the GUI thread.
+    QMetaObject::invokeMethod(this, [this]() { updatePumpTimer(); });
+}
+
 void ZoPDFLibrary::updatePumpTimer()
 {
-    if (engineRunning && scriptTaskRunner)
+    if (engineRunning && scriptTaskRunner) {
+        pumpTimer.setInterval(0);
         pumpTimer.start();
+    } else {
+        pumpTimer.stop();
+    }
+}
+
+void ZoPDFLibrary::onPumpTimer()
+{
+    if (pumpScriptMessageLoop() > 0)
+        pumpTimer.setInterval(0);
+    else if (pumpBlocked)
+        pumpTimer.setInterval(IdlePumpIntervalMs);
     else
         pumpTimer.stop();
 }
 
 int ZoPDFLibrary::pumpScriptMessageLoop()
 {
-    if (isScriptPumpSuspended() || !scriptTaskRunner || !mutex)
+    pumpBlocked = false;
+    if (!scriptTaskRunner || !mutex)
         return 0;
     // The GUI thread must not wait here for a render or print thread inside the engine:
     // the next tick tries again.
-    if (!mutex->tryLock())
+    pumpBlocked = isScriptPumpSuspended() || !mutex->tryLock();
+    if (pumpBlocked)
         return 0;
     int ran = 0;
     while (ran < MaxScriptTasksPerTick && scriptTaskRunner())

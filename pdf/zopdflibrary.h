@@ -22,8 +22,9 @@ public:
     // The pump runs at most this many script tasks in one timer tick, so that the event
     // loop gets its turn even while tasks keep arriving.
     static constexpr int MaxScriptTasksPerTick = 10001;
-    // The pump's period while nothing is pending; it turns at once again while tasks run. A
-    // pump turning at every pass of the event loop would keep a processor busy for nothing.
+    // The pump's period while pending work waits behind a suspension or another thread's
+    // engine lock. It turns at once again while tasks run, and rests when nothing is pending
+    // until wakeScriptPump: a pump turning on its own would wake a processor for nothing.
     static constexpr int IdlePumpIntervalMs = 10;
 
     // Created on the first call; lives until the process ends.
@@ -57,9 +58,11 @@ public:
 
     // The source of deferred script work the engine queues: runs one pending task and
     // returns true, or returns false when nothing is pending. Called on the GUI thread
-    // under the engine lock. The pump timer runs only while a source is installed and the
-    // engine runs: a repeating 0 ms timer with nothing to pump would keep a processor busy.
+    // under the engine lock. The pump timer runs only while a source is installed, the
+    // engine runs and work may be pending.
     void setScriptTaskRunner(std::function<bool()> p_runner);
+    // Work was queued for the runner: the resting pump turns again. Any thread may call it.
+    void wakeScriptPump();
     bool isPumpRunning() const { return pumpTimer.isActive(); }
     int pumpInterval() const { return pumpTimer.interval(); }
 
@@ -83,6 +86,7 @@ signals:
 private:
     ZoPDFLibrary();
     void updatePumpTimer();
+    void onPumpTimer();
 
     QTimer pumpTimer;
     QRecursiveMutex *mutex = nullptr;
@@ -90,4 +94,6 @@ private:
     QAtomicInt scriptSuspension;
     std::function<bool()> scriptTaskRunner;
     bool engineRunning = false;
+    // The last tick could not look for work (suspended, or the engine lock was taken).
+    bool pumpBlocked = false;
 };

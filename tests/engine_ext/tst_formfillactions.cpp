@@ -279,10 +279,18 @@ private slots:
         QCOMPARE(hostA.calls, (QStringList{"question", "settimer:50"}));
         QCOMPARE(hostB.calls, (QStringList{"question", "settimer:70"}));
 
-        // Ticks wait for the script pump; each runs in its own document.
+        // Ticks wait for the script pump, which each one wakes; each runs in its own document.
+        static int wakes;
+        wakes = 0;
+        FORM_ZoSetScriptTaskNotifier([]() { ++wakes; });
         hostA.fireTimers();
         hostB.fireTimers();
         QCOMPARE(hostA.calls.size(), 2);
+        QCOMPARE(wakes, 2);
+        // A tick finding its script still waiting adds nothing and wakes nobody.
+        hostB.fireTimers();
+        QCOMPARE(wakes, 2);
+        FORM_ZoSetScriptTaskNotifier(nullptr);
         while (FORM_ZoRunPendingScriptTask()) {
         }
         QCOMPARE(hostA.calls.mid(2), (QStringList{"question", "alert:PDF alert:A"}));

@@ -185,11 +185,26 @@ private slots:
         });
         QVERIFY(library->isPumpRunning());
         QTRY_COMPARE(left, 0);
-        // An installed source with nothing pending must not keep a processor busy: the pump
-        // slows down to its idle period after a tick that ran nothing.
-        QTRY_COMPARE(library->pumpInterval(), int(ZoPDFLibrary::IdlePumpIntervalMs));
+        // An installed source with nothing pending must not wake a processor: the pump rests
+        // after a tick that ran nothing, until work is queued.
+        QTRY_VERIFY(!library->isPumpRunning());
         left = 2;
+        library->wakeScriptPump();
+        QVERIFY(library->isPumpRunning());
         QTRY_COMPARE(left, 0);
+        QTRY_VERIFY(!library->isPumpRunning());
+
+        // Work that waits behind a suspension is retried at the idle period, and runs once
+        // the suspension ends.
+        left = 1;
+        library->suspendScriptPump();
+        library->wakeScriptPump();
+        QTRY_COMPARE(library->pumpInterval(), int(ZoPDFLibrary::IdlePumpIntervalMs));
+        QVERIFY(library->isPumpRunning());
+        QCOMPARE(left, 1);
+        library->resumeScriptPump();
+        QTRY_COMPARE(left, 0);
+        QTRY_VERIFY(!library->isPumpRunning());
         library->setScriptTaskRunner(nullptr);
         QVERIFY(!library->isPumpRunning());
 
