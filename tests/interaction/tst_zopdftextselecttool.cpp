@@ -373,6 +373,9 @@ private slots:
         fixture.mouse(QEvent::MouseMove, start, Qt::NoButton);
         QVERIFY(fixture.view.view->isTextSelectToolbarRequested());
         QCOMPARE(fixture.view.view->textSelectToolbarAnchorPage(), 0);
+        // Over a page without a selection it goes.
+        fixture.mouse(QEvent::MouseMove, fixture.charPoint(1, 0, false), Qt::NoButton);
+        QVERIFY(!fixture.view.view->isTextSelectToolbarRequested());
     }
 
     // A press beside the text starts an area: every character it meets is selected, on both
