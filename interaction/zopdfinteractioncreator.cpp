@@ -1,6 +1,12 @@
 // The tool table of a document view.
 #include "interaction/zopdfinteractioncreator.h"
 
+#include "interaction/tools/zopdfcommentinktool.h"
+#include "interaction/tools/zopdfcommentlinetool.h"
+#include "interaction/tools/zopdfcommentpolytool.h"
+#include "interaction/tools/zopdfcommentsquareellipsetool.h"
+#include "interaction/tools/zopdfcommenttextnotetool.h"
+#include "interaction/tools/zopdfcommenttoolformatting.h"
 #include "interaction/tools/zopdfhandtool.h"
 #include "interaction/tools/zopdflinkrecttool.h"
 #include "interaction/tools/zopdfmagnifywindowtool.h"
@@ -16,6 +22,9 @@ void ZoPDFInteractionCreator::install()
 {
     ZoPDFInteractionFactory::Creator creator;
     creator.tools = &ZoPDFInteractionCreator::createTools;
+    creator.commentToolFormatting = [](ZoPDFDocumentView *p_documentView) -> ZoPDFToolFormatting * {
+        return new ZoPDFCommentToolFormatting(p_documentView);
+    };
     creator.interactionManager = [](ZoPDFDocumentView *p_documentView) -> ZoPDFInteractionManagerInterface * {
         return new ZoPDFInteractionManager(p_documentView);
     };
@@ -48,6 +57,31 @@ QList<ZoPDFTool *> ZoPDFInteractionCreator::createTools(ZoPDFDocumentView *p_doc
             made << new ZoPDFSnapshotViewToClipboardTool(
                 ZoPDFSnapshotViewToClipboardTool::Type(id - ZoPDFSnapshotViewToClipboardTool::WholeViewTool),
                 p_documentView);
+            break;
+        case ZoPDFCommentInkTool::PenTool:
+            made << new ZoPDFCommentInkTool(p_documentView, ZoPDFCommentInkTool::Pen);
+            break;
+        case ZoPDFCommentInkTool::EraserTool:
+            made << new ZoPDFCommentInkTool(p_documentView, ZoPDFCommentInkTool::Eraser);
+            break;
+        case ZoPDFCommentLineTool::LineTool:
+            made << new ZoPDFCommentLineTool(p_documentView, id, ZoPDFCommentLineTool::NoEnding,
+                                             ZoPDFCommentLineTool::NoEnding);
+            break;
+        case ZoPDFCommentLineTool::ArrowTool:
+            made << new ZoPDFCommentLineTool(p_documentView, id, ZoPDFCommentLineTool::NoEnding,
+                                             ZoPDFCommentLineTool::OpenArrowEnding);
+            break;
+        case ZoPDFCommentSquareEllipseTool::RectangleTool:
+        case ZoPDFCommentSquareEllipseTool::EllipseTool:
+            made << new ZoPDFCommentSquareEllipseTool(p_documentView, id == ZoPDFCommentSquareEllipseTool::RectangleTool);
+            break;
+        case ZoPDFCommentPolyTool::PolygonTool:
+        case ZoPDFCommentPolyTool::PolylineTool:
+            made << new ZoPDFCommentPolyTool(p_documentView, id == ZoPDFCommentPolyTool::PolygonTool);
+            break;
+        case ZoPDFCommentTextNoteTool::ToolId:
+            made << new ZoPDFCommentTextNoteTool(p_documentView);
             break;
         case ZoPDFLinkRectTool::ToolId:
             made << new ZoPDFLinkRectTool(p_documentView);

@@ -1,5 +1,5 @@
-// What this layer makes for every document view: its tools (the hand tool, and plain tools
-// for the ids whose tools are not built yet) and its interaction manager. The program
+// What this layer makes for every document view: its tools (plain tools for the ids whose
+// tools are not built yet), their comment formatting and its interaction manager. The program
 // installs it into the view layer's interaction factory at start.
 #pragma once
 

@@ -13,7 +13,7 @@
 #include "pdf/zopdfdocument.h"
 #include "view/commands/zoviewcommandcatalogue.h"
 #include "view/zopdfcommentpopupmanagerinterface.h"
-#include "view/zopdfcommenttoolformatting.h"
+#include "view/zopdftoolformatting.h"
 #include "view/zopdfdocumentmagnifyview.h"
 #include "view/zopdfdocumentscrollview.h"
 #include "view/zopdfdocumentsingleview.h"
@@ -599,57 +599,60 @@ void ZoPDFDocumentView::onInteractionManager_SelectionChanged()
         updateCommentFormattingActions();
 }
 
-void ZoPDFDocumentView::changeCommentFormatting(const std::function<void(ZoPDFCommentToolFormatting &)> &p_change)
+void ZoPDFDocumentView::changeCommentFormatting(const std::function<void(ZoPDFToolFormatting &)> &p_change)
 {
-    if (auto *formatting =
-            dynamic_cast<ZoPDFCommentToolFormatting *>(tools.toolFormatting(ZoPDFToolManager::CommentFormattingKey))) {
+    if (ZoPDFToolFormatting *formatting = tools.toolFormatting(ZoPDFToolManager::CommentFormattingKey)) {
         p_change(*formatting);
         updateCommentFormattingActions();
     }
-    // With the hand tool the change goes to the selected comments, which show it at once.
     if (tools.activeToolId() == ZoPDFTool::HandTool)
         requestRepaint(true, false);
 }
 
 void ZoPDFDocumentView::updateCommentFormattingActions()
 {
-    auto *formatting =
-        dynamic_cast<ZoPDFCommentToolFormatting *>(tools.toolFormatting(ZoPDFToolManager::CommentFormattingKey));
+    const ZoPDFToolFormatting *formatting = tools.toolFormatting(ZoPDFToolManager::CommentFormattingKey);
     if (!formatting)
         return;
-    const ZoPDFToolId tool = tools.activeToolId();
     ZoCommandManager *manager = commandManager();
+    namespace Id = ZoCommandIds;
+    namespace Key = ZoCommandDataKeys;
 
-    manager->setCommandCustomData(ZoCommandIds::CommentStrokeColor, {{ZoCommandDataKeys::ColorType, formatting->strokeColorType()},
-                                           {ZoCommandDataKeys::Color, formatting->strokeColor()},
-                                           {ZoCommandDataKeys::ColorPossibleTypes,
-                                            formatting->possibleStrokeColorTypes()}});
-    manager->setCommandEnabled(ZoCommandIds::CommentStrokeColor, formatting->possibleStrokeColorTypes() != 0);
-    manager->setCommandCustomData(ZoCommandIds::CommentFillColor, {{ZoCommandDataKeys::ColorType, formatting->fillColorType()},
-                                           {ZoCommandDataKeys::Color, formatting->fillColor()},
-                                           {ZoCommandDataKeys::ColorPossibleTypes,
-                                            formatting->possibleFillColorTypes()}});
-    manager->setCommandEnabled(ZoCommandIds::CommentFillColor, formatting->possibleFillColorTypes() != 0);
+    const ZoPDFTypedColor stroke = formatting->strokeColor();
+    manager->setCommandCustomData(Id::CommentStrokeColor,
+                                  {{Key::ColorType, stroke.type},
+                                   {Key::Color, stroke.color},
+                                   {Key::ColorPossibleTypes, formatting->strokeColorPossibleTypes()}});
+    manager->setCommandEnabled(Id::CommentStrokeColor, formatting->strokeColorPossibleTypes() != 0);
+    const ZoPDFTypedColor fill = formatting->fillColor();
+    manager->setCommandCustomData(Id::CommentFillColor,
+                                  {{Key::ColorType, fill.type},
+                                   {Key::Color, fill.color},
+                                   {Key::ColorPossibleTypes, formatting->fillColorPossibleTypes()}});
+    manager->setCommandEnabled(Id::CommentFillColor, formatting->fillColorPossibleTypes() != 0);
 
-    manager->setCommandCustomDataValue(ZoCommandIds::CommentOpacity, ZoCommandDataKeys::Opacity, formatting->opacity());
-    manager->setCommandEnabled(ZoCommandIds::CommentOpacity, formatting->opacityApplies() && formatting->fillOpacityApplies());
+    manager->setCommandCustomDataValue(Id::CommentOpacity, Key::Opacity, formatting->strokeOpacity());
+    manager->setCommandEnabled(Id::CommentOpacity,
+                               formatting->isStrokeOpacityAvailable() && formatting->isFillOpacityAvailable());
 
-    const bool eraser = tool == 22;
-    manager->setCommandCustomDataValue(ZoCommandIds::CommentStrokeWidth, ZoCommandDataKeys::StrokeWidth,
+    // The eraser has no stroke: the width command shows and sets the eraser's own width.
+    const bool eraser = tools.activeToolId() == ZoPDFTool::InkEraserTool;
+    manager->setCommandCustomDataValue(Id::CommentStrokeWidth, Key::StrokeWidth,
                                        eraser ? formatting->eraserWidth() : formatting->strokeWidth());
-    manager->setCommandEnabled(ZoCommandIds::CommentStrokeWidth, eraser ? formatting->eraserWidthApplies() : formatting->strokeWidthApplies());
+    manager->setCommandEnabled(Id::CommentStrokeWidth,
+                               eraser ? formatting->isEraserWidthAvailable() : formatting->isStrokeWidthAvailable());
 
-    manager->setCommandCustomDataValue(ZoCommandIds::CommentDashPattern, ZoCommandDataKeys::Pattern,
+    manager->setCommandCustomDataValue(Id::CommentDashPattern, Key::Pattern,
                                        floatListToString(formatting->dashPattern(), QLatin1Char('|'), 6));
-    manager->setCommandEnabled(ZoCommandIds::CommentDashPattern, formatting->dashPatternApplies());
+    manager->setCommandEnabled(Id::CommentDashPattern, formatting->isDashPatternAvailable());
 
-    manager->setCommandCustomDataValue(ZoCommandIds::CommentLineStartStyle, ZoCommandDataKeys::Style, formatting->lineStartStyle());
-    manager->setCommandEnabled(ZoCommandIds::CommentLineStartStyle, formatting->lineStartStyleApplies());
-    manager->setCommandCustomDataValue(ZoCommandIds::CommentLineEndStyle, ZoCommandDataKeys::Style, formatting->lineEndStyle());
-    manager->setCommandEnabled(ZoCommandIds::CommentLineEndStyle, formatting->lineEndStyleApplies());
+    manager->setCommandCustomDataValue(Id::CommentLineStartStyle, Key::Style, formatting->lineStartStyle());
+    manager->setCommandEnabled(Id::CommentLineStartStyle, formatting->isLineStartStyleAvailable());
+    manager->setCommandCustomDataValue(Id::CommentLineEndStyle, Key::Style, formatting->lineEndStyle());
+    manager->setCommandEnabled(Id::CommentLineEndStyle, formatting->isLineEndStyleAvailable());
 
-    manager->setCommandCustomDataValue(ZoCommandIds::CommentIcon, ZoCommandDataKeys::Icon, formatting->icon());
-    manager->setCommandEnabled(ZoCommandIds::CommentIcon, formatting->iconApplies());
+    manager->setCommandCustomDataValue(Id::CommentIcon, Key::Icon, formatting->icon());
+    manager->setCommandEnabled(Id::CommentIcon, formatting->isIconAvailable());
 }
 
 void ZoPDFDocumentView::updateFormCommands()

@@ -18,10 +18,10 @@
 #include <memory>
 
 class QSplitter;
-class ZoPDFCommentToolFormatting;
 class ZoPDFChangeReport;
 class ZoPDFCommentPopupManagerInterface;
 class ZoPDFDocument;
+class ZoPDFToolFormatting;
 class ZoPDFDocumentFormFieldInterface;
 class ZoPDFDocumentMagnifyView;
 class ZoPDFDocumentScrollView;
@@ -95,10 +95,13 @@ public:
     void requestRepaint(bool p_forceFullRefresh, bool p_invalidate);
     // Every pane lays its pages out again, keeping the point at its centre.
     void updateActualPageNrOfAllSingleViews();
+    // Writes the comment formatting into the formatting commands: their values and whether
+    // they are enabled.
     void updateCommentFormattingActions();
-    // Applies the change to the comment tools' formatting (when the comment tools are
-    // there) and updates the formatting commands from it.
-    void changeCommentFormatting(const std::function<void(ZoPDFCommentToolFormatting &)> &p_change);
+    // Applies the change to the comment formatting (the active comment tool's, or with the
+    // hand tool the selected comment's) and publishes it; with the hand tool the changed
+    // comment is painted again at once.
+    void changeCommentFormatting(const std::function<void(ZoPDFToolFormatting &)> &p_change);
     void updateFormCommands();
 
     // Shown unless its key is present in the settings and false. Types: 0 information,

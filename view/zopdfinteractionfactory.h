@@ -1,7 +1,8 @@
 // Where a document view gets what the layers above it make for it: its tools with their
 // comment formatting, its interaction manager and its comment pop-up manager. The program
 // installs a creator at start; without one (or for a part the creator leaves empty) the
-// view has no tools, the plain comment formatting and managers that do nothing.
+// view has no tools, a comment formatting that formats nothing and managers that do
+// nothing.
 #pragma once
 
 #include "view/zopdftool.h"

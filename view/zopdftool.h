@@ -30,6 +30,8 @@ class ZoPDFTool : public QObject
 public:
     static constexpr ZoPDFToolId NoTool = -1;
     static constexpr ZoPDFToolId HandTool = 0;
+    // The formatting commands set the eraser's own width while it is active.
+    static constexpr ZoPDFToolId InkEraserTool = 22;
 
     // p_documentView owns the tool's manager and so outlives the tool; null only for the
     // manager's stand-in for "no tool".

@@ -1,13 +1,12 @@
 // Tool registry and activation of one document view.
 #include "view/zopdftoolmanager.h"
 
-#include "view/zopdfcommenttoolformatting.h"
 #include "view/zopdfinteractionfactory.h"
 
 ZoPDFToolManager::ZoPDFToolManager(ZoPDFDocumentView *p_documentView)
     : view(p_documentView), nullTool(ZoPDFTool::NoTool)
 {
-    formattings.insert(CommentFormattingKey, new ZoPDFCommentToolFormatting(p_documentView));
+    formattings.insert(CommentFormattingKey, new ZoPDFToolFormatting(p_documentView));
 }
 
 ZoPDFToolManager::~ZoPDFToolManager()

@@ -21,8 +21,8 @@ public:
     // The key of the comment formatting, which always exists.
     static constexpr int CommentFormattingKey = 0;
 
-    // p_documentView owns the manager. Starts with no tools and the plain comment
-    // formatting.
+    // p_documentView owns the manager. Starts with no tools and a comment formatting that
+    // formats nothing.
     explicit ZoPDFToolManager(ZoPDFDocumentView *p_documentView);
     // Deactivates the active tool, then deletes the tools in ascending id order and the
     // formattings.

@@ -14,7 +14,7 @@
 #include "tests/support/zotestscreen.h"
 #include "tests/support/zotestsupport.h"
 #include "view/commands/zoopenpdfdocumentsarguments.h"
-#include "view/zopdfcommenttoolformatting.h"
+#include "tests/view/zotestkeptformatting.h"
 #include "view/zopdfdocumentview.h"
 #include "view/zopdftoolmanager.h"
 #include "widgets/misc/zolineedit.h"
@@ -109,7 +109,7 @@ class TstZoStyleItemShots : public QObject
     QTemporaryDir dir;
     std::unique_ptr<ZoCustomTitlebarWindow> window;
     ZoMainWidget *mainWidget = nullptr;
-    ZoPDFCommentToolFormatting *formatting = nullptr;
+    ZoViewTest::KeptFormatting *formatting = nullptr;
 
     QString onePage()
     {
@@ -151,27 +151,24 @@ private slots:
         // What a comment tool would publish: every colour type allowed for the stroke, a
         // fill that may be none, opacity and width that apply.
         ZoPDFDocumentView *view = mainWidget->activePDFDocumentView();
-        formatting = dynamic_cast<ZoPDFCommentToolFormatting *>(view->toolManager()->toolFormatting(0));
-        QVERIFY(formatting);
-        ZoPDFCommentToolFormatting::Values values;
-        values.possibleStrokeColorTypes = 7;
-        values.strokeColorType = ZoPDFCommentToolFormatting::ColorGiven;
-        values.strokeColor = Qt::red;
-        values.possibleFillColorTypes = 5;
-        values.fillColorType = ZoPDFCommentToolFormatting::ColorNone;
-        values.opacity = 0.6;
-        values.opacityApplies = true;
-        values.fillOpacityApplies = true;
-        values.strokeWidth = 0.3;
-        values.strokeWidthApplies = true;
-        values.dashPattern = {5, 5};
-        values.dashPatternApplies = true;
-        values.lineStartStyle = 3;
-        values.lineStartStyleApplies = true;
-        values.lineEndStyleApplies = true;
-        values.icon = 13;
-        values.iconApplies = true;
-        formatting->setValues(values);
+        formatting = new ZoViewTest::KeptFormatting;
+        view->toolManager()->setToolFormatting(ZoPDFToolManager::CommentFormattingKey, formatting);
+        formatting->strokeTypes = 7;
+        formatting->stroke = {ZoPDFColorTypeGiven, Qt::red};
+        formatting->fillTypes = 5;
+        formatting->fill = {ZoPDFColorTypeNone, Qt::white};
+        formatting->opacity = 0.6;
+        formatting->opacityAvailable = true;
+        formatting->fillOpacityAvailable = true;
+        formatting->width = 0.3;
+        formatting->widthAvailable = true;
+        formatting->dashes = {5, 5};
+        formatting->dashesAvailable = true;
+        formatting->startStyle = 3;
+        formatting->startStyleAvailable = true;
+        formatting->endStyleAvailable = true;
+        formatting->noteIcon = 13;
+        formatting->iconAvailable = true;
         view->updateCommentFormattingActions();
 
         mainWidget->ribbon()->activateTab(QStringLiteral("comment"));
@@ -278,8 +275,8 @@ private slots:
         QVERIFY(drawnOpen);
 
         // The command reached the view's comment formatting ...
-        QCOMPARE(formatting->strokeColor(), picked);
-        QCOMPARE(formatting->strokeColorType(), int(ZoPDFCommentToolFormatting::ColorGiven));
+        QCOMPARE(formatting->stroke.color, picked);
+        QCOMPARE(formatting->stroke.type, int(ZoPDFColorTypeGiven));
         // ... and what it published came back into the button's icon.
         QTest::qWait(300);
         const QImage screen = grabScreen();
@@ -314,7 +311,7 @@ private slots:
         QLineEdit *field = menu->lineEdit();
         QVERIFY(field->fontMetrics().horizontalAdvance(QStringLiteral("12,50%")) + 5 <= field->width());
         // The plus step ran the opacity command on the view's formatting.
-        QVERIFY(qAbs(formatting->opacity() - 0.65) < 1e-9);
+        QVERIFY(qAbs(formatting->opacity - 0.65) < 1e-9);
         QCOMPARE(menu->lineEdit()->text(), QStringLiteral("65%"));
     }
 
@@ -384,7 +381,7 @@ private slots:
         QTest::mouseClick(icon, Qt::LeftButton);
         QTRY_VERIFY(!menu->isVisible());
         QVERIFY(drawnOpen);
-        QTRY_COMPARE(formatting->icon(), 7);
+        QTRY_COMPARE(formatting->noteIcon, 7);
         QTRY_COMPARE(icon->currentIndex(), 7);
     }
 };

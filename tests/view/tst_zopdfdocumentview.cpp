@@ -7,9 +7,9 @@
 #include "pdf/zopdflibrary.h"
 #include "tests/support/zotestmain.h"
 #include "tests/view/viewtesthelpers.h"
+#include "tests/view/zotestkeptformatting.h"
 #include "view/commands/zocommentformattingcommands.h"
 #include "view/zopdfcommentpopupmanagerinterface.h"
-#include "view/zopdfcommenttoolformatting.h"
 #include "view/zopdfdocumentmagnifyview.h"
 #include "view/zopdfdocumentscrollview.h"
 #include "view/zopdfdocumentviewformfieldinterface.h"
@@ -559,20 +559,17 @@ private slots:
         QVERIFY(tools->addTool(new ZoPDFTool(0)));
         QVERIFY(tools->addTool(new ZoPDFTool(22)));
         QVERIFY(tools->addTool(new ZoPDFTool(25)));
-        auto *formatting = dynamic_cast<ZoPDFCommentToolFormatting *>(tools->toolFormatting(0));
-        QVERIFY(formatting);
-        ZoPDFCommentToolFormatting::Values values;
-        values.possibleStrokeColorTypes = 6;
-        values.strokeColorType = 2;
-        values.strokeColor = Qt::red;
-        values.possibleFillColorTypes = 5;
-        values.strokeWidth = 3.5;
-        values.strokeWidthApplies = true;
-        values.eraserWidth = 12.0;
-        values.dashPattern = {5.0f, 3.0f};
-        values.dashPatternApplies = true;
-        values.opacityApplies = true;
-        formatting->setValues(values);
+        auto *formatting = new KeptFormatting;
+        tools->setToolFormatting(ZoPDFToolManager::CommentFormattingKey, formatting);
+        formatting->strokeTypes = 6;
+        formatting->stroke = {ZoPDFColorTypeAutomatic, Qt::red};
+        formatting->fillTypes = 5;
+        formatting->width = 3.5;
+        formatting->widthAvailable = true;
+        formatting->eraser = 12.0;
+        formatting->dashes = {5.0f, 3.0f};
+        formatting->dashesAvailable = true;
+        formatting->opacityAvailable = true;
         tools->setActiveTool(25);
 
         QCOMPARE(fixture.data(ZoCommandIds::CommentStrokeColor).value(QStringLiteral("color")).value<QColor>(),

@@ -4,17 +4,14 @@
 #include "app/commands/zocommanddatavalue.h"
 #include "app/commands/zocommandids.h"
 #include "view/zopdfcommentpopupmanagerinterface.h"
-#include "view/zopdfcommenttoolformatting.h"
 #include "view/zopdfdocumentview.h"
+#include "view/zopdftoolformatting.h"
 #include "view/zopdftoolmanager.h"
 
 namespace {
 
 namespace Id = ZoCommandIds;
 namespace Data = ZoCommandDataValue;
-
-// The ink eraser, whose width the stroke-width command sets while it is active.
-constexpr ZoPDFToolId InkEraserTool = 22;
 
 } // namespace
 
@@ -31,7 +28,7 @@ ZoPDFDocumentView *ZoCommentFormattingCommand::documentView() const
 }
 
 void ZoCommentFormattingCommand::changeFormatting(ZoPDFDocumentView &p_view,
-                                                  const std::function<void(ZoPDFCommentToolFormatting &)> &p_change)
+                                                  const std::function<void(ZoPDFToolFormatting &)> &p_change)
 {
     p_view.changeCommentFormatting(p_change);
 }
@@ -60,7 +57,7 @@ int ZoCommentStrokeColorCommand::execute()
             Data::readColor(customData(), ZoCommandDataKeys::Color, &p_args.color);
         },
         [](ZoPDFDocumentView &p_view, const Arguments &p_args) {
-            changeFormatting(p_view, [&](ZoPDFCommentToolFormatting &p_formatting) {
+            changeFormatting(p_view, [&](ZoPDFToolFormatting &p_formatting) {
                 p_formatting.setStrokeColor(p_args.colorType, p_args.color, true);
             });
         });
@@ -82,7 +79,7 @@ int ZoCommentFillColorCommand::execute()
             Data::readColor(customData(), ZoCommandDataKeys::Color, &p_args.color);
         },
         [](ZoPDFDocumentView &p_view, const Arguments &p_args) {
-            changeFormatting(p_view, [&](ZoPDFCommentToolFormatting &p_formatting) {
+            changeFormatting(p_view, [&](ZoPDFToolFormatting &p_formatting) {
                 p_formatting.setFillColor(p_args.colorType, p_args.color, true);
             });
         });
@@ -100,7 +97,7 @@ int ZoCommentOpacityCommand::execute()
     return runFormatting<Arguments>(
         [this](Arguments &p_args) { Data::readDouble(customData(), ZoCommandDataKeys::Opacity, &p_args.opacity); },
         [](ZoPDFDocumentView &p_view, const Arguments &p_args) {
-            changeFormatting(p_view, [&](ZoPDFCommentToolFormatting &p_formatting) {
+            changeFormatting(p_view, [&](ZoPDFToolFormatting &p_formatting) {
                 p_formatting.setStrokeOpacity(p_args.opacity);
                 p_formatting.setFillOpacity(p_args.opacity);
             });
@@ -121,8 +118,8 @@ int ZoCommentStrokeWidthCommand::execute()
             Data::readDouble(customData(), ZoCommandDataKeys::StrokeWidth, &p_args.strokeWidth);
         },
         [](ZoPDFDocumentView &p_view, const Arguments &p_args) {
-            const bool eraser = p_view.toolManager()->activeToolId() == InkEraserTool;
-            changeFormatting(p_view, [&](ZoPDFCommentToolFormatting &p_formatting) {
+            const bool eraser = p_view.toolManager()->activeToolId() == ZoPDFTool::InkEraserTool;
+            changeFormatting(p_view, [&](ZoPDFToolFormatting &p_formatting) {
                 if (eraser)
                     p_formatting.setEraserWidth(p_args.strokeWidth);
                 else
@@ -144,7 +141,7 @@ int ZoCommentLineEndingStyleCommand::execute()
     return runFormatting<Arguments>(
         [this](Arguments &p_args) { Data::readInt(customData(), ZoCommandDataKeys::Style, &p_args.lineEndingStyle); },
         [this](ZoPDFDocumentView &p_view, const Arguments &p_args) {
-            changeFormatting(p_view, [&](ZoPDFCommentToolFormatting &p_formatting) {
+            changeFormatting(p_view, [&](ZoPDFToolFormatting &p_formatting) {
                 if (lineStartValue)
                     p_formatting.setLineStartStyle(p_args.lineEndingStyle);
                 else
@@ -183,7 +180,7 @@ int ZoCommentStrokeDashPatternCommand::execute()
         },
         [](ZoPDFDocumentView &p_view, const Arguments &p_args) {
             changeFormatting(
-                p_view, [&](ZoPDFCommentToolFormatting &p_formatting) { p_formatting.setDashPattern(p_args.pattern); });
+                p_view, [&](ZoPDFToolFormatting &p_formatting) { p_formatting.setDashPattern(p_args.pattern); });
         });
 }
 
@@ -200,7 +197,7 @@ int ZoCommentIconCommand::execute()
         [this](Arguments &p_args) { Data::readInt(customData(), ZoCommandDataKeys::Icon, &p_args.icon); },
         [](ZoPDFDocumentView &p_view, const Arguments &p_args) {
             changeFormatting(p_view,
-                             [&](ZoPDFCommentToolFormatting &p_formatting) { p_formatting.setIcon(p_args.icon); });
+                             [&](ZoPDFToolFormatting &p_formatting) { p_formatting.setIcon(p_args.icon); });
         });
 }
 

@@ -13,8 +13,8 @@
 #include <functional>
 
 class ZoPDFCommentPopupManagerInterface;
-class ZoPDFCommentToolFormatting;
 class ZoPDFDocumentView;
+class ZoPDFToolFormatting;
 
 // The steps every command of the family shares.
 class ZoCommentFormattingCommand : public ZoCommand
@@ -47,10 +47,10 @@ protected:
 
     // The context as the document view the family acts on; null for any other context.
     ZoPDFDocumentView *documentView() const;
-    // The change goes to the comment tools' formatting, which then publishes itself back
-    // into the formatting commands and, for the hand tool, the selected comment repaints.
+    // The change goes to the comment formatting, which is then published back into the
+    // formatting commands; with the hand tool the selected comment repaints.
     static void changeFormatting(ZoPDFDocumentView &p_view,
-                                 const std::function<void(ZoPDFCommentToolFormatting &)> &p_change);
+                                 const std::function<void(ZoPDFToolFormatting &)> &p_change);
     // The change goes to the comment text being edited (nothing while none is), and the
     // view repaints whatever the tool.
     static void changePopupText(ZoPDFDocumentView &p_view,
