@@ -40,7 +40,7 @@ struct ZoEngineDocument
     // before they use their MuPDF page.
     unsigned long generation;
     // Taken from one counter shared by every document, at opening and at each raise of
-    // `generation`: a value seen once never describes another state of any document, also
+    // `generation` or `annotLayerVersion`: a value seen once never describes another state of any document, also
     // not of one opened later at the same address (FPDFZoAnnot_ChangeStamp).
     unsigned long long stamp;
     // Raised after a form field's value or state changed: loaded pages reload (so that MuPDF
@@ -49,8 +49,8 @@ struct ZoEngineDocument
     // Raised whenever what the form-field layer draws changed (values, focus, caret,
     // selection, highlighting): pages then record that layer's lists again, and only those.
     unsigned long formLayerVersion;
-    // Raised when only how an annotation already on its page draws changed (a pop-up moved
-    // or resized): pages then record their comments' lists again, and only those.
+    // Raised when only how an annotation already on its page draws changed (a pop-up moved,
+    // an ink stroke grew): pages then record their comments' lists again, and only those.
     unsigned long annotLayerVersion;
     // The form-fill environment that draws its focus and highlighting over this document's
     // fields; null when there is none.

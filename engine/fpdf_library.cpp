@@ -306,6 +306,8 @@ void zo_document_bump_form_layer(ZoEngineDocument *p_document)
 void zo_document_bump_annot_layer(ZoEngineDocument *p_document)
 {
     ++p_document->annotLayerVersion;
+    // Where a comment lies may have changed: the hit test reads the comments again.
+    p_document->stamp = zo_next_document_stamp();
 }
 
 ZoEngineDocument *zo_document_of_object(fz_context *p_ctx, pdf_obj *p_obj)

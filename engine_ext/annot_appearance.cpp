@@ -424,7 +424,7 @@ FPDF_BOOL FPDFZoAnnot_RegenerateAP(FPDF_DOCUMENT p_document, FPDF_ZOANNOTATION p
         if (state.generated)
             rewritten = zo_regenerate_annot_ap(ctx, doc, annot, state.subtype);
         if (rewritten || state.changed)
-            zo_annot_changed(ctx, annot);
+            zo_annot_entries_changed(ctx, annot);
         return rewritten;
     });
 }
@@ -440,7 +440,7 @@ FPDF_BOOL FPDFZoAnnot_HasGeneratedAP(FPDF_DOCUMENT p_document, FPDF_ZOANNOTATION
             return 0;
         AnnotState state = initState(ctx, doc, annot);
         if (state.changed)
-            zo_annot_changed(ctx, annot);
+            zo_annot_entries_changed(ctx, annot);
         return state.generated;
     });
 }

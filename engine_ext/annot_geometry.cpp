@@ -200,10 +200,7 @@ FPDF_BOOL FPDFZoAnnot_SetRect(FPDF_ZOANNOTATION p_annot, const FS_RECTF *p_rect)
         setRect(ctx, annot, {p_rect->left, p_rect->bottom, p_rect->right, p_rect->top});
         // A pop-up is dragged with a write at every mouse move; the page's contents stay
         // recorded.
-        if (zo_annot_name_is(ctx, annot, "Subtype", "Popup"))
-            zo_annot_drawing_changed(ctx, annot);
-        else
-            zo_annot_changed(ctx, annot);
+        zo_annot_entries_changed(ctx, annot);
         return 1;
     });
 }
@@ -228,7 +225,7 @@ int FPDFZoAnnot_AddInkStroke(FPDF_ZOANNOTATION p_annot, const FS_POINTF *p_point
         pdf_obj *inkList = zo_annot_array_for(ctx, annot, "InkList");
         pdf_obj *stroke = pdf_array_push_array(ctx, inkList, static_cast<int>(std::min<size_t>(2 * p_count, 1024)));
         appendPoints(ctx, stroke, p_points, p_count);
-        zo_annot_changed(ctx, annot);
+        zo_annot_entries_changed(ctx, annot);
         return pdf_array_len(ctx, inkList) - 1;
     });
 }
@@ -243,7 +240,7 @@ FPDF_BOOL FPDFZoAnnot_ClearInkList(FPDF_ZOANNOTATION p_annot)
         if (!inkList)
             return 0;
         zo_annot_array_clear(ctx, inkList);
-        zo_annot_changed(ctx, annot);
+        zo_annot_entries_changed(ctx, annot);
         return 1;
     });
 }
@@ -259,7 +256,7 @@ FPDF_BOOL FPDFZoAnnot_AppendInkStrokePoints(FPDF_ZOANNOTATION p_annot, int p_str
         if (!stroke)
             return 0;
         appendPoints(ctx, stroke, p_points, p_count);
-        zo_annot_changed(ctx, annot);
+        zo_annot_entries_changed(ctx, annot);
         return 1;
     });
 }
@@ -306,7 +303,7 @@ FPDF_BOOL FPDFZoAnnot_SetInkStrokePoints(FPDF_ZOANNOTATION p_annot, int p_stroke
         if (!stroke)
             return 0;
         overwritePoints(ctx, stroke, pdf_array_len(ctx, stroke) / 2, p_points);
-        zo_annot_changed(ctx, annot);
+        zo_annot_entries_changed(ctx, annot);
         return 1;
     });
 }
@@ -320,7 +317,7 @@ FPDF_BOOL FPDFZoAnnot_UpdateInkRect(FPDF_ZOANNOTATION p_annot)
         if (!hasSubtype(ctx, annot, isInk))
             return 0;
         setRect(ctx, annot, {0, 0, 0, 0});
-        zo_annot_changed(ctx, annot);
+        zo_annot_entries_changed(ctx, annot);
         const float width = zo_annot_border_width(ctx, annot);
         if (width < 0)
             return 1;

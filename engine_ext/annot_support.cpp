@@ -77,6 +77,14 @@ void zo_annot_drawing_changed(fz_context *p_ctx, pdf_obj *p_annot)
         zo_document_bump_annot_layer(document);
 }
 
+void zo_annot_entries_changed(fz_context *p_ctx, pdf_obj *p_annot)
+{
+    if (zo_annot_name_is(p_ctx, p_annot, "Subtype", "Link") || zo_annot_name_is(p_ctx, p_annot, "Subtype", "Widget"))
+        zo_annot_changed(p_ctx, p_annot);
+    else
+        zo_annot_drawing_changed(p_ctx, p_annot);
+}
+
 pdf_obj *zo_annot_linked_by_reference(fz_context *p_ctx, pdf_obj *p_annot, const char *p_key)
 {
     pdf_obj *stored = pdf_dict_gets(p_ctx, p_annot, p_key);

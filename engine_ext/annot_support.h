@@ -28,6 +28,12 @@ void zo_annot_changed(fz_context *p_ctx, pdf_obj *p_annot);
 // For a change that leaves the annotation where it is in its page's list and changes only
 // where or how it draws: loaded pages keep their MuPDF page and their contents' lists.
 void zo_annot_drawing_changed(fz_context *p_ctx, pdf_obj *p_annot);
+// For a change to the annotation's own entries (geometry, appearance, dates) that leaves it
+// where it is in its page's list. A loaded page reads links and form fields into lists of
+// its own when it loads, so those make it load again; other comments are only drawn from
+// their dictionaries: the page keeps its contents' lists and records its comments again.
+// A pen stroke writes at every mouse move over pages whose contents take long to record.
+void zo_annot_entries_changed(fz_context *p_ctx, pdf_obj *p_annot);
 
 // Keys are C strings throughout: several of them (`RT`, `State`, `StateModel`, `NM`,
 // `Subj`) are not among MuPDF's predefined names.

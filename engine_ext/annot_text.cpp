@@ -44,7 +44,7 @@ FPDF_BOOL setText(FPDF_ZOANNOTATION p_annot, const char *p_key, SubtypeSet p_set
         if (!inSet(zo_annot_subtype(ctx, annot), p_set))
             return 0;
         pdf_dict_puts_drop(ctx, annot, p_key, zo_new_text_string(ctx, p_text, p_bytes));
-        zo_annot_changed(ctx, annot);
+        zo_annot_entries_changed(ctx, annot);
         return 1;
     });
 }

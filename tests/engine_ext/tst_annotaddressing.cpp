@@ -411,9 +411,10 @@ private slots:
         QCOMPARE(ZoEngineTesting_LoadedAnnotationCount(page.get()), 1);
     }
 
-    // Functions that get only an annotation find its document themselves: every edit
-    // raises that document's generation and no other's; reading raises nothing.
-    void editsRaiseTheirDocumentsGeneration()
+    // Functions that get only an annotation find its document themselves: every edit moves
+    // that document's change stamp (through its generation, or through its comment layer for
+    // an edit that only changes how a comment draws) and no other's; reading moves nothing.
+    void editsMoveTheirDocumentsChangeStamp()
     {
         const QList<QByteArray> bodies = {"<< /Type /Annot /Subtype /Text /IRT 4 0 R >>",
                                           "<< /Type /Annot /Subtype /Popup >>",
@@ -476,21 +477,21 @@ private slots:
             {"SetBorderWidth", [&] { return FPDFZoAnnot_SetBorderWidth(text, 2); }},
             {"SetBorderStyle", [&] { return FPDFZoAnnot_SetBorderStyle(text, 1, 1, &dash); }},
         };
-        const unsigned long otherGeneration = ZoEngineTesting_Generation(other.get());
+        const unsigned long long otherStamp = FPDFZoAnnot_ChangeStamp(other.get());
         for (const auto &edit : edits) {
-            const unsigned long before = ZoEngineTesting_Generation(doc);
+            const unsigned long long before = FPDFZoAnnot_ChangeStamp(doc);
             QVERIFY2(edit.second(), edit.first);
-            QVERIFY2(ZoEngineTesting_Generation(doc) > before, edit.first);
+            QVERIFY2(FPDFZoAnnot_ChangeStamp(doc) != before, edit.first);
         }
-        QCOMPARE(ZoEngineTesting_Generation(other.get()), otherGeneration);
+        QCOMPARE(FPDFZoAnnot_ChangeStamp(other.get()), otherStamp);
 
-        const unsigned long before = ZoEngineTesting_Generation(doc);
+        const unsigned long long before = FPDFZoAnnot_ChangeStamp(doc);
         FS_RECTF read;
         QVERIFY(FPDFZoAnnot_GetRect(text, &read));
         QVERIFY(FPDFZoAnnot_GetContents(text, nullptr, 0) > 0);
         QVERIFY(FPDFZoAnnot_IsStateAnnot(text));
         QCOMPARE(FPDFZoAnnot_Count(doc, 0), 6);
-        QCOMPARE(ZoEngineTesting_Generation(doc), before);
+        QCOMPARE(FPDFZoAnnot_ChangeStamp(doc), before);
     }
 
     // What the interface leaves in `Annots` is what a written file holds, as another reader

@@ -265,6 +265,43 @@ private slots:
         QVERIFY(rect[1] <= 199.0 + 1e-3);
     }
 
+    void aGrowingStrokeIsShownAndHitAtOnce()
+    {
+        ToolFixture fixture;
+        QVERIFY(fixture.view.isLoaded());
+        fixture.tools()->setActiveTool(ZoPDFCommentInkTool::PenTool);
+        const auto inkShownAt = [&fixture](const QPointF &p_pagePoint) {
+            const QImage shown = fixture.view.grab();
+            const QPoint centre = fixture.at(p_pagePoint.x(), p_pagePoint.y()).toPoint();
+            for (int dx = -1; dx <= 1; ++dx) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    const QColor pixel = shown.pixelColor(centre + QPoint(dx, dy));
+                    if (pixel.red() < 80 && pixel.green() > 180 && pixel.blue() > 180)
+                        return true;
+                }
+            }
+            return false;
+        };
+        const auto hitAt = [&fixture](const QPointF &p_pagePoint) {
+            return ZoPDFAnnotationHelper::annotationAt(fixture.document(), 0, p_pagePoint, 1.0);
+        };
+        fixture.mouse(QEvent::MouseButtonPress, fixture.at(60, 100), Qt::LeftButton, Qt::LeftButton);
+        fixture.mouse(QEvent::MouseMove, fixture.at(100, 100), Qt::NoButton, Qt::LeftButton);
+        const QList<FPDF_ZOANNOTATION> inks = fixture.annotations(FPDF_ANNOT_INK);
+        QCOMPARE(inks.size(), 1);
+        QVERIFY(inkShownAt(QPointF(80, 100)));
+        QCOMPARE(hitAt(QPointF(80, 100)), inks.first());
+        QVERIFY(!inkShownAt(QPointF(100, 130)));
+        QVERIFY(!hitAt(QPointF(100, 130)));
+
+        // The next segment is on the screen and under the mouse before the stroke ends.
+        fixture.mouse(QEvent::MouseMove, fixture.at(100, 160), Qt::NoButton, Qt::LeftButton);
+        QVERIFY(inkShownAt(QPointF(100, 130)));
+        QCOMPARE(hitAt(QPointF(100, 130)), inks.first());
+        fixture.mouse(QEvent::MouseButtonRelease, fixture.at(100, 160), Qt::LeftButton, Qt::NoButton);
+        QVERIFY(inkShownAt(QPointF(100, 130)));
+    }
+
     void theEraserCutsEveryInkCommentItCrosses()
     {
         ToolFixture fixture;
