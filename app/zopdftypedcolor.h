@@ -14,10 +14,7 @@ public:
     ZoPDFTypedColor() = default;
     ZoPDFTypedColor(int p_type, const QColor &p_color) : type(p_type), color(p_color) {}
 
-    bool operator==(const ZoPDFTypedColor &p_other) const
-    {
-        return type == p_other.type && color == p_other.color;
-    }
+    bool operator==(const ZoPDFTypedColor &p_other) const { return type == p_other.type && color == p_other.color; }
     bool operator!=(const ZoPDFTypedColor &p_other) const { return !(*this == p_other); }
 
     // A ZoPDFColorType value.

@@ -101,8 +101,8 @@ struct PenView
 
     bool isReady() const
     {
-        return view->pdfDocument()->loadStatus() == 0 && view->viewSize() == QSize(800, 600)
-               && documentView->toolManager()->activeToolId() == ZoPDFCommentInkTool::PenTool;
+        return view->pdfDocument()->loadStatus() == 0 && view->viewSize() == QSize(800, 600) &&
+               documentView->toolManager()->activeToolId() == ZoPDFCommentInkTool::PenTool;
     }
 
     void plainRepaint()

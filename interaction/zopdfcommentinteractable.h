@@ -4,8 +4,8 @@
 // and is reported. One subclass per family of comment kinds adds the kind's geometry.
 #pragma once
 
+#include "app/zopdftypedcolor.h"
 #include "interaction/zopdfannotationinteractable.h"
-#include "interaction/zopdftypedcolor.h"
 
 #include <QPen>
 #include <QVector>

@@ -215,8 +215,8 @@ void ZoPDFCommentInkTool::penStep(ZoPDFDocumentSingleView *p_view, const QPointF
             stopDrawing();
             return;
         }
-        region = viewRect(p_view, page, squareAround(p_pagePoint, p_width))
-                 | viewRect(p_view, page, squareAround(lastPagePoint, p_width));
+        region = viewRect(p_view, page, squareAround(p_pagePoint, p_width)) |
+                 viewRect(p_view, page, squareAround(lastPagePoint, p_width));
         lastViewPoint = p_viewPoint;
         lastPagePoint = p_pagePoint;
         strokeRect |= squareAround(p_pagePoint, p_width);

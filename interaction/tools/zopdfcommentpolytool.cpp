@@ -133,9 +133,8 @@ FPDF_ZOANNOTATION ZoPDFCommentPolyTool::create()
     if (!document || shape.size() < 2 || !draws(formatting))
         return nullptr;
     QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
-    FPDF_ZOANNOTATION made = ZoPDFAnnotationHelper::createPolygon(document, page, closed, formatting.stroke,
-                                                                 formatting.width, formatting.fill, formatting.dashes,
-                                                                 0, 0);
+    FPDF_ZOANNOTATION made = ZoPDFAnnotationHelper::createPolygon(
+        document, page, closed, formatting.stroke, formatting.width, formatting.fill, formatting.dashes, 0, 0);
     if (!made)
         return nullptr;
     for (const QPointF &vertex : shape)

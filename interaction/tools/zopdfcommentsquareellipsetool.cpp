@@ -98,10 +98,9 @@ FPDF_ZOANNOTATION ZoPDFCommentSquareEllipseTool::create()
     if (!document || start == end || !draws(formatting))
         return nullptr;
     QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
-    FPDF_ZOANNOTATION shape =
-        ZoPDFAnnotationHelper::createSquareOrCircle(document, page, square, QRectF(start, end).normalized(),
-                                                    formatting.stroke, formatting.width, formatting.fill,
-                                                    formatting.dashes);
+    FPDF_ZOANNOTATION shape = ZoPDFAnnotationHelper::createSquareOrCircle(
+        document, page, square, QRectF(start, end).normalized(), formatting.stroke, formatting.width, formatting.fill,
+        formatting.dashes);
     if (shape)
         ZoPDFAnnotationHelper::updateAppearance(document, shape, false);
     return shape;
@@ -127,8 +126,8 @@ void ZoPDFCommentSquareEllipseTool::paint(ZoPDFDocumentSingleView *p_view, QPain
     }
     if (formatting.stroke.alpha() > 0) {
         const QRectF outline = rect.adjusted(width / 2, width / 2, -width / 2, -width / 2);
-        p_painter->setPen(QPen(QBrush(formatting.stroke), std::max(width, 1.0), Qt::SolidLine, Qt::FlatCap,
-                               Qt::MiterJoin));
+        p_painter->setPen(
+            QPen(QBrush(formatting.stroke), std::max(width, 1.0), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         p_painter->setBrush(Qt::NoBrush);
         if (square)
             p_painter->drawRect(outline);

@@ -99,8 +99,8 @@ double ZoPDFCommentTool::viewLength(const ZoPDFDocumentSingleView *p_view, int p
                                     double p_minimum)
 {
     int page = p_pageIndex;
-    const QVector2D length = p_view->mapVector(QVector2D(float(p_length), 0.0f), Graph::SpacePDFUserSpace,
-                                               Graph::SpaceViewPixels, &page);
+    const QVector2D length =
+        p_view->mapVector(QVector2D(float(p_length), 0.0f), Graph::SpacePDFUserSpace, Graph::SpaceViewPixels, &page);
     return std::max(double(length.length()), p_minimum);
 }
 

@@ -63,8 +63,7 @@ public:
     // A page point (PDF user space) in view pixels.
     static QPointF viewPoint(const ZoPDFDocumentSingleView *p_view, int p_pageIndex, const QPointF &p_pagePoint);
     // The view pixels of a length in page units, at least p_minimum.
-    static double viewLength(const ZoPDFDocumentSingleView *p_view, int p_pageIndex, double p_length,
-                             double p_minimum);
+    static double viewLength(const ZoPDFDocumentSingleView *p_view, int p_pageIndex, double p_length, double p_minimum);
 
 protected:
     // Whether the event is for this tool: it came from the tool's own single view.

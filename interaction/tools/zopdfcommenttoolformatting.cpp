@@ -1,7 +1,10 @@
 // The comment tools' shared formatting and what applies to each tool.
 #include "interaction/tools/zopdfcommenttoolformatting.h"
 
+#include "interaction/zopdfcommentinteractable.h"
+#include "interaction/zopdfinteractionmanager.h"
 #include "pdf/zopdfannotationhelper.h"
+#include "view/zopdfdocumentview.h"
 
 namespace {
 
@@ -24,7 +27,14 @@ constexpr int NoneOrGiven = ZoPDFColorTypeNone | ZoPDFColorTypeGiven;
 Offer offerOf(ZoPDFToolId p_toolId)
 {
     switch (p_toolId) {
-    case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 15: // text markup
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: // text markup
         return {AutomaticOrGiven, 0, true, false, false, false, false};
     case 29: // text note
         return {AutomaticOrGiven, 0, true, false, false, false, true};
@@ -32,9 +42,13 @@ Offer offerOf(ZoPDFToolId p_toolId)
         return {AutomaticOrGiven, 0, true, true, false, false, false};
     case ZoPDFTool::InkEraserTool:
         return {0, 0, false, false, true, false, false};
-    case 23: case 24: case 28: // line, arrow, polyline: a fill only for line endings
+    case 23:
+    case 24:
+    case 28: // line, arrow, polyline: a fill only for line endings
         return {AutomaticOrGiven, NoneOrGiven, true, true, false, true, false};
-    case 25: case 26: case 27: // rectangle, ellipse, polygon: the outline may be left out
+    case 25:
+    case 26:
+    case 27: // rectangle, ellipse, polygon: the outline may be left out
         return {AnyColor, NoneOrGiven, true, true, false, true, false};
     default:
         return {};
@@ -45,18 +59,35 @@ Offer offerOf(ZoPDFToolId p_toolId)
 int subtypeOf(ZoPDFToolId p_toolId)
 {
     switch (p_toolId) {
-    case 8: case 9: return FPDF_ANNOT_HIGHLIGHT;
-    case 10: case 11: return FPDF_ANNOT_UNDERLINE;
-    case 12: case 13: return FPDF_ANNOT_SQUIGGLY;
-    case 14: case 15: return FPDF_ANNOT_STRIKEOUT;
-    case 21: return FPDF_ANNOT_INK;
-    case 23: case 24: return FPDF_ANNOT_LINE;
-    case 25: return FPDF_ANNOT_SQUARE;
-    case 26: return FPDF_ANNOT_CIRCLE;
-    case 27: return FPDF_ANNOT_POLYGON;
-    case 28: return FPDF_ANNOT_POLYLINE;
-    case 29: return FPDF_ANNOT_TEXT;
-    default: return 0;
+    case 8:
+    case 9:
+        return FPDF_ANNOT_HIGHLIGHT;
+    case 10:
+    case 11:
+        return FPDF_ANNOT_UNDERLINE;
+    case 12:
+    case 13:
+        return FPDF_ANNOT_SQUIGGLY;
+    case 14:
+    case 15:
+        return FPDF_ANNOT_STRIKEOUT;
+    case 21:
+        return FPDF_ANNOT_INK;
+    case 23:
+    case 24:
+        return FPDF_ANNOT_LINE;
+    case 25:
+        return FPDF_ANNOT_SQUARE;
+    case 26:
+        return FPDF_ANNOT_CIRCLE;
+    case 27:
+        return FPDF_ANNOT_POLYGON;
+    case 28:
+        return FPDF_ANNOT_POLYLINE;
+    case 29:
+        return FPDF_ANNOT_TEXT;
+    default:
+        return 0;
     }
 }
 
@@ -115,6 +146,31 @@ ZoPDFCommentToolFormatting::ZoPDFCommentToolFormatting(ZoPDFDocumentView *p_docu
 
 ZoPDFCommentToolFormatting::~ZoPDFCommentToolFormatting() = default;
 
+ZoPDFCommentInteractable *ZoPDFCommentToolFormatting::selectedComment() const
+{
+    ZoPDFDocumentView *view = documentView();
+    auto *manager = view ? dynamic_cast<ZoPDFInteractionManager *>(view->interactionManager()) : nullptr;
+    return manager ? dynamic_cast<ZoPDFCommentInteractable *>(manager->current().data()) : nullptr;
+}
+
+template <class T, class Read>
+T ZoPDFCommentToolFormatting::answer(const T &p_field, Read p_fromComment, const T &p_fallback) const
+{
+    if (!formatsSelection())
+        return p_field;
+    const ZoPDFCommentInteractable *comment = selectedComment();
+    return comment ? p_fromComment(*comment) : p_fallback;
+}
+
+template <class Write, class Change>
+void ZoPDFCommentToolFormatting::change(Write p_toFields, Change p_toComment)
+{
+    if (!formatsSelection())
+        p_toFields();
+    else if (ZoPDFCommentInteractable *comment = selectedComment())
+        p_toComment(*comment);
+}
+
 QColor ZoPDFCommentToolFormatting::defaultCommentColor(ZoPDFToolId p_toolId)
 {
     const int subtype = subtypeOf(p_toolId);
@@ -150,57 +206,82 @@ void ZoPDFCommentToolFormatting::onToolActivated(ZoPDFToolId p_toolId)
 
 ZoPDFTypedColor ZoPDFCommentToolFormatting::strokeColor() const
 {
-    return formatsSelection() ? ZoPDFToolFormatting::strokeColor() : stroke;
+    return answer<ZoPDFTypedColor>(
+        stroke, [](const ZoPDFCommentInteractable &p_comment) { return p_comment.strokeColor(); },
+        ZoPDFToolFormatting::strokeColor());
 }
 
 int ZoPDFCommentToolFormatting::strokeColorPossibleTypes() const
 {
-    return formatsSelection() ? ZoPDFToolFormatting::strokeColorPossibleTypes() : strokeTypes;
+    return answer<int>(
+        strokeTypes, [](const ZoPDFCommentInteractable &p_comment) { return p_comment.strokeColorPossibleTypes(); },
+        ZoPDFToolFormatting::strokeColorPossibleTypes());
 }
 
 QColor ZoPDFCommentToolFormatting::effectiveStrokeColor() const
 {
-    return formatsSelection() ? ZoPDFToolFormatting::effectiveStrokeColor() : effective(stroke, strokeAlpha);
+    return answer<QColor>(
+        effective(stroke, strokeAlpha),
+        [](const ZoPDFCommentInteractable &p_comment) { return p_comment.effectiveStrokeColor(); },
+        ZoPDFToolFormatting::effectiveStrokeColor());
 }
 
 double ZoPDFCommentToolFormatting::strokeOpacity() const
 {
-    return formatsSelection() ? ZoPDFToolFormatting::strokeOpacity() : strokeAlpha;
+    return answer<double>(
+        strokeAlpha, [](const ZoPDFCommentInteractable &p_comment) { return p_comment.opacity(); },
+        ZoPDFToolFormatting::strokeOpacity());
 }
 
 bool ZoPDFCommentToolFormatting::isStrokeOpacityAvailable() const
 {
-    return formatsSelection() ? ZoPDFToolFormatting::isStrokeOpacityAvailable() : strokeOpacityAvailable;
+    return answer<bool>(
+        strokeOpacityAvailable, [](const ZoPDFCommentInteractable &) { return true; },
+        ZoPDFToolFormatting::isStrokeOpacityAvailable());
 }
 
 ZoPDFTypedColor ZoPDFCommentToolFormatting::fillColor() const
 {
-    return formatsSelection() ? ZoPDFToolFormatting::fillColor() : fill;
+    return answer<ZoPDFTypedColor>(
+        fill, [](const ZoPDFCommentInteractable &p_comment) { return p_comment.fillColor(); },
+        ZoPDFToolFormatting::fillColor());
 }
 
 int ZoPDFCommentToolFormatting::fillColorPossibleTypes() const
 {
-    return formatsSelection() ? ZoPDFToolFormatting::fillColorPossibleTypes() : fillTypes;
+    return answer<int>(
+        fillTypes, [](const ZoPDFCommentInteractable &p_comment) { return p_comment.fillColorPossibleTypes(); },
+        ZoPDFToolFormatting::fillColorPossibleTypes());
 }
 
 QColor ZoPDFCommentToolFormatting::effectiveFillColor() const
 {
-    return formatsSelection() ? ZoPDFToolFormatting::effectiveFillColor() : effective(fill, fillAlpha);
+    return answer<QColor>(
+        effective(fill, fillAlpha),
+        [](const ZoPDFCommentInteractable &p_comment) { return p_comment.effectiveFillColor(); },
+        ZoPDFToolFormatting::effectiveFillColor());
 }
 
 bool ZoPDFCommentToolFormatting::isFillOpacityAvailable() const
 {
-    return formatsSelection() ? ZoPDFToolFormatting::isFillOpacityAvailable() : fillOpacityAvailable;
+    return answer<bool>(
+        fillOpacityAvailable, [](const ZoPDFCommentInteractable &) { return true; },
+        ZoPDFToolFormatting::isFillOpacityAvailable());
 }
 
 double ZoPDFCommentToolFormatting::strokeWidth() const
 {
-    return formatsSelection() ? ZoPDFToolFormatting::strokeWidth() : width;
+    return answer<double>(
+        width, [](const ZoPDFCommentInteractable &p_comment) { return p_comment.strokeWidth(); },
+        ZoPDFToolFormatting::strokeWidth());
 }
 
 bool ZoPDFCommentToolFormatting::isStrokeWidthAvailable() const
 {
-    return formatsSelection() ? ZoPDFToolFormatting::isStrokeWidthAvailable() : strokeWidthAvailable;
+    return answer<bool>(
+        strokeWidthAvailable,
+        [](const ZoPDFCommentInteractable &p_comment) { return p_comment.isStrokeWidthAvailable(); },
+        ZoPDFToolFormatting::isStrokeWidthAvailable());
 }
 
 double ZoPDFCommentToolFormatting::eraserWidth() const
@@ -215,72 +296,88 @@ bool ZoPDFCommentToolFormatting::isEraserWidthAvailable() const
 
 QVector<float> ZoPDFCommentToolFormatting::dashPattern() const
 {
-    return formatsSelection() ? ZoPDFToolFormatting::dashPattern() : dashes;
+    return answer<QVector<float>>(
+        dashes, [](const ZoPDFCommentInteractable &p_comment) { return p_comment.dashPattern(); },
+        ZoPDFToolFormatting::dashPattern());
 }
 
 bool ZoPDFCommentToolFormatting::isDashPatternAvailable() const
 {
-    return formatsSelection() ? ZoPDFToolFormatting::isDashPatternAvailable() : dashesAvailable;
+    return answer<bool>(
+        dashesAvailable, [](const ZoPDFCommentInteractable &p_comment) { return p_comment.isDashPatternAvailable(); },
+        ZoPDFToolFormatting::isDashPatternAvailable());
 }
 
 int ZoPDFCommentToolFormatting::lineStartStyle() const
 {
-    return formatsSelection() ? ZoPDFToolFormatting::lineStartStyle() : startStyle;
+    return answer<int>(
+        startStyle, [](const ZoPDFCommentInteractable &p_comment) { return p_comment.lineStartStyle(); },
+        ZoPDFToolFormatting::lineStartStyle());
 }
 
 bool ZoPDFCommentToolFormatting::isLineStartStyleAvailable() const
 {
-    return formatsSelection() ? ZoPDFToolFormatting::isLineStartStyleAvailable() : startStyleAvailable;
+    return answer<bool>(
+        startStyleAvailable, [](const ZoPDFCommentInteractable &p_comment) { return p_comment.hasLineEndings(); },
+        ZoPDFToolFormatting::isLineStartStyleAvailable());
 }
 
 int ZoPDFCommentToolFormatting::lineEndStyle() const
 {
-    return formatsSelection() ? ZoPDFToolFormatting::lineEndStyle() : endStyle;
+    return answer<int>(
+        endStyle, [](const ZoPDFCommentInteractable &p_comment) { return p_comment.lineEndStyle(); },
+        ZoPDFToolFormatting::lineEndStyle());
 }
 
 bool ZoPDFCommentToolFormatting::isLineEndStyleAvailable() const
 {
-    return formatsSelection() ? ZoPDFToolFormatting::isLineEndStyleAvailable() : endStyleAvailable;
+    return answer<bool>(
+        endStyleAvailable, [](const ZoPDFCommentInteractable &p_comment) { return p_comment.hasLineEndings(); },
+        ZoPDFToolFormatting::isLineEndStyleAvailable());
 }
 
 int ZoPDFCommentToolFormatting::icon() const
 {
-    return formatsSelection() ? ZoPDFToolFormatting::icon() : noteIcon;
+    return answer<int>(
+        noteIcon, [](const ZoPDFCommentInteractable &p_comment) { return p_comment.icon(); },
+        ZoPDFToolFormatting::icon());
 }
 
 bool ZoPDFCommentToolFormatting::isIconAvailable() const
 {
-    return formatsSelection() ? ZoPDFToolFormatting::isIconAvailable() : iconAvailable;
+    return answer<bool>(
+        iconAvailable, [](const ZoPDFCommentInteractable &p_comment) { return p_comment.isIconAvailable(); },
+        ZoPDFToolFormatting::isIconAvailable());
 }
 
 void ZoPDFCommentToolFormatting::setStrokeColor(int p_type, const QColor &p_color, bool p_useAutomatic)
 {
-    if (!formatsSelection())
-        applyTypedColor(stroke, p_type, p_color, p_useAutomatic, defaultCommentColor(tool));
+    change([&] { applyTypedColor(stroke, p_type, p_color, p_useAutomatic, defaultCommentColor(tool)); },
+           [&](ZoPDFCommentInteractable &p_comment) { p_comment.setStrokeColor(p_type, p_color, p_useAutomatic); });
 }
 
 void ZoPDFCommentToolFormatting::setFillColor(int p_type, const QColor &p_color, bool p_useAutomatic)
 {
-    if (!formatsSelection())
-        applyTypedColor(fill, p_type, p_color, p_useAutomatic, Qt::white);
+    change([&] { applyTypedColor(fill, p_type, p_color, p_useAutomatic, Qt::white); },
+           [&](ZoPDFCommentInteractable &p_comment) { p_comment.setFillColor(p_type, p_color, p_useAutomatic); });
 }
 
 void ZoPDFCommentToolFormatting::setStrokeOpacity(double p_opacity)
 {
-    if (!formatsSelection())
-        strokeAlpha = clampedOpacity(p_opacity);
+    change([&] { strokeAlpha = clampedOpacity(p_opacity); },
+           [&](ZoPDFCommentInteractable &p_comment) { p_comment.setOpacity(p_opacity); });
 }
 
 void ZoPDFCommentToolFormatting::setFillOpacity(double p_opacity)
 {
-    if (!formatsSelection())
-        fillAlpha = clampedOpacity(p_opacity);
+    change([&] { fillAlpha = clampedOpacity(p_opacity); },
+           [&](ZoPDFCommentInteractable &p_comment) { p_comment.setOpacity(p_opacity); });
 }
 
 void ZoPDFCommentToolFormatting::setStrokeWidth(double p_width)
 {
-    if (!formatsSelection())
-        width = clampedWidth(p_width);
+    change([&] { width = clampedWidth(p_width); },
+           [&](ZoPDFCommentInteractable &p_comment) { p_comment.setStrokeWidth(p_width); });
 }
 
 void ZoPDFCommentToolFormatting::setEraserWidth(double p_width)
@@ -290,24 +387,23 @@ void ZoPDFCommentToolFormatting::setEraserWidth(double p_width)
 
 void ZoPDFCommentToolFormatting::setDashPattern(const QVector<float> &p_pattern)
 {
-    if (!formatsSelection())
-        dashes = p_pattern;
+    change([&] { dashes = p_pattern; },
+           [&](ZoPDFCommentInteractable &p_comment) { p_comment.setDashPattern(p_pattern); });
 }
 
 void ZoPDFCommentToolFormatting::setLineStartStyle(int p_style)
 {
-    if (!formatsSelection())
-        startStyle = p_style;
+    change([&] { startStyle = p_style; },
+           [&](ZoPDFCommentInteractable &p_comment) { p_comment.setLineStartStyle(p_style); });
 }
 
 void ZoPDFCommentToolFormatting::setLineEndStyle(int p_style)
 {
-    if (!formatsSelection())
-        endStyle = p_style;
+    change([&] { endStyle = p_style; },
+           [&](ZoPDFCommentInteractable &p_comment) { p_comment.setLineEndStyle(p_style); });
 }
 
 void ZoPDFCommentToolFormatting::setIcon(int p_icon)
 {
-    if (!formatsSelection())
-        noteIcon = p_icon;
+    change([&] { noteIcon = p_icon; }, [&](ZoPDFCommentInteractable &p_comment) { p_comment.setIcon(p_icon); });
 }

@@ -7,6 +7,8 @@
 
 #include "view/zopdftoolformatting.h"
 
+class ZoPDFCommentInteractable;
+
 class ZoPDFCommentToolFormatting : public ZoPDFToolFormatting
 {
 public:
@@ -58,6 +60,15 @@ public:
 private:
     // The hand tool is active: the selected comment is formatted, not new ones.
     bool formatsSelection() const { return tool == ZoPDFTool::HandTool; }
+    // The interaction manager's current object when it is a comment; null otherwise.
+    ZoPDFCommentInteractable *selectedComment() const;
+    // The field while a comment tool is active; with the hand tool the selected comment's
+    // value, or the fallback without one.
+    template <class T, class Read>
+    T answer(const T &p_field, Read p_fromComment, const T &p_fallback) const;
+    // Applies to the fields while a comment tool is active, else to the selected comment.
+    template <class Write, class Change>
+    void change(Write p_toFields, Change p_toComment);
 
     ZoPDFToolId tool = ZoPDFTool::NoTool;
     int strokeTypes = ZoPDFColorTypeAutomatic | ZoPDFColorTypeGiven;

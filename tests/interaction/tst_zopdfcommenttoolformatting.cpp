@@ -4,14 +4,21 @@
 #include "app/commands/zocommandaction.h"
 #include "app/commands/zocommandids.h"
 #include "app/commands/zocommandmanager.h"
+#include "engine_ext/fpdf_zoannot.h"
+#include "interaction/tools/zopdfcommenttool.h"
 #include "interaction/tools/zopdfcommenttoolformatting.h"
 #include "interaction/zopdfinteractioncreator.h"
+#include "pdf/zopdfannotationhelper.h"
+#include "pdf/zopdflibrary.h"
 #include "tests/support/zotestmain.h"
 #include "tests/view/viewtesthelpers.h"
 #include "view/commands/zocommentformattingcommands.h"
 #include "view/zopdfinteractionfactory.h"
 #include "view/zopdftoolmanager.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QMutexLocker>
 #include <QtTest>
 
 #include <cmath>
@@ -57,7 +64,10 @@ private:
     ZoPdfTest::EngineScope engine;
 
     static ZoCommandManager *commands(ViewFixture &p_fixture) { return p_fixture.documentView->commandManager(); }
-    static bool enabled(ViewFixture &p_fixture, int p_id) { return commands(p_fixture)->findCommand(p_id)->isEnabled(); }
+    static bool enabled(ViewFixture &p_fixture, int p_id)
+    {
+        return commands(p_fixture)->findCommand(p_id)->isEnabled();
+    }
     static QVariant data(ViewFixture &p_fixture, int p_id, const QString &p_key)
     {
         return commands(p_fixture)->findCommand(p_id)->customData().value(p_key);
@@ -94,8 +104,8 @@ private slots:
             << QStringList{"tool 21", "stroke 0 #ff0000"} << Automatic << QColor(Qt::cyan) << QColor(Qt::cyan);
         QTest::newRow("hand tool and back keeps the tool's colour")
             << QStringList{"tool 14", "tool 0", "tool 14"} << Automatic << red << red;
-        QTest::newRow("a tool that makes no comment") << QStringList{"tool 8", "tool 4"} << Automatic
-                                                      << QColor(Qt::black) << QColor(Qt::black);
+        QTest::newRow("a tool that makes no comment")
+            << QStringList{"tool 8", "tool 4"} << Automatic << QColor(Qt::black) << QColor(Qt::black);
     }
 
     void strokeColourFollowsTheTool()
@@ -269,6 +279,56 @@ private slots:
         action.trigger();
         QVERIFY(!action.isChecked());
         QCOMPARE(tools->activeToolId(), ZoPDFTool::HandTool);
+    }
+
+    void theHandToolFormatsTheSelectedComment()
+    {
+        ViewFixture fixture(1, QSize(500, 500));
+        QVERIFY(fixture.isLoaded());
+        ZoPDFAnnotationHelper::setAuthorNameSource([] { return QStringLiteral("Tester"); });
+        ZoPDFToolManager *tools = fixture.documentView->toolManager();
+        ZoPDFCommentToolFormatting *formatting = formattingOf(fixture);
+        tools->setActiveTool(25);
+        // A rectangle drawn by mouse hands over to the hand tool with itself selected.
+        const auto send = [&fixture](QEvent::Type p_type, const QPointF &p_page, Qt::MouseButtons p_held) {
+            const QPointF at = ZoPDFCommentTool::viewPoint(fixture.view, 0, p_page);
+            QMouseEvent event(p_type, at, fixture.view->mapToGlobal(at.toPoint()),
+                              p_type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, p_held, Qt::NoModifier);
+            QApplication::sendEvent(fixture.view, &event);
+        };
+        send(QEvent::MouseButtonPress, QPointF(100, 100), Qt::LeftButton);
+        send(QEvent::MouseMove, QPointF(160, 150), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, QPointF(160, 150), Qt::NoButton);
+        ZoPDFAnnotationHelper::setAuthorNameSource({});
+        QCOMPARE(tools->activeToolId(), ZoPDFTool::HandTool);
+        FPDF_ZOANNOTATION square = nullptr;
+        {
+            QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
+            square = FPDFZoAnnot_Get(fixture.view->pdfDocument()->engineDocument(), 0, 0);
+        }
+        QVERIFY(square);
+        QVERIFY(enabled(fixture, Id::CommentStrokeColor) && enabled(fixture, Id::CommentOpacity));
+        QCOMPARE(formatting->strokeColor().color, QColor(Qt::blue));
+
+        // One opacity for stroke and fill, written into the comment; the tool's own stays.
+        ZoCommentOpacityCommand::Arguments opacity;
+        opacity.opacity = 0.5;
+        QCOMPARE(commands(fixture)->executeCommand(Id::CommentOpacity, &opacity), int(ZoCommand::ResultDone));
+        QVERIFY(qAbs(formatting->strokeOpacity() - 0.5) < 0.01);
+        QCOMPARE(data(fixture, Id::CommentOpacity, QStringLiteral("opacity")).toDouble(), formatting->strokeOpacity());
+        unsigned int alpha = 0;
+        {
+            QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
+            QVERIFY(FPDFZoAnnot_GetOpacity(square, &alpha));
+        }
+        QVERIFY(qAbs(int(alpha) - 128) <= 1);
+        ZoCommentStrokeWidthCommand::Arguments width;
+        width.strokeWidth = 4.0;
+        commands(fixture)->executeCommand(Id::CommentStrokeWidth, &width);
+        QCOMPARE(formatting->strokeWidth(), 4.0);
+        tools->setActiveTool(25);
+        QCOMPARE(formatting->strokeOpacity(), 1.0);
+        QCOMPARE(formatting->strokeWidth(), 2.0);
     }
 
     void theHandToolWithoutSelectionDisablesEveryFormattingCommand()

@@ -10,14 +10,12 @@
 #include "interaction/tools/zopdfcommenttextnotetool.h"
 #include "interaction/tools/zopdfcommenttoolformatting.h"
 #include "interaction/zopdfannotationinteractable.h"
-#include "interaction/zopdfinteractablefactory.h"
 #include "interaction/zopdfinteractioncreator.h"
 #include "interaction/zopdfinteractionmanager.h"
 #include "pdf/zofpdfzoannotationreportentity.h"
 #include "pdf/zopdfannotationhelper.h"
 #include "pdf/zopdfchangereport.h"
 #include "pdf/zopdflibrary.h"
-#include "tests/interaction/linkstesthelpers.h"
 #include "tests/support/zotestmain.h"
 #include "tests/support/zotestpdfbuilder.h"
 #include "tests/support/zotestsupport.h"
@@ -76,8 +74,8 @@ struct ToolFixture
         view.view->setViewMode(1);
         manager = new ListeningManager(view.documentView.get());
         view.documentView->setInteractionManager(manager);
-        formatting = dynamic_cast<ZoPDFCommentToolFormatting *>(
-            tools()->toolFormatting(ZoPDFToolManager::CommentFormattingKey));
+        formatting =
+            dynamic_cast<ZoPDFCommentToolFormatting *>(tools()->toolFormatting(ZoPDFToolManager::CommentFormattingKey));
     }
 
     ZoPDFToolManager *tools() const { return view.documentView->toolManager(); }
@@ -190,8 +188,6 @@ void findSubtype(const QJsonValue &p_value, const QString &p_subtype, QList<QJso
     }
 }
 
-const int SelectedSubtypes[] = {FPDF_ANNOT_SQUARE, FPDF_ANNOT_POLYGON};
-
 const QString Created = QStringLiteral("1 %1 1");
 const QString Selected = QStringLiteral("1 %1 3");
 
@@ -210,20 +206,12 @@ private slots:
         QVERIFY(engine.started);
         ZoPDFInteractionCreator::install();
         ZoPDFAnnotationHelper::setAuthorNameSource([] { return QStringLiteral("Tester"); });
-        // Whatever the comments' own objects are, the selection of a new comment is seen.
-        for (int subtype : SelectedSubtypes)
-            ZoPDFInteractableFactory::setMaker(subtype, [](ZoPDFDocumentView *p_view, FPDF_ZOANNOTATION p_annotation,
-                                                           int p_page) {
-                return QSharedPointer<ZoPDFInteractable>(new ZoLinksTest::StandInComment(p_view, p_annotation, p_page));
-            });
     }
 
     void cleanupTestCase()
     {
         ZoPDFInteractionFactory::setCreator({});
         ZoPDFAnnotationHelper::setAuthorNameSource({});
-        for (int subtype : SelectedSubtypes)
-            ZoPDFInteractableFactory::setMaker(subtype, {});
     }
 
     void aPenStrokeMakesOneInkCommentOnThePage()
@@ -259,7 +247,8 @@ private slots:
         QVERIFY(qAbs(points[0] - 150) < 0.5 && qAbs(points[1] - 200) < 0.5);
         QCOMPARE(points[6], PageWidth);
         // The Rect holds the first point with half the stroke width around it.
-        const QList<double> rect = numbersOf(mutoolShow(saved, QStringLiteral("trailer/Root/Pages/Kids/1/Annots/1/Rect")));
+        const QList<double> rect =
+            numbersOf(mutoolShow(saved, QStringLiteral("trailer/Root/Pages/Kids/1/Annots/1/Rect")));
         QCOMPARE(rect.size(), 4);
         QVERIFY2(rect[0] <= 149.0 + 1e-3, qPrintable(QString::number(rect[0])));
         QVERIFY(rect[1] <= 199.0 + 1e-3);
@@ -341,9 +330,9 @@ private slots:
         }
         // The deletion is announced before it happens, the cuts after them.
         const int eraser = ZoPDFCommentInkTool::EraserTool;
-        QCOMPARE(fixture.manager->reports, QStringList({QStringLiteral("1 %1 4").arg(eraser),
-                                                         QStringLiteral("1 %1 2").arg(eraser),
-                                                         QStringLiteral("1 %1 2").arg(eraser)}));
+        QCOMPARE(fixture.manager->reports,
+                 QStringList({QStringLiteral("1 %1 4").arg(eraser), QStringLiteral("1 %1 2").arg(eraser),
+                              QStringLiteral("1 %1 2").arg(eraser)}));
         QVERIFY(fixture.view.view->pdfDocument()->isModified());
         QCOMPARE(fixture.tools()->activeToolId(), eraser);
 
@@ -438,7 +427,8 @@ private slots:
             QVERIFY(FPDFZoAnnot_GetLine(lines.first(), &start, &end));
             QVERIFY(FPDFZoAnnot_GetLineEndings(lines.first(), &startStyle, &endStyle));
         }
-        QVERIFY2(end.x <= PageWidth + 1e-3 && end.y <= PageHeight + 1e-3, qPrintable(QStringLiteral("%1 %2").arg(end.x).arg(end.y)));
+        QVERIFY2(end.x <= PageWidth + 1e-3 && end.y <= PageHeight + 1e-3,
+                 qPrintable(QStringLiteral("%1 %2").arg(end.x).arg(end.y)));
         QVERIFY(qAbs((end.x - start.x) - (end.y - start.y)) < 0.01);
         QVERIFY(qAbs(end.x - PageWidth) < 0.01);
         QCOMPARE(startStyle, ZoPDFCommentLineTool::NoEnding);
@@ -461,11 +451,13 @@ private slots:
         QFETCH(double, degrees);
         QFETCH(double, snapped);
         const QPointF start(500, 500);
-        const QPointF end = start + 100 * QPointF(std::cos(qDegreesToRadians(degrees)), std::sin(qDegreesToRadians(degrees)));
+        const QPointF end =
+            start + 100 * QPointF(std::cos(qDegreesToRadians(degrees)), std::sin(qDegreesToRadians(degrees)));
         const QPointF result = ZoPDFCommentLineTool::snappedEnd(start, end, QRectF(0, 0, 1000, 1000));
         const QPointF expected =
             start + 100 * QPointF(std::cos(qDegreesToRadians(snapped)), std::sin(qDegreesToRadians(snapped)));
-        QVERIFY2(QLineF(result, expected).length() < 1e-6, qPrintable(QStringLiteral("%1 %2").arg(result.x()).arg(result.y())));
+        QVERIFY2(QLineF(result, expected).length() < 1e-6,
+                 qPrintable(QStringLiteral("%1 %2").arg(result.x()).arg(result.y())));
     }
 
     void notesStayOnATurnedPage_data()
@@ -489,8 +481,9 @@ private slots:
 
         // A click just inside the shown page's corner.
         int page = 0;
-        const QPointF corner = fixture.view.view->mapPoint(normalised, ZoPDFDocSingleViewTransformGraph::SpaceNormalisedPage,
-                                                           ZoPDFDocSingleViewTransformGraph::SpaceViewPixels, &page);
+        const QPointF corner =
+            fixture.view.view->mapPoint(normalised, ZoPDFDocSingleViewTransformGraph::SpaceNormalisedPage,
+                                        ZoPDFDocSingleViewTransformGraph::SpaceViewPixels, &page);
         const QPointF inside(corner.x() + (normalised.x() > 0 ? -1 : 1), corner.y() + (normalised.y() > 0 ? -1 : 1));
         fixture.click(inside);
         const QList<FPDF_ZOANNOTATION> notes = fixture.annotations(FPDF_ANNOT_TEXT);
@@ -502,8 +495,9 @@ private slots:
         }
         // Inside the media box [0 0 300 400] in the page's own axes.
         const QRectF noteRect = QRectF(QPointF(rect.left, rect.bottom), QPointF(rect.right, rect.top)).normalized();
-        QVERIFY2(QRectF(0, 0, 300, 400).adjusted(-1e-3, -1e-3, 1e-3, 1e-3).contains(noteRect),
-                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(rect.left).arg(rect.bottom).arg(rect.right).arg(rect.top)));
+        QVERIFY2(
+            QRectF(0, 0, 300, 400).adjusted(-1e-3, -1e-3, 1e-3, 1e-3).contains(noteRect),
+            qPrintable(QStringLiteral("%1 %2 %3 %4").arg(rect.left).arg(rect.bottom).arg(rect.right).arg(rect.top)));
         QCOMPARE(fixture.tools()->activeToolId(), ZoPDFTool::HandTool);
         QCOMPARE(fixture.annotations(FPDF_ANNOT_POPUP).size(), 1);
         const int tool = ZoPDFCommentTextNoteTool::ToolId;
