@@ -6,7 +6,9 @@
 // again) followed by the view's paint. Reported, in the same run:
 // - the manual time and "end_ms": the mean step over the stroke's last 100 points, "start_ms"
 //   over its first 100: a step must fit a 60 Hz frame (16 ms) at the end as at the start;
-// - "plain_ms": a repaint of the same view with nothing changed, "ratio" end_ms over it;
+// - "region_ms": the same small region around the stroke's end drawn again with nothing
+//   changed, and "ratio" end_ms over it; "plain_ms": a repaint of the view with nothing
+//   changed (a copy of the view's pixmap);
 // - "full_ms": a full render of the view from the page's cached lists before the stroke and
 //   "full_after_stroke_ms" one after it: the stroke must not make the page's contents be
 //   recorded again, so the two stay alike;
@@ -111,6 +113,14 @@ struct PenView
         view->repaint();
     }
 
+    // The region a pen step draws again, drawn again without any change.
+    void regionRepaint(const QPointF &p_at)
+    {
+        const QList<QRectF> region{QRectF(p_at - QPointF(8, 8), QSizeF(16, 16))};
+        view->requestRepaint(true, true, &region);
+        view->repaint();
+    }
+
     void fullRepaint()
     {
         view->requestRepaint(true, true);
@@ -144,7 +154,7 @@ void BM_InkPenStep(benchmark::State &p_state)
     }
     ZoPDFInteractionCreator::install();
     ZoPDFAnnotationHelper::setAuthorNameSource([] { return QStringLiteral("Bench"); });
-    double start = 0.0, end = 0.0, plain = 0.0, full = 0.0, fullAfter = 0.0;
+    double start = 0.0, end = 0.0, plain = 0.0, region = 0.0, full = 0.0, fullAfter = 0.0;
     bool ready = true;
     for (auto _ : p_state) {
         PenView pen;
@@ -174,9 +184,14 @@ void BM_InkPenStep(benchmark::State &p_state)
             endOfThis += steps[steps.size() - 1 - size_t(i)];
         }
         end += endOfThis;
+        // The release drew the whole view again; these measure from a settled view.
+        pen.plainRepaint();
         const Clock::time_point plainStart = Clock::now();
         pen.plainRepaint();
         plain += seconds(plainStart, Clock::now());
+        const Clock::time_point regionStart = Clock::now();
+        pen.regionRepaint(strokePoint(StrokePoints - 1));
+        region += seconds(regionStart, Clock::now());
         const Clock::time_point afterStart = Clock::now();
         pen.fullRepaint();
         fullAfter += seconds(afterStart, Clock::now());
@@ -193,7 +208,8 @@ void BM_InkPenStep(benchmark::State &p_state)
         p_state.counters["start_ms"] = start / Measured / runs * 1000.0;
         p_state.counters["end_ms"] = end / Measured / runs * 1000.0;
         p_state.counters["plain_ms"] = plain / runs * 1000.0;
-        p_state.counters["ratio"] = plain > 0 ? (end / Measured) / plain : 0.0;
+        p_state.counters["region_ms"] = region / runs * 1000.0;
+        p_state.counters["ratio"] = region > 0 ? (end / Measured) / region : 0.0;
         p_state.counters["full_ms"] = full / runs * 1000.0;
         p_state.counters["full_after_stroke_ms"] = fullAfter / runs * 1000.0;
         const double mutool = mutoolPerPage();
