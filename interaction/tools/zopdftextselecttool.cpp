@@ -14,11 +14,11 @@
 #include "pdf/zopdfpage.h"
 #include "pdf/zopdfpagetext.h"
 #include "view/zopdfcommentpopupmanagerinterface.h"
-#include "view/zopdfcommenttoolformatting.h"
 #include "view/zopdfcursorlayers.h"
 #include "view/zopdfdocsingleviewtransformgraph.h"
 #include "view/zopdfdocumentsingleview.h"
 #include "view/zopdfdocumentview.h"
+#include "view/zopdftoolformatting.h"
 #include "view/zopdftoolmanager.h"
 #include "widgets/messagebox/zomessageboxes.h"
 
@@ -381,19 +381,14 @@ void ZoPDFTextSelectTool::commitSelection(bool p_useKind, int p_kind)
 
 QColor ZoPDFTextSelectTool::commitColor(bool p_useKind, int p_kind) const
 {
-    QColor color(Qt::transparent);
     ZoPDFDocumentView *view = documentView();
-    auto *formatting = view ? dynamic_cast<ZoPDFCommentToolFormatting *>(
-                                  view->toolManager()->toolFormatting(ZoPDFToolManager::CommentFormattingKey))
-                            : nullptr;
+    const ZoPDFToolFormatting *formatting =
+        view ? view->toolManager()->toolFormatting(ZoPDFToolManager::CommentFormattingKey) : nullptr;
+    QColor color(Qt::transparent);
     bool automatic = false;
     if (formatting) {
-        const int colorType = formatting->strokeColorType();
-        automatic = colorType == ZoPDFCommentToolFormatting::ColorAutomatic;
-        if (automatic || colorType == ZoPDFCommentToolFormatting::ColorGiven) {
-            color = formatting->strokeColor();
-            color.setAlphaF(std::clamp(formatting->opacity(), 0.0, 1.0));
-        }
+        automatic = formatting->strokeColor().type == ZoPDFColorTypeAutomatic;
+        color = formatting->effectiveStrokeColor();
     }
     if (p_kind == LinkText)
         return color;

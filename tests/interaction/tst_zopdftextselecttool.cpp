@@ -5,6 +5,7 @@
 #include "app/commands/zocommand.h"
 #include "app/commands/zocommandids.h"
 #include "engine_ext/fpdf_zoannot.h"
+#include "interaction/tools/zopdfcommenttoolformatting.h"
 #include "interaction/tools/zopdftextselecttool.h"
 #include "interaction/zopdfannotationinteractable.h"
 #include "interaction/zopdfinteractioncreator.h"
@@ -20,7 +21,6 @@
 #include "tests/support/zotestsupport.h"
 #include "tests/view/viewtesthelpers.h"
 #include "view/zopdfcommentpopupmanagerinterface.h"
-#include "view/zopdfcommenttoolformatting.h"
 #include "view/zopdfcursorlayers.h"
 #include "view/zopdfinteractionfactory.h"
 #include "view/zopdftoolmanager.h"
@@ -645,7 +645,7 @@ private slots:
         auto *formatting = dynamic_cast<ZoPDFCommentToolFormatting *>(
             fixture.tools()->toolFormatting(ZoPDFToolManager::CommentFormattingKey));
         QVERIFY(formatting);
-        formatting->setStrokeColor(ZoPDFCommentToolFormatting::ColorNone, Qt::black, false);
+        formatting->setStrokeColor(ZoPDFColorTypeNone, Qt::black, false);
 
         const int beta = fixture.indexOf(0, QStringLiteral("beta"));
         fixture.drag(fixture.charPoint(0, beta, false), fixture.charPoint(0, beta + 3, true));
@@ -653,7 +653,7 @@ private slots:
         QCOMPARE(fixture.tools()->activeToolId(), ZoPDFTool::HandTool);
 
         fixture.tools()->setActiveTool(ZoPDFTextSelectTool::PlainToolId);
-        QCOMPARE(formatting->strokeColorType(), int(ZoPDFCommentToolFormatting::ColorNone));
+        QCOMPARE(formatting->strokeColor().type, int(ZoPDFColorTypeNone));
         fixture.doubleClick(fixture.charPoint(0, fixture.indexOf(0, QStringLiteral("gamma")) + 1, false));
         QVERIFY(fixture.text(0)->hasSelection());
         QCOMPARE(fixture.execute(ZoCommandIds::TextSelectHighlight, true), int(ZoCommand::ResultDone));
