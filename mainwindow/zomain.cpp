@@ -6,6 +6,7 @@
 #include "app/zosettings.h"
 #include "app/zoterminationsignalwatcher.h"
 #include "comments/zopdfcommentpopupmanager.h"
+#include "comments/zopdfcommentssidemenu.h"
 #include "dialogs/zoadvertising.h"
 #include "dialogs/zosidemenuadwidget.h"
 #include "dialogs/zosplashadwindow.h"
@@ -126,6 +127,7 @@ int ZoMain::run(int p_argc, char *p_argv[])
     ZoPDFGeneralProgressReporter::setWindowFactory(&progressWindowFactory);
     ZoPDFActionSecurityGate::setCheckFunction(&ZoPDFActionSecurityCheckWidget::checkAction);
     ZoPDFSideMenuCreator::install();
+    ZoPDFSideMenuCreator::setCommentsPanelCreator(&ZoPDFCommentsSideMenu::create);
     ZoPDFInteractionCreator::install();
     ZoSidemenuAdWidget::install();
     ZoPDFCommentPopupManager::install();

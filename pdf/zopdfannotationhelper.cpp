@@ -655,18 +655,12 @@ void collectStateNotes(ZoPDFAnnotationStateHistory &p_history, FPDF_DOCUMENT p_d
     }
 }
 
-void collectStateHistory(ZoPDFAnnotationStateHistory &p_history, FPDF_DOCUMENT p_document,
-                         FPDF_ZOANNOTATION p_annotation, int p_page)
+namespace {
+
+// The history the state notes of one target tell, the notes in their collection order.
+void fillStateHistory(ZoPDFAnnotationStateHistory &p_history, const QList<FPDF_ZOANNOTATION> &p_notes)
 {
-    p_history.reset();
-    if (!p_document || !p_annotation)
-        return;
-    QMutexLocker locker(engineMutex());
-    if (FPDFZoAnnot_IsStateAnnot(p_annotation))
-        return;
-    QList<FPDF_ZOANNOTATION> notes;
-    collectStateNotes(p_history, p_document, p_page, p_annotation, notes);
-    for (FPDF_ZOANNOTATION note : qAsConst(notes)) {
+    for (FPDF_ZOANNOTATION note : p_notes) {
         const int state = FPDFZoAnnot_GetState(note);
         if (state == FPDFZOANNOT_STATE_MARKED || state == FPDFZOANNOT_STATE_UNMARKED) {
             p_history.marked = state;
@@ -689,8 +683,8 @@ void collectStateHistory(ZoPDFAnnotationStateHistory &p_history, FPDF_DOCUMENT p
         QDateTime date;
     };
     std::vector<Dated> dated;
-    dated.reserve(static_cast<size_t>(notes.size()));
-    for (FPDF_ZOANNOTATION note : qAsConst(notes)) {
+    dated.reserve(static_cast<size_t>(p_notes.size()));
+    for (FPDF_ZOANNOTATION note : p_notes) {
         QDateTime date;
         parsePdfDate(modificationDate(note), &date);
         dated.push_back({note, date});
@@ -704,6 +698,74 @@ void collectStateHistory(ZoPDFAnnotationStateHistory &p_history, FPDF_DOCUMENT p
     for (const Dated &entry : dated) {
         if (FPDFZoAnnot_GetStateModel(entry.note) != -1)
             p_history.states.append(entry.note);
+    }
+}
+
+} // namespace
+
+void collectStateHistory(ZoPDFAnnotationStateHistory &p_history, FPDF_DOCUMENT p_document,
+                         FPDF_ZOANNOTATION p_annotation, int p_page)
+{
+    p_history.reset();
+    if (!p_document || !p_annotation)
+        return;
+    QMutexLocker locker(engineMutex());
+    if (FPDFZoAnnot_IsStateAnnot(p_annotation))
+        return;
+    QList<FPDF_ZOANNOTATION> notes;
+    collectStateNotes(p_history, p_document, p_page, p_annotation, notes);
+    fillStateHistory(p_history, notes);
+}
+
+void collectPageStateHistories(QHash<FPDF_ZOANNOTATION, ZoPDFAnnotationStateHistory> &p_histories,
+                               FPDF_DOCUMENT p_document, int p_page)
+{
+    p_histories.clear();
+    if (!p_document)
+        return;
+    QMutexLocker locker(engineMutex());
+    // The notes of each target in page order, read in one pass; then each target's chain is
+    // walked as collectStateNotes walks it, without reading the page again.
+    QHash<FPDF_ZOANNOTATION, QList<FPDF_ZOANNOTATION>> notesOf;
+    QList<FPDF_ZOANNOTATION> targets;
+    QSet<FPDF_ZOANNOTATION> isNote;
+    const int count = FPDFZoAnnot_Count(p_document, p_page);
+    for (int i = 0; i < count; ++i) {
+        FPDF_ZOANNOTATION entry = FPDFZoAnnot_Get(p_document, p_page, i);
+        if (!entry || FPDFZoAnnot_GetSubtype(entry) != FPDF_ANNOT_TEXT || !FPDFZoAnnot_IsStateAnnot(entry))
+            continue;
+        FPDF_ZOANNOTATION target = FPDFZoAnnot_GetStateTarget(entry);
+        if (!target)
+            continue;
+        isNote.insert(entry);
+        auto found = notesOf.find(target);
+        if (found == notesOf.end()) {
+            targets.append(target);
+            found = notesOf.insert(target, {});
+        }
+        found->append(entry);
+    }
+    for (FPDF_ZOANNOTATION target : qAsConst(targets)) {
+        if (isNote.contains(target) || FPDFZoAnnot_IsStateAnnot(target))
+            continue;
+        QList<FPDF_ZOANNOTATION> notes;
+        QSet<FPDF_ZOANNOTATION> visited{target};
+        QList<FPDF_ZOANNOTATION> stack{target};
+        while (!stack.isEmpty()) {
+            FPDF_ZOANNOTATION current = stack.takeLast();
+            if (current != target)
+                notes.append(current);
+            const QList<FPDF_ZOANNOTATION> children = notesOf.value(current);
+            for (int i = children.size() - 1; i >= 0; --i) {
+                if (!visited.contains(children.at(i)))
+                    stack.append(children.at(i));
+            }
+            for (FPDF_ZOANNOTATION child : children)
+                visited.insert(child);
+        }
+        ZoPDFAnnotationStateHistory &history = p_histories[target];
+        history.reset();
+        fillStateHistory(history, notes);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QPointF>
@@ -80,6 +81,10 @@ FPDF_ZOANNOTATION scanAnnotationAt(FPDF_DOCUMENT p_document, int p_page, const Q
                                    double p_tolerance);
 void collectStateHistory(ZoPDFAnnotationStateHistory &p_history, FPDF_DOCUMENT p_document,
                          FPDF_ZOANNOTATION p_annotation, int p_page);
+// collectStateHistory of every annotation of the page that has state notes, from one pass
+// over the page; an annotation without notes has no entry (its history is empty).
+void collectPageStateHistories(QHash<FPDF_ZOANNOTATION, ZoPDFAnnotationStateHistory> &p_histories,
+                               FPDF_DOCUMENT p_document, int p_page);
 // Appends the target's state notes on the page, each followed by its own (depth first),
 // each note once even when a damaged file chains them into a loop.
 void collectStateNotes(ZoPDFAnnotationStateHistory &p_history, FPDF_DOCUMENT p_document, int p_page,

@@ -409,6 +409,44 @@ private slots:
         QCOMPARE(FPDFZoAnnot_GetStateTarget(other), completed);
     }
 
+    // The page-wide pass gives every comment the history the one-comment walk gives it:
+    // chains of one author's states, several authors, a marking, and a comment without notes.
+    void pageHistoriesMatchTheOneCommentWalk()
+    {
+        auto document = blankDocument();
+        FPDF_DOCUMENT engine = document->engineDocument();
+        FPDF_ZOANNOTATION first = createNote(engine, 0, {100, 700}, Red, 0);
+        FPDF_ZOANNOTATION second = createNote(engine, 0, {200, 700}, Red, 0);
+        FPDF_ZOANNOTATION third = createNote(engine, 0, {300, 700}, Red, 0);
+        userName = QStringLiteral("A");
+        QVERIFY(setReviewState(engine, first, 0, 1));
+        QVERIFY(setReviewState(engine, second, 0, 4));
+        QVERIFY(setReviewState(engine, first, 0, 2));
+        setMarked(engine, second, 0, true);
+        userName = QStringLiteral("B");
+        QVERIFY(setReviewState(engine, first, 0, 3));
+        QVERIFY(setReviewState(engine, first, 0, 5));
+        QHash<FPDF_ZOANNOTATION, ZoPDFAnnotationStateHistory> histories;
+        collectPageStateHistories(histories, engine, 0);
+        QCOMPARE(histories.size(), 2);
+        QVERIFY(!histories.contains(third));
+        for (FPDF_ZOANNOTATION comment : {first, second}) {
+            ZoPDFAnnotationStateHistory expected;
+            collectStateHistory(expected, engine, comment, 0);
+            const ZoPDFAnnotationStateHistory &got = histories[comment];
+            QCOMPARE(got.states, expected.states);
+            QCOMPARE(got.perAuthorState, expected.perAuthorState);
+            QCOMPARE(got.perAuthorStateNote, expected.perAuthorStateNote);
+            QCOMPARE(got.authorsByState, expected.authorsByState);
+            QCOMPARE(got.marked, expected.marked);
+            QCOMPARE(got.markedBy, expected.markedBy);
+            QCOMPARE(got.markingNote, expected.markingNote);
+        }
+        QCOMPARE(histories[first].perAuthorState,
+                 (QMap<QString, int>{{QStringLiteral("A"), 2}, {QStringLiteral("B"), 5}}));
+        QCOMPARE(histories[second].marked, 1);
+    }
+
     void historySortedByDate()
     {
         ZoTestPdfBuilder builder;
@@ -726,6 +764,9 @@ private slots:
         QList<FPDF_ZOANNOTATION> notes;
         collectStateNotes(history, engine, 0, at(engine, 0, 2), notes);
         QCOMPARE(notes, QList<FPDF_ZOANNOTATION>{at(engine, 0, 3)});
+        QHash<FPDF_ZOANNOTATION, ZoPDFAnnotationStateHistory> histories;
+        collectPageStateHistories(histories, engine, 0);
+        QVERIFY(histories.isEmpty());
 
         QSet<FPDF_ZOANNOTATION> related;
         collectRelatedAnnotations(engine, 0, at(engine, 0, 0), true, related);
