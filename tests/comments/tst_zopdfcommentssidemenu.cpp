@@ -11,7 +11,6 @@
 #include "comments/zopdfcommenttreewidgetwithvariablerowheight.h"
 #include "engine_ext/fpdf_zoannot.h"
 #include "interaction/zopdfannotationinteractable.h"
-#include "interaction/zopdfinteractablefactory.h"
 #include "interaction/zopdfinteractioncreator.h"
 #include "pdf/zoannotationreportextrainfos.h"
 #include "pdf/zopdfannotationhelper.h"
@@ -300,18 +299,10 @@ private slots:
             return ZoPDFSideMenuFactory::createEmpty(p_kind, p_parent, p_view);
         });
         ZoPDFInteractionCreator::install();
-        // Comments selectable on the page, as their interactables will make them.
-        for (int subtype : {FPDF_ANNOT_TEXT, FPDF_ANNOT_SQUARE})
-            ZoPDFInteractableFactory::setMaker(subtype, [](ZoPDFDocumentView *p_view, FPDF_ZOANNOTATION p_annotation,
-                                                           int p_page) {
-                return QSharedPointer<ZoPDFInteractable>(new ZoLinksTest::StandInComment(p_view, p_annotation, p_page));
-            });
     }
 
     void cleanupTestCase()
     {
-        for (int subtype : {FPDF_ANNOT_TEXT, FPDF_ANNOT_SQUARE})
-            ZoPDFInteractableFactory::setMaker(subtype, {});
         ZoPDFInteractionFactory::setCreator({});
         ZoPDFSideMenuFactory::setCreator({});
         ZoPDFAnnotationHelper::setAuthorNameSource({});
