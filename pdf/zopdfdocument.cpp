@@ -51,12 +51,20 @@ QRecursiveMutex *engineLock()
 // it looks whether it is told to stop.
 constexpr int CopyLockWait = 20;
 
-// Page geometry read at load, in pages: tens of milliseconds. A longer document shows its
-// first page without waiting for the rest, which is read afterwards in slices short enough
-// for the window to stay responsive; meanwhile the pages not read yet are assumed to be
-// like the last page read.
-constexpr int GeometryReadAtLoad = 32768;
-constexpr int GeometryChunkPages = 4096;
+// Page geometry read at load, in pages: what the first screens need. A longer document
+// shows its first page without waiting for the rest, which is read afterwards in slices
+// short enough for the window to stay responsive; meanwhile the pages not read yet are
+// assumed to be like the last page read. A book that keeps its pages in object streams
+// makes the engine parse nearly every object of the file for all its sizes: a third of a
+// second and tens of megabytes for a 2,400-page manual, which the first page need not wait for.
+constexpr int GeometryReadAtLoad = 32;
+// The background read begins once the first page had its turn to be drawn, even on a busy
+// machine: it holds the engine lock in its slices, which the first page's render waits for.
+constexpr int GeometryReadDelayMs = 1000;
+// Pages per engine call in the background: a page of a simple tree costs microseconds, one
+// in an object stream far more, so each slice starts small and doubles while calls are cheap.
+constexpr int GeometryChunkMinPages = 16;
+constexpr int GeometryChunkMaxPages = 4096;
 constexpr qint64 GeometrySliceMs = 15;
 
 ZoPDFPageGeometry geometryFromRecord(const ZOPDF_PAGEGEOMETRY &p_record)
@@ -272,7 +280,7 @@ void ZoPDFDocument::load(const QString &p_path, const QString &p_password)
     geometryStale = false;
     geometryCursor.reset(new ZOPDF_PAGETREECURSOR());
     readGeometryChunk(GeometryReadAtLoad);
-    QTimer::singleShot(0, this, &ZoPDFDocument::readMorePageGeometries);
+    QTimer::singleShot(GeometryReadDelayMs, this, &ZoPDFDocument::readMorePageGeometries);
 }
 
 void ZoPDFDocument::chooseLoadMode(const QString &p_path)
@@ -697,8 +705,13 @@ void ZoPDFDocument::readMorePageGeometries()
             return;
         QElapsedTimer slice;
         slice.start();
-        while (geometryRead < pages.size() && slice.elapsed() < GeometrySliceMs)
-            readGeometryChunk(GeometryChunkPages);
+        int chunkPages = GeometryChunkMinPages;
+        while (geometryRead < pages.size() && slice.elapsed() < GeometrySliceMs) {
+            const qint64 before = slice.nsecsElapsed();
+            readGeometryChunk(chunkPages);
+            if ((slice.nsecsElapsed() - before) * 4 < GeometrySliceMs * 1000000)
+                chunkPages = std::min(chunkPages * 2, GeometryChunkMaxPages);
+        }
         done = geometryRead >= pages.size();
         changed = done && geometryDiffers;
     }
