@@ -771,6 +771,8 @@ private slots:
         QCOMPARE(document.loadStatus(), 0);
         QCOMPARE(document.loadMode(), loadMode);
         QCOMPARE(document.pageCount(), count);
+        // Past its first pages, a long document's geometry is read after opening.
+        QTRY_VERIFY_WITH_TIMEOUT(document.arePageGeometriesRead(), 120000);
 
         const ZoPDFPageGeometryTable table = document.pageGeometries();
         QCOMPARE(table.size(), count);
