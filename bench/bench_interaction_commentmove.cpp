@@ -46,8 +46,8 @@ QByteArray inkPage()
     }
     list += ']';
     ZoTestPdfBuilder builder;
-    const int ink = builder.addObject("<< /Type /Annot /Subtype /Ink /Rect [99 99 501 701] /InkList " + list
-                                      + " /C [1 0 0] /BS << /W 1 >> /F 4 >>");
+    const int ink = builder.addObject("<< /Type /Annot /Subtype /Ink /Rect [99 99 501 701] /InkList " + list +
+                                      " /C [1 0 0] /BS << /W 1 >> /F 4 >>");
     builder.addPage("/MediaBox [0 0 612 792] /Annots [" + ZoTestPdfBuilder::ref(ink) + ']');
     return builder.build();
 }
@@ -132,7 +132,10 @@ double mupdfMovePerStep(const QString &p_path)
         fz_drop_page(ctx, &page->super);
         pdf_drop_document(ctx, document);
     }
-    fz_catch(ctx) { perMove = -1.0; }
+    fz_catch(ctx)
+    {
+        perMove = -1.0;
+    }
     fz_drop_context(ctx);
     return perMove;
 }

@@ -61,8 +61,8 @@ int ZoPDFCommentInteractable::subtype() const
 bool ZoPDFCommentInteractable::isPlainNote() const
 {
     QMutexLocker locker(engineMutex());
-    return annotation() && FPDFZoAnnot_GetSubtype(annotation()) == FPDF_ANNOT_TEXT
-           && !FPDFZoAnnot_IsStateAnnot(annotation());
+    return annotation() && FPDFZoAnnot_GetSubtype(annotation()) == FPDF_ANNOT_TEXT &&
+           !FPDFZoAnnot_IsStateAnnot(annotation());
 }
 
 FPDF_DOCUMENT ZoPDFCommentInteractable::engineDocumentOf(ZoPDFDocumentSingleView *p_view)
@@ -128,9 +128,9 @@ void ZoPDFCommentInteractable::mouseDoubleClickEvent(ZoPDFDocumentSingleView *p_
             return;
         if (view) {
             reportModified();
-            const ZoPDFChangeReport created(
-                ZoPDFChangeReportSource(ZoPDFChangeReportSource::InteractionManager, -1), ZoPDFChangeReport::Created,
-                ZoPDFChangeReport::Annotations, {new ZoFPDFZoAnnotationReportEntity(popup, pageIndex())}, nullptr);
+            const ZoPDFChangeReport created(ZoPDFChangeReportSource(ZoPDFChangeReportSource::InteractionManager, -1),
+                                            ZoPDFChangeReport::Created, ZoPDFChangeReport::Annotations,
+                                            {new ZoFPDFZoAnnotationReportEntity(popup, pageIndex())}, nullptr);
             view->dispatchChangeReport(created);
         }
     }

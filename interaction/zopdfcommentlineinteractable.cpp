@@ -108,8 +108,8 @@ bool ZoPDFCommentLineInteractable::writeLine(FPDF_DOCUMENT p_document, const QPo
         QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
         const FS_POINTF start{float(p_start.x()), float(p_start.y())};
         const FS_POINTF end{float(p_end.x()), float(p_end.y())};
-        if (!std::isfinite(start.x) || !std::isfinite(start.y) || !std::isfinite(end.x) || !std::isfinite(end.y)
-            || !FPDFZoAnnot_SetLine(annotation(), start, end))
+        if (!std::isfinite(start.x) || !std::isfinite(start.y) || !std::isfinite(end.x) || !std::isfinite(end.y) ||
+            !FPDFZoAnnot_SetLine(annotation(), start, end))
             return false;
         FPDFZoAnnot_RegenerateLineAP(p_document, annotation());
     }

@@ -13,9 +13,8 @@ public:
     ~ZoPDFCommentLineInteractable() override;
 
     void rebuildHandles() override;
-    void moveHandleDrag(ZoPDFDocumentSingleView *p_view, ZoPDFInteractableHandle &p_handle,
-                        const QPointF &p_dragStart, const QPointF &p_previousPos,
-                        Qt::KeyboardModifiers p_modifiers) override;
+    void moveHandleDrag(ZoPDFDocumentSingleView *p_view, ZoPDFInteractableHandle &p_handle, const QPointF &p_dragStart,
+                        const QPointF &p_previousPos, Qt::KeyboardModifiers p_modifiers) override;
     void endHandleDrag(ZoPDFDocumentSingleView *p_view, ZoPDFInteractableHandle &p_handle,
                        Qt::KeyboardModifiers p_modifiers) override;
     void finishMove(ZoPDFDocumentSingleView *p_view, const QPointF &p_point, const QPointF &p_pressPoint) override;

@@ -21,8 +21,8 @@ double sign(double p_value)
 
 bool isFinite(const QRectF &p_rect)
 {
-    return std::isfinite(p_rect.left()) && std::isfinite(p_rect.top()) && std::isfinite(p_rect.width())
-           && std::isfinite(p_rect.height());
+    return std::isfinite(p_rect.left()) && std::isfinite(p_rect.top()) && std::isfinite(p_rect.width()) &&
+           std::isfinite(p_rect.height());
 }
 
 // The annotation's Rect, normalised.
@@ -185,8 +185,8 @@ bool ZoPDFCommentSquareEllipseInteractable::writeRect(FPDF_DOCUMENT p_document, 
 {
     // Rect's top is the larger y.
     const FS_RECTF rect{float(p_rect.left()), float(p_rect.bottom()), float(p_rect.right()), float(p_rect.top())};
-    if (!isFinite(p_rect) || !std::isfinite(rect.left) || !std::isfinite(rect.top) || !std::isfinite(rect.right)
-        || !std::isfinite(rect.bottom))
+    if (!isFinite(p_rect) || !std::isfinite(rect.left) || !std::isfinite(rect.top) || !std::isfinite(rect.right) ||
+        !std::isfinite(rect.bottom))
         return false;
     {
         QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
@@ -197,8 +197,7 @@ bool ZoPDFCommentSquareEllipseInteractable::writeRect(FPDF_DOCUMENT p_document, 
     return true;
 }
 
-void ZoPDFCommentSquareEllipseInteractable::paint(ZoPDFDocumentSingleView *p_view, QPainter *p_painter,
-                                                  bool p_active)
+void ZoPDFCommentSquareEllipseInteractable::paint(ZoPDFDocumentSingleView *p_view, QPainter *p_painter, bool p_active)
 {
     ZoPDFCommentInteractable::paint(p_view, p_painter, p_active);
     if (!p_view || !p_painter || !p_active || subtype() != FPDF_ANNOT_CIRCLE)

@@ -12,8 +12,8 @@
 #include <QDateTime>
 #include <QMutexLocker>
 #include <QPainter>
-#include <QtMath>
 #include <QVector2D>
+#include <QtMath>
 
 #include <cmath>
 
@@ -47,8 +47,8 @@ bool isFinite(const QPointF &p_point)
 
 bool isFinite(const QTransform &p_transform)
 {
-    return std::isfinite(p_transform.m11()) && std::isfinite(p_transform.m12()) && std::isfinite(p_transform.m21())
-           && std::isfinite(p_transform.m22()) && std::isfinite(p_transform.dx()) && std::isfinite(p_transform.dy());
+    return std::isfinite(p_transform.m11()) && std::isfinite(p_transform.m12()) && std::isfinite(p_transform.m21()) &&
+           std::isfinite(p_transform.m22()) && std::isfinite(p_transform.dx()) && std::isfinite(p_transform.dy());
 }
 
 bool readName(const QString &p_text, int &p_position, const QString &p_expected)
@@ -105,11 +105,11 @@ bool ZoPDFCommentStampInteractable::parseStampInfo(const QString &p_text, ZoPDFS
     int at = 0;
     double width = 0.0, height = 0.0;
     double m[6] = {};
-    if (!readName(p_text, at, StampInfoTag) || !readDictionaryDelimiter(p_text, at, true)
-        || !readName(p_text, at, QStringLiteral("Width")) || !readContentNumber(p_text, at, width)
-        || !readName(p_text, at, QStringLiteral("Height")) || !readContentNumber(p_text, at, height)
-        || !readDictionaryDelimiter(p_text, at, false) || !readOperator(p_text, at, QStringLiteral("DP"))
-        || !readOperator(p_text, at, QStringLiteral("q")))
+    if (!readName(p_text, at, StampInfoTag) || !readDictionaryDelimiter(p_text, at, true) ||
+        !readName(p_text, at, QStringLiteral("Width")) || !readContentNumber(p_text, at, width) ||
+        !readName(p_text, at, QStringLiteral("Height")) || !readContentNumber(p_text, at, height) ||
+        !readDictionaryDelimiter(p_text, at, false) || !readOperator(p_text, at, QStringLiteral("DP")) ||
+        !readOperator(p_text, at, QStringLiteral("q")))
         return false;
     for (double &value : m) {
         if (!readContentNumber(p_text, at, value))
@@ -131,9 +131,8 @@ QString ZoPDFCommentStampInteractable::stampPrefix(int p_width, int p_height, co
 {
     const QString marker = QStringLiteral("/XXZOPDF_StampInfo <</Width %1 /Height %2>> DP").arg(p_width).arg(p_height);
     return QStringLiteral("%1 q %2 %3 %4 %5 %6 %7 cm\n")
-        .arg(marker, matrixNumber(p_transform.m11()), matrixNumber(p_transform.m12()),
-             matrixNumber(p_transform.m21()), matrixNumber(p_transform.m22()), matrixNumber(p_transform.dx()),
-             matrixNumber(p_transform.dy()));
+        .arg(marker, matrixNumber(p_transform.m11()), matrixNumber(p_transform.m12()), matrixNumber(p_transform.m21()),
+             matrixNumber(p_transform.m22()), matrixNumber(p_transform.dx()), matrixNumber(p_transform.dy()));
 }
 
 QString ZoPDFCommentStampInteractable::rewrittenAppearance(const QString &p_text, const ZoPDFStampInfo &p_info,
@@ -179,8 +178,8 @@ bool ZoPDFCommentStampInteractable::writeStampInfo(const ZoPDFStampInfo &p_info,
     const QRectF bounds = p_transform.map(frameCorners(p_info.width, p_info.height)).boundingRect();
     // Rect's top is the larger y.
     const FS_RECTF rect{float(bounds.left()), float(bounds.bottom()), float(bounds.right()), float(bounds.top())};
-    if (text.isEmpty() || !std::isfinite(rect.left) || !std::isfinite(rect.top) || !std::isfinite(rect.right)
-        || !std::isfinite(rect.bottom))
+    if (text.isEmpty() || !std::isfinite(rect.left) || !std::isfinite(rect.top) || !std::isfinite(rect.right) ||
+        !std::isfinite(rect.bottom))
         return false;
     if (!ZoPDFAnnotationHelper::setAppearanceStream(document, annotation(), FPDFZOANNOT_APPEARANCEMODE_NORMAL, false,
                                                     text))
@@ -330,8 +329,9 @@ void ZoPDFCommentStampInteractable::moveHandleDrag(ZoPDFDocumentSingleView *p_vi
     }
     r = r.normalized();
     // Left with the larger y first, then round as stampCorners goes; y grows upwards.
-    placeGrips(QPolygonF({rotated(QPointF(r.left(), r.bottom()), angle), rotated(QPointF(r.left(), r.top()), angle),
-                          rotated(QPointF(r.right(), r.top()), angle), rotated(QPointF(r.right(), r.bottom()), angle)}));
+    placeGrips(
+        QPolygonF({rotated(QPointF(r.left(), r.bottom()), angle), rotated(QPointF(r.left(), r.top()), angle),
+                   rotated(QPointF(r.right(), r.top()), angle), rotated(QPointF(r.right(), r.bottom()), angle)}));
 }
 
 bool ZoPDFCommentStampInteractable::applyHandles()
@@ -350,14 +350,14 @@ bool ZoPDFCommentStampInteractable::applyHandles()
         ZoPDFStampInfo info;
         if (readStampInfo(info)) {
             QTransform transform;
-            written = QTransform::quadToQuad(frameCorners(info.width, info.height), target, transform)
-                      && writeStampInfo(info, transform);
+            written = QTransform::quadToQuad(frameCorners(info.width, info.height), target, transform) &&
+                      writeStampInfo(info, transform);
         } else {
             const QRectF bounds = target.boundingRect();
             const FS_RECTF rect{float(bounds.left()), float(bounds.bottom()), float(bounds.right()),
                                 float(bounds.top())};
-            written = std::isfinite(rect.left) && std::isfinite(rect.top) && std::isfinite(rect.right)
-                      && std::isfinite(rect.bottom) && FPDFZoAnnot_SetRect(annotation(), &rect);
+            written = std::isfinite(rect.left) && std::isfinite(rect.top) && std::isfinite(rect.right) &&
+                      std::isfinite(rect.bottom) && FPDFZoAnnot_SetRect(annotation(), &rect);
         }
     }
     if (written)

@@ -15,16 +15,14 @@ class ZoPDFCommentStampInteractable : public ZoPDFCommentInteractable
     Q_OBJECT
 
 public:
-    ZoPDFCommentStampInteractable(ZoPDFDocumentView *p_documentView, FPDF_ZOANNOTATION p_annotation,
-                                  int p_pageIndex);
+    ZoPDFCommentStampInteractable(ZoPDFDocumentView *p_documentView, FPDF_ZOANNOTATION p_annotation, int p_pageIndex);
     ~ZoPDFCommentStampInteractable() override;
 
     void beginHandleDrag(ZoPDFDocumentSingleView *p_view, ZoPDFInteractableHandle &p_handle,
                          Qt::KeyboardModifiers p_modifiers) override;
     // Lays the grips out for the resize or turn; the document is not touched.
-    void moveHandleDrag(ZoPDFDocumentSingleView *p_view, ZoPDFInteractableHandle &p_handle,
-                        const QPointF &p_dragStart, const QPointF &p_previousPos,
-                        Qt::KeyboardModifiers p_modifiers) override;
+    void moveHandleDrag(ZoPDFDocumentSingleView *p_view, ZoPDFInteractableHandle &p_handle, const QPointF &p_dragStart,
+                        const QPointF &p_previousPos, Qt::KeyboardModifiers p_modifiers) override;
     void endHandleDrag(ZoPDFDocumentSingleView *p_view, ZoPDFInteractableHandle &p_handle,
                        Qt::KeyboardModifiers p_modifiers) override;
     void paint(ZoPDFDocumentSingleView *p_view, QPainter *p_painter, bool p_active) override;

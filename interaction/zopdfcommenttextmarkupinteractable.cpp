@@ -8,8 +8,7 @@
 #include <QPainter>
 
 ZoPDFCommentTextMarkupInteractable::ZoPDFCommentTextMarkupInteractable(ZoPDFDocumentView *p_documentView,
-                                                                       FPDF_ZOANNOTATION p_annotation,
-                                                                       int p_pageIndex)
+                                                                       FPDF_ZOANNOTATION p_annotation, int p_pageIndex)
     : ZoPDFCommentInteractable(p_documentView, p_annotation, p_pageIndex)
 {
     closeHandles = false;

@@ -32,8 +32,8 @@ void ZoPDFCommentTextNoteInteractable::finishMove(ZoPDFDocumentSingleView *p_vie
                                  .translated(p_point - p_pressPoint);
         // Rect's top is the larger y.
         const FS_RECTF written{float(moved.left()), float(moved.bottom()), float(moved.right()), float(moved.top())};
-        if (!std::isfinite(written.left) || !std::isfinite(written.top) || !std::isfinite(written.right)
-            || !std::isfinite(written.bottom) || !FPDFZoAnnot_SetRect(annotation(), &written))
+        if (!std::isfinite(written.left) || !std::isfinite(written.top) || !std::isfinite(written.right) ||
+            !std::isfinite(written.bottom) || !FPDFZoAnnot_SetRect(annotation(), &written))
             return;
     }
     commit();

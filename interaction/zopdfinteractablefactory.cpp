@@ -52,7 +52,8 @@ QSharedPointer<ZoPDFInteractable> ZoPDFInteractableFactory::create(ZoPDFDocument
         return make<ZoPDFLinkInteractable>(p_documentView, p_annotation, p_pageIndex);
     case FPDF_ANNOT_TEXT:
         // Review-state notes belong to their comment and are never picked on their own.
-        return stateNote ? QSharedPointer<ZoPDFInteractable>() : make<ZoPDFCommentTextNoteInteractable>(p_documentView, p_annotation, p_pageIndex);
+        return stateNote ? QSharedPointer<ZoPDFInteractable>()
+                         : make<ZoPDFCommentTextNoteInteractable>(p_documentView, p_annotation, p_pageIndex);
     case FPDF_ANNOT_LINE:
         return make<ZoPDFCommentLineInteractable>(p_documentView, p_annotation, p_pageIndex);
     case FPDF_ANNOT_SQUARE:

@@ -21,8 +21,9 @@ const QRectF SquareRect(QPointF(100, 600), QPointF(250, 700));
 QByteArray squarePdf()
 {
     ZoTestPdfBuilder builder;
-    const int square = builder.addObject("<< /Type /Annot /Subtype /Square " + rectEntry(SquareRect)
-                                         + " /C [1 0 0] /IC [0 0 1] /BS << /W 2 >> /F 4 /T (Reviewer) /Contents (Look) >>");
+    const int square =
+        builder.addObject("<< /Type /Annot /Subtype /Square " + rectEntry(SquareRect) +
+                          " /C [1 0 0] /IC [0 0 1] /BS << /W 2 >> /F 4 /T (Reviewer) /Contents (Look) >>");
     builder.addPage("/MediaBox [0 0 612 792] /Annots [" + ZoTestPdfBuilder::ref(square) + ']');
     return builder.build();
 }
@@ -79,8 +80,7 @@ private slots:
         const QPointF at = toView(fixture.view, SquareRect.center()).toPoint();
         doubleClick(fixture.view, at);
         QVERIFY(manager->current());
-        const FPDF_ZOANNOTATION popup =
-            ZoPDFAnnotationHelper::popupOfAnnotation(document->engineDocument(), 0, square);
+        const FPDF_ZOANNOTATION popup = ZoPDFAnnotationHelper::popupOfAnnotation(document->engineDocument(), 0, square);
         QVERIFY(popup);
         QVERIFY(document->isModified());
         ZoPDFCommentPopup *shown = popups->findPopup(popup, 0);
@@ -92,7 +92,8 @@ private slots:
         QVERIFY(fixture.view->rect().contains(body.toRect()));
         // The pop-up is drawn where its body is: its frame is not the white page.
         const QPoint frame = body.topLeft().toPoint() + QPoint(2, 2);
-        QTRY_VERIFY2(!isPageWhite(fixture.grab().pixelColor(frame)), qPrintable(fixture.grab().pixelColor(frame).name()));
+        QTRY_VERIFY2(!isPageWhite(fixture.grab().pixelColor(frame)),
+                     qPrintable(fixture.grab().pixelColor(frame).name()));
 
         // The second closes it and marks the document again; the page shows through.
         document->setModified(false);

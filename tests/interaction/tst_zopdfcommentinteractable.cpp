@@ -56,9 +56,9 @@ QByteArray formattedPdf()
         refs += ZoTestPdfBuilder::ref(objects.last()) + ' ';
     }
     // A review-state note on the note: never an interactable of its own.
-    refs += ZoTestPdfBuilder::ref(
-        builder.addObject("<< /Type /Annot /Subtype /Text /Rect [400 700 420 720] /IRT " + ZoTestPdfBuilder::ref(objects.at(Note))
-                          + " /State (Accepted) /StateModel (Review) /F 30 >>"));
+    refs += ZoTestPdfBuilder::ref(builder.addObject("<< /Type /Annot /Subtype /Text /Rect [400 700 420 720] /IRT " +
+                                                    ZoTestPdfBuilder::ref(objects.at(Note)) +
+                                                    " /State (Accepted) /StateModel (Review) /F 30 >>"));
     builder.addPage("/MediaBox [0 0 612 792] /Annots [" + refs + ']');
     return builder.build();
 }
@@ -95,10 +95,9 @@ QString formatting(const ZoPDFCommentInteractable &p_comment)
 bool hasOurAppearance(const ViewFixture &p_fixture, FPDF_ZOANNOTATION p_annotation)
 {
     QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());
-    return FPDFZoAnnot_HasKey(p_annotation, ZOPDF_HAS_GENERATED_AP_KEY)
-           && FPDFZoAnnot_HasGeneratedAP(p_fixture.view->pdfDocument()->engineDocument(), p_annotation);
+    return FPDFZoAnnot_HasKey(p_annotation, ZOPDF_HAS_GENERATED_AP_KEY) &&
+           FPDFZoAnnot_HasGeneratedAP(p_fixture.view->pdfDocument()->engineDocument(), p_annotation);
 }
-
 
 // Page 0 (612 x 792) of comments to move and reshape, in Annots order; red strokes, blue fills.
 enum ShapedComment
@@ -232,22 +231,24 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("dashed, filled, translucent square")
             << int(DashedSquare)
-            << "stroke #ff0000 of 7, fill #0000ff of 5, opacity 0.498039, width 3, dashes [4 2], ends 0 0 (n/a), icon 9 (n/a)";
+            << "stroke #ff0000 of 7, fill #0000ff of 5, opacity 0.498039, width 3, dashes [4 2], ends 0 0 (n/a), icon "
+               "9 (n/a)";
         QTest::newRow("line with endings")
-            << int(Line) << "stroke #0000ff of 6, fill type 1 of 5, opacity 1, width 2, dashes [], ends 2 4, icon 9 (n/a)";
+            << int(Line)
+            << "stroke #0000ff of 6, fill type 1 of 5, opacity 1, width 2, dashes [], ends 2 4, icon 9 (n/a)";
         QTest::newRow("polygon: its LE is no line ending")
             << int(Polygon)
             << "stroke #00ff00 of 7, fill type 1 of 5, opacity 1, width 1, dashes [], ends 0 0 (n/a), icon 9 (n/a)";
         QTest::newRow("note") << int(Note)
                               << "stroke #ffff00 of 6, fill type 1 of 0, opacity 1, width 0 (n/a), dashes [] (n/a), "
-                                 "ends 0 0 (n/a), icon "
-                                     + QString::number(ZoPDFAnnotationHelper::noteIconIndex(QStringLiteral("Key")));
+                                 "ends 0 0 (n/a), icon " +
+                                     QString::number(ZoPDFAnnotationHelper::noteIconIndex(QStringLiteral("Key")));
         QTest::newRow("highlight") << int(Highlight)
                                    << "stroke #ffff00 of 6, fill type 1 of 0, opacity 1, width 0 (n/a), dashes [] "
                                       "(n/a), ends 0 0 (n/a), icon 9 (n/a)";
-        QTest::newRow("ink without border: no stroke")
-            << int(BorderlessInk)
-            << "stroke type 1 of 6, fill type 1 of 0, opacity 1, width 0, dashes [] (n/a), ends 0 0 (n/a), icon 9 (n/a)";
+        QTest::newRow("ink without border: no stroke") << int(BorderlessInk)
+                                                       << "stroke type 1 of 6, fill type 1 of 0, opacity 1, width 0, "
+                                                          "dashes [] (n/a), ends 0 0 (n/a), icon 9 (n/a)";
         QTest::newRow("polyline") << int(PolyLine)
                                   << "stroke #ff00ff of 6, fill type 1 of 5, opacity 1, width 1, dashes [], ends 0 5, "
                                      "icon 9 (n/a)";
@@ -291,13 +292,13 @@ private slots:
 
         // Every change is dated, drawn by us and reported once as an appearance change.
         const auto changed = [&](const QSharedPointer<ZoPDFCommentInteractable> &p_object) {
-            const bool ok = recorder->reports.size() == 1
-                            && recorder->reports.first().kind == ZoPDFChangeReport::Modified
-                            && recorder->reports.first().aspects == ZoAnnotationReportExtraInfos::AppearanceChanged
-                            && recorder->reports.first().annotations
-                                   == QList<QPair<FPDF_ZOANNOTATION, int>>{qMakePair(p_object->annotation(), 0)}
-                            && !ZoPDFAnnotationHelper::modificationDate(p_object->annotation()).isEmpty()
-                            && hasOurAppearance(fixture, p_object->annotation());
+            const bool ok = recorder->reports.size() == 1 &&
+                            recorder->reports.first().kind == ZoPDFChangeReport::Modified &&
+                            recorder->reports.first().aspects == ZoAnnotationReportExtraInfos::AppearanceChanged &&
+                            recorder->reports.first().annotations ==
+                                QList<QPair<FPDF_ZOANNOTATION, int>>{qMakePair(p_object->annotation(), 0)} &&
+                            !ZoPDFAnnotationHelper::modificationDate(p_object->annotation()).isEmpty() &&
+                            hasOurAppearance(fixture, p_object->annotation());
             recorder->reports.clear();
             return ok;
         };
@@ -311,7 +312,8 @@ private slots:
         square->setStrokeColor(ZoPDFColorTypeAutomatic, Qt::red, true);
         QVERIFY(changed(square));
         QCOMPARE(square->strokeWidth(), 2.0);
-        QCOMPARE(square->strokeColor(), ZoPDFTypedColor(ZoPDFColorTypeGiven, ZoPDFAnnotationHelper::defaultColor(FPDF_ANNOT_SQUARE)));
+        QCOMPARE(square->strokeColor(),
+                 ZoPDFTypedColor(ZoPDFColorTypeGiven, ZoPDFAnnotationHelper::defaultColor(FPDF_ANNOT_SQUARE)));
         // One opacity serves stroke and fill; out-of-range values are clamped.
         square->setOpacity(0.25);
         QVERIFY(changed(square));
@@ -382,8 +384,8 @@ private slots:
         QTest::newRow("note") << int(MovedNote) << QPointF(410, 710) << QByteArray("Rect") << QPointF() << QPointF();
         QTest::newRow("line") << int(MovedLine) << QPointF(130, 400) << QByteArray("L") << QPointF(208, 395)
                               << QPointF(104, 400);
-        QTest::newRow("rectangle") << int(FilledSquare) << QPointF(150, 540) << QByteArray("Rect")
-                                   << QPointF(306, 520) << QPointF(104, 597);
+        QTest::newRow("rectangle") << int(FilledSquare) << QPointF(150, 540) << QByteArray("Rect") << QPointF(306, 520)
+                                   << QPointF(104, 597);
         QTest::newRow("ellipse") << int(FilledCircle) << QPointF(400, 530) << QByteArray("Rect") << QPointF(459, 525)
                                  << QPointF(352, 530);
         QTest::newRow("polygon") << int(FilledPolygon) << QPointF(150, 315) << QByteArray("Vertices")
@@ -420,7 +422,8 @@ private slots:
         QCOMPARE(recorder->reports.size(), 1);
         QCOMPARE(recorder->reports.first().kind, int(ZoPDFChangeReport::Modified));
         QCOMPARE(recorder->reports.first().aspects, int(ZoAnnotationReportExtraInfos::AppearanceChanged));
-        QCOMPARE(recorder->reports.first().annotations, (QList<QPair<FPDF_ZOANNOTATION, int>>{qMakePair(annotation, 0)}));
+        QCOMPARE(recorder->reports.first().annotations,
+                 (QList<QPair<FPDF_ZOANNOTATION, int>>{qMakePair(annotation, 0)}));
         QVERIFY(!ZoPDFAnnotationHelper::modificationDate(annotation).isEmpty());
         QVERIFY(hasOurAppearance(fixture, annotation));
 
@@ -463,8 +466,8 @@ private slots:
             for (int dx = -3; dx <= 3; ++dx) {
                 const QColor color = image.pixelColor(centre + QPoint(dx, dy));
                 // Dark and grey: the dotted pen, smoothed along the slope.
-                black += color.red() < 170 && std::abs(color.red() - color.green()) < 30
-                         && std::abs(color.red() - color.blue()) < 30;
+                black += color.red() < 170 && std::abs(color.red() - color.green()) < 30 &&
+                         std::abs(color.red() - color.blue()) < 30;
             }
         }
         QVERIFY(black > 0);
@@ -499,20 +502,20 @@ private slots:
         const QRectF old(QPointF(100, 500), QPointF(300, 600));
         QTest::newRow("free corner") << 4 << QPointF(60, 20) << int(Qt::NoModifier)
                                      << QRectF(QPointF(100, 500), QPointF(360, 620));
-        QTest::newRow("Ctrl on a corner keeps 2:1") << 4 << QPointF(60, 20) << int(Qt::ControlModifier)
-                                                    << QRectF(QPointF(100, 500), QPointF(340, 620));
-        QTest::newRow("Shift alone makes a square") << 4 << QPointF(60, 20) << int(Qt::ShiftModifier)
-                                                    << QRectF(QPointF(100, 500), QPointF(220, 620));
-        QTest::newRow("Ctrl and Shift keep the ratio") << 4 << QPointF(60, 20)
-                                                       << int(Qt::ControlModifier | Qt::ShiftModifier)
-                                                       << QRectF(QPointF(100, 500), QPointF(340, 620));
-        QTest::newRow("free edge moves only that edge") << 3 << QPointF(40, 30) << int(Qt::NoModifier)
-                                                        << QRectF(QPointF(100, 500), QPointF(340, 600));
+        QTest::newRow("Ctrl on a corner keeps 2:1")
+            << 4 << QPointF(60, 20) << int(Qt::ControlModifier) << QRectF(QPointF(100, 500), QPointF(340, 620));
+        QTest::newRow("Shift alone makes a square")
+            << 4 << QPointF(60, 20) << int(Qt::ShiftModifier) << QRectF(QPointF(100, 500), QPointF(220, 620));
+        QTest::newRow("Ctrl and Shift keep the ratio")
+            << 4 << QPointF(60, 20) << int(Qt::ControlModifier | Qt::ShiftModifier)
+            << QRectF(QPointF(100, 500), QPointF(340, 620));
+        QTest::newRow("free edge moves only that edge")
+            << 3 << QPointF(40, 30) << int(Qt::NoModifier) << QRectF(QPointF(100, 500), QPointF(340, 600));
         // The other axis follows, centred on the middle of the edge as it was.
-        QTest::newRow("Shift on an edge") << 3 << QPointF(40, 30) << int(Qt::ShiftModifier)
-                                          << QRectF(QPointF(100, 430), QPointF(340, 670));
-        QTest::newRow("Ctrl on the upper edge") << 5 << QPointF(-20, 50) << int(Qt::ControlModifier)
-                                                << QRectF(QPointF(50, 500), QPointF(350, 650));
+        QTest::newRow("Shift on an edge")
+            << 3 << QPointF(40, 30) << int(Qt::ShiftModifier) << QRectF(QPointF(100, 430), QPointF(340, 670));
+        QTest::newRow("Ctrl on the upper edge")
+            << 5 << QPointF(-20, 50) << int(Qt::ControlModifier) << QRectF(QPointF(50, 500), QPointF(350, 650));
     }
 
     void resizeRectangle()
@@ -535,9 +538,11 @@ private slots:
         QCOMPARE(recorder->reports.size(), 1);
         QCOMPARE(recorder->reports.first().kind, int(ZoPDFChangeReport::Modified));
         const QRectF rect = square->boundingRect();
-        QVERIFY2(near({rect.left(), rect.top(), rect.right(), rect.bottom()},
-                      {expected.left(), expected.top(), expected.right(), expected.bottom()}),
-                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(rect.left()).arg(rect.top()).arg(rect.right()).arg(rect.bottom())));
+        QVERIFY2(
+            near({rect.left(), rect.top(), rect.right(), rect.bottom()},
+                 {expected.left(), expected.top(), expected.right(), expected.bottom()}),
+            qPrintable(
+                QStringLiteral("%1 %2 %3 %4").arg(rect.left()).arg(rect.top()).arg(rect.right()).arg(rect.bottom())));
         // The grips follow the new Rect.
         QCOMPARE(square->handles().at(4).pos, rect.bottomRight());
     }
@@ -595,7 +600,8 @@ private slots:
         QFETCH(double, snapped);
         const QPointF fixed(100, 400);
         const double length = 50.0;
-        const QPointF end = fixed + length * QPointF(std::cos(qDegreesToRadians(angle)), std::sin(qDegreesToRadians(angle)));
+        const QPointF end =
+            fixed + length * QPointF(std::cos(qDegreesToRadians(angle)), std::sin(qDegreesToRadians(angle)));
         const QPointF result = ZoPDFCommentLineInteractable::snapped(fixed, end);
         const QPointF v = result - fixed;
         QVERIFY(std::abs(std::hypot(v.x(), v.y()) - length) < 1e-9);
@@ -626,7 +632,8 @@ private slots:
         QCOMPARE(l[0], 100.0);
         QCOMPARE(l[1], 400.0);
         const double length = std::hypot(87.0, 58.0);
-        QVERIFY2(std::abs(l[2] - 100.0 - length / std::sqrt(2.0)) < 0.01 && std::abs(l[3] - 400.0 - length / std::sqrt(2.0)) < 0.01,
+        QVERIFY2(std::abs(l[2] - 100.0 - length / std::sqrt(2.0)) < 0.01 &&
+                     std::abs(l[3] - 400.0 - length / std::sqrt(2.0)) < 0.01,
                  qPrintable(numbersText(l)));
     }
 
@@ -694,8 +701,7 @@ private slots:
         QCOMPARE(recorder->reports.at(0).kind, int(ZoPDFChangeReport::Modified));
         QCOMPARE(recorder->reports.at(0).annotations.first().first, square);
         QCOMPARE(recorder->reports.at(1).kind, int(ZoPDFChangeReport::Created));
-        QCOMPARE(recorder->reports.at(1).annotations,
-                 (QList<QPair<FPDF_ZOANNOTATION, int>>{qMakePair(popup, 0)}));
+        QCOMPARE(recorder->reports.at(1).annotations, (QList<QPair<FPDF_ZOANNOTATION, int>>{qMakePair(popup, 0)}));
         QVERIFY(fixture.view->pdfDocument()->isModified());
         {
             QMutexLocker locker(ZoPDFLibrary::instance()->engineMutex());

@@ -36,24 +36,24 @@ const QByteArray PlainDrawing = "0 1 0 rg 0 0 100 50 re f";
 QByteArray stampsPdf()
 {
     ZoTestPdfBuilder builder;
-    const int prefixed = builder.addStream("/Type /XObject /Subtype /Form /BBox [200 350 400 450]",
-                                           PrefixLine + Drawing + "\nQ");
+    const int prefixed =
+        builder.addStream("/Type /XObject /Subtype /Form /BBox [200 350 400 450]", PrefixLine + Drawing + "\nQ");
     const int plain = builder.addStream("/Type /XObject /Subtype /Form /BBox [0 0 100 50]", PlainDrawing);
     const int empty = builder.addStream("/Type /XObject /Subtype /Form /BBox [450 600 451 700]",
                                         "/XXZOPDF_StampInfo <</Width 0 /Height 100>> DP q 1 0 0 1 450 650 cm\n"
                                         "0 0 0 RG 0 -50 m 0 50 l S\nQ");
     QByteArray refs;
     refs += ZoTestPdfBuilder::ref(builder.addObject(
-                "<< /Type /Annot /Subtype /Stamp /Rect [200 350 400 450] /F 4 /ZOPDF_HasGeneratedAP true /AP << /N "
-                + ZoTestPdfBuilder::ref(prefixed) + " >> >>"))
-            + ' ';
+                "<< /Type /Annot /Subtype /Stamp /Rect [200 350 400 450] /F 4 /ZOPDF_HasGeneratedAP true /AP << /N " +
+                ZoTestPdfBuilder::ref(prefixed) + " >> >>")) +
+            ' ';
     refs += ZoTestPdfBuilder::ref(builder.addObject("<< /Type /Annot /Subtype /Stamp /Rect [100 600 200 650] /F 4 "
-                                                    "/Name /Approved /AP << /N "
-                                                    + ZoTestPdfBuilder::ref(plain) + " >> >>"))
-            + ' ';
+                                                    "/Name /Approved /AP << /N " +
+                                                    ZoTestPdfBuilder::ref(plain) + " >> >>")) +
+            ' ';
     refs += ZoTestPdfBuilder::ref(builder.addObject(
-        "<< /Type /Annot /Subtype /Stamp /Rect [450 600 451 700] /F 4 /ZOPDF_HasGeneratedAP true /AP << /N "
-        + ZoTestPdfBuilder::ref(empty) + " >> >>"));
+        "<< /Type /Annot /Subtype /Stamp /Rect [450 600 451 700] /F 4 /ZOPDF_HasGeneratedAP true /AP << /N " +
+        ZoTestPdfBuilder::ref(empty) + " >> >>"));
     builder.addPage("/MediaBox [0 0 612 792] /Annots [" + refs + ']');
     return builder.build();
 }
@@ -121,8 +121,8 @@ bool nearRect(const QVector<double> &p_rect, const QRectF &p_expected)
     if (p_rect.size() != 4)
         return false;
     const QRectF rect = QRectF(QPointF(p_rect[0], p_rect[1]), QPointF(p_rect[2], p_rect[3])).normalized();
-    return std::abs(rect.left() - p_expected.left()) < 0.01 && std::abs(rect.right() - p_expected.right()) < 0.01
-           && std::abs(rect.top() - p_expected.top()) < 0.01 && std::abs(rect.bottom() - p_expected.bottom()) < 0.01;
+    return std::abs(rect.left() - p_expected.left()) < 0.01 && std::abs(rect.right() - p_expected.right()) < 0.01 &&
+           std::abs(rect.top() - p_expected.top()) < 0.01 && std::abs(rect.bottom() - p_expected.bottom()) < 0.01;
 }
 
 } // namespace
@@ -184,15 +184,17 @@ private slots:
             << "  /XXZOPDF_StampInfo\n<<  /Width 200.9 /Height +100>>DP\nq -.5 5. 0 1 -0 +7 cm 0 g" << true
             << "-0.5 5 0 1 0 7";
         QTest::newRow("the tag is case-sensitive")
-            << "/xxzopdf_stampinfo <</Width 200 /Height 100>> DP q 1 0 0 1 0 0 cm\n" << false << QString();
+            << "/xxzopdf_stampinfo <</Width 200 /Height 100>> DP q 1 0 0 1 0 0 cm\n"
+            << false << QString();
         QTest::newRow("a sign alone is no number")
-            << "/XXZOPDF_StampInfo <</Width + /Height 100>> DP q 1 0 0 1 0 0 cm\n" << false << QString();
-        QTest::newRow("no exponents") << "/XXZOPDF_StampInfo <</Width 2 /Height 1>> DP q 1e3 0 0 1 0 0 cm\n" << false
-                                      << QString();
-        QTest::newRow("five numbers") << "/XXZOPDF_StampInfo <</Width 2 /Height 1>> DP q 1 0 0 1 0 cm\n" << false
-                                      << QString();
-        QTest::newRow("cm glued to more") << "/XXZOPDF_StampInfo <</Width 2 /Height 1>> DP q 1 0 0 1 0 0 cm/F" << false
-                                          << QString();
+            << "/XXZOPDF_StampInfo <</Width + /Height 100>> DP q 1 0 0 1 0 0 cm\n"
+            << false << QString();
+        QTest::newRow("no exponents") << "/XXZOPDF_StampInfo <</Width 2 /Height 1>> DP q 1e3 0 0 1 0 0 cm\n"
+                                      << false << QString();
+        QTest::newRow("five numbers") << "/XXZOPDF_StampInfo <</Width 2 /Height 1>> DP q 1 0 0 1 0 cm\n"
+                                      << false << QString();
+        QTest::newRow("cm glued to more")
+            << "/XXZOPDF_StampInfo <</Width 2 /Height 1>> DP q 1 0 0 1 0 0 cm/F" << false << QString();
         QTest::newRow("a drawing without the prefix") << QString::fromLatin1(PlainDrawing) << false << QString();
         QTest::newRow("empty") << QString() << false << QString();
     }
@@ -234,10 +236,11 @@ private slots:
         QVERIFY(!ZoPDFAnnotationHelper::modificationDate(annotation).isEmpty());
         ZoPDFStampInfo info;
         QVERIFY(stamp->readStampInfo(info));
-        QVERIFY2(sameTransform(info.transform, QTransform(1, 0, 0, 1, 310, 395)), qPrintable(transformText(info.transform)));
+        QVERIFY2(sameTransform(info.transform, QTransform(1, 0, 0, 1, 310, 395)),
+                 qPrintable(transformText(info.transform)));
         QCOMPARE(appearanceOf(annotation),
-                 QString::fromLatin1("/XXZOPDF_StampInfo <</Width 200 /Height 100>> DP q 1 0 0 1 310 395 cm\n" + Drawing
-                                     + "\nQ"));
+                 QString::fromLatin1("/XXZOPDF_StampInfo <</Width 200 /Height 100>> DP q 1 0 0 1 310 395 cm\n" +
+                                     Drawing + "\nQ"));
         // The grips are on the new place.
         QCOMPARE(stamp->handles().at(0).pos, QPointF(210, 445));
 
@@ -266,7 +269,8 @@ private slots:
         QCOMPARE(recorder->reports.size(), 1);
         ZoPDFStampInfo info;
         QVERIFY(stamp->readStampInfo(info));
-        QVERIFY2(sameTransform(info.transform, QTransform(0, 1, -1, 0, 300, 400)), qPrintable(transformText(info.transform)));
+        QVERIFY2(sameTransform(info.transform, QTransform(0, 1, -1, 0, 300, 400)),
+                 qPrintable(transformText(info.transform)));
 
         // Ctrl on a corner of the turned stamp keeps its ratio in its own axes: width and
         // height grow alike.
@@ -276,7 +280,8 @@ private slots:
         QVERIFY(stamp->readStampInfo(info));
         const double widthScale = std::hypot(info.transform.m11(), info.transform.m12());
         const double heightScale = std::hypot(info.transform.m21(), info.transform.m22());
-        QVERIFY2(widthScale > 1.01 && std::abs(widthScale - heightScale) < 1e-4, qPrintable(transformText(info.transform)));
+        QVERIFY2(widthScale > 1.01 && std::abs(widthScale - heightScale) < 1e-4,
+                 qPrintable(transformText(info.transform)));
 
         // A third edit; the drawing is still the very same bytes, after one prefix line and
         // before one final "Q".
@@ -346,7 +351,8 @@ private slots:
         QCOMPARE(objectOf(reopened, PlainStamp)->boundingRect(), QRectF(QPointF(110, 585), QPointF(250, 645)));
         // Drawn green where it now is (144 dpi), no longer where it was.
         const QString prefix = fixture.dir.filePath(QStringLiteral("drawn"));
-        QVERIFY(ZoTest::runProgram(QStringLiteral("pdftoppm"), {"-r", "144", "-png", "-singlefile", path, prefix}) == 0);
+        QVERIFY(ZoTest::runProgram(QStringLiteral("pdftoppm"), {"-r", "144", "-png", "-singlefile", path, prefix}) ==
+                0);
         const QImage image(prefix + QStringLiteral(".png"));
         QVERIFY(!image.isNull());
         const auto pixelAt = [&](double p_x, double p_y) {
