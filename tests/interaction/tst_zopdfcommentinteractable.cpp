@@ -375,13 +375,14 @@ private slots:
     void moveEveryKind_data()
     {
         // The comment, where it is pressed, the key whose numbers move, a point drawn only
-        // after the move and one drawn only before it (page space; null: not checked).
+        // after the move and one drawn only before it (page space).
         QTest::addColumn<int>("comment");
         QTest::addColumn<QPointF>("press");
         QTest::addColumn<QByteArray>("key");
         QTest::addColumn<QPointF>("drawnAfter");
         QTest::addColumn<QPointF>("drawnBefore");
-        QTest::newRow("note") << int(MovedNote) << QPointF(410, 710) << QByteArray("Rect") << QPointF() << QPointF();
+        QTest::newRow("note") << int(MovedNote) << QPointF(410, 710) << QByteArray("Rect") << QPointF(425, 705)
+                              << QPointF(405, 712);
         QTest::newRow("line") << int(MovedLine) << QPointF(130, 400) << QByteArray("L") << QPointF(208, 395)
                               << QPointF(104, 400);
         QTest::newRow("rectangle") << int(FilledSquare) << QPointF(150, 540) << QByteArray("Rect") << QPointF(306, 520)
@@ -433,15 +434,13 @@ private slots:
         const QVector<double> moved = numbersAfter(saved.text, key);
         QVERIFY2(near(moved, shifted(old, by)), qPrintable(numbersText(old) + " -> " + numbersText(moved)));
         QVERIFY2(saved.text.contains("/M("), saved.text.constData());
-        if (!drawnAfter.isNull()) {
-            const QImage image = drawnPage(after, fixture.dir.path());
-            QVERIFY(!image.isNull());
-            QVERIFY(drawnAt(image, drawnAfter));
-            QVERIFY(!drawnAt(image, drawnBefore));
-            const QImage old = drawnPage(before, fixture.dir.path());
-            QVERIFY(!drawnAt(old, drawnAfter));
-            QVERIFY(drawnAt(old, drawnBefore));
-        }
+        const QImage image = drawnPage(after, fixture.dir.path());
+        QVERIFY(!image.isNull());
+        QVERIFY(drawnAt(image, drawnAfter));
+        QVERIFY(!drawnAt(image, drawnBefore));
+        const QImage earlier = drawnPage(before, fixture.dir.path());
+        QVERIFY(!drawnAt(earlier, drawnAfter));
+        QVERIFY(drawnAt(earlier, drawnBefore));
     }
 
     void inkPreviewFollowsTheMove()
