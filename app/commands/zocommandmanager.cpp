@@ -7,6 +7,8 @@
 #include "app/commands/zocommand.h"
 #include "app/commands/zocommandaction.h"
 
+#include <QWidget>
+
 ZoCommandManager::ZoCommandManager(ZoCommandManager *p_parent) : QObject(nullptr)
 {
     if (p_parent && p_parent != this) {
@@ -179,15 +181,31 @@ bool ZoCommandManager::triggerShortcut(const QKeySequence &p_sequence)
     // fire it.
     if (p_sequence.isEmpty())
         return false;
+    // A tool button's menu entry and a ribbon button may carry one shortcut. The entry of a
+    // shown button is taken, so that the button shows what the key chose as a click on the
+    // entry would; otherwise the action made first. Taking whichever the set yields first
+    // would change from run to run, and such a button would follow the key only now and then.
     const QSet<ZoCommandAction *> candidates = root()->actions;
+    ZoCommandAction *chosen = nullptr;
+    bool chosenSyncsShownButton = false;
     for (ZoCommandAction *action : candidates) {
-        if (action->shortcut() == p_sequence && action->isApplicationShortcut() && action->isEnabled()
-            && action->parentWidget()) {
-            action->trigger();
-            return true;
+        if (action->shortcut() != p_sequence || !action->isApplicationShortcut() || !action->isEnabled()
+            || !action->parentWidget())
+            continue;
+        // syncTarget found the entry's menu and its button.
+        auto *button = action->syncFlags() && action->syncTarget() ? qobject_cast<QWidget *>(action->parent()->parent())
+                                                                   : nullptr;
+        const bool syncsShownButton = button && button->isVisible();
+        if (!chosen || (syncsShownButton && !chosenSyncsShownButton)
+            || (syncsShownButton == chosenSyncsShownButton && action->creationOrder() < chosen->creationOrder())) {
+            chosen = action;
+            chosenSyncsShownButton = syncsShownButton;
         }
     }
-    return false;
+    if (!chosen)
+        return false;
+    chosen->trigger();
+    return true;
 }
 
 void ZoCommandManager::onCommandActionDestroyed(ZoCommandAction *p_ca)

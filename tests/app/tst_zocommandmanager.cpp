@@ -5,8 +5,10 @@
 #include "tests/app/zotestcommands.h"
 
 #include <QMap>
+#include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QWidget>
 #include <QtTest>
 
@@ -341,6 +343,54 @@ private slots:
         }
         QVERIFY(root.triggerShortcut(QKeySequence("Ctrl+S")));
         QCOMPARE(command->runs.size(), 1);
+    }
+
+    // A shown tool button's menu entry wins over other actions with its shortcut, whatever
+    // the set's order, so that the button follows the key; among the others the action made
+    // first is taken.
+    void shortcutPrefersTheEntryOfAShownButton()
+    {
+        ZoCommandManager root(nullptr);
+        ZoTestContext context;
+        auto *entryCommand = new ZoRecordingCommand(13, &context);
+        auto *plainCommand = new ZoRecordingCommand(14, &context);
+        auto *firstCommand = new ZoRecordingCommand(15, &context);
+        QVERIFY(root.registerCommand(entryCommand));
+        QVERIFY(root.registerCommand(plainCommand));
+        QVERIFY(root.registerCommand(firstCommand));
+        QWidget window;
+        auto shortcutAction = [&](ZoCommandId p_id, const char *p_sequence, QObject *p_parent, int p_flags) {
+            ZoCommandAction *action = root.createCommandAction(p_id, QIcon(), QString::number(p_id), false, p_flags);
+            action->setShortcut(QKeySequence(p_sequence));
+            action->setApplicationShortcut(true);
+            action->setParent(p_parent);
+            return action;
+        };
+        for (int i = 0; i < 8; ++i)
+            shortcutAction(14, "Alt+1", &window, 0);
+        auto *button = new QToolButton(&window);
+        ZoCommandAction *tileAction = root.createCommandAction(14, QIcon(), "Tile", true, 0);
+        tileAction->setParent(button);
+        button->setDefaultAction(tileAction);
+        auto *menu = new QMenu(button);
+        button->setMenu(menu);
+        menu->addAction(shortcutAction(13, "Alt+1", menu, ZoCommandAction::SyncText));
+        for (int i = 0; i < 8; ++i)
+            shortcutAction(14, "Alt+1", &window, 0);
+        window.show();
+
+        QVERIFY(root.triggerShortcut(QKeySequence("Alt+1")));
+        QCOMPARE(entryCommand->runs.size(), 1);
+        QCOMPARE(plainCommand->runs.size(), 0);
+        QCOMPARE(tileAction->text(), QStringLiteral("13"));
+
+        // Without such an entry the action made first runs.
+        shortcutAction(15, "Alt+2", &window, 0);
+        for (int i = 0; i < 8; ++i)
+            shortcutAction(14, "Alt+2", &window, 0);
+        QVERIFY(root.triggerShortcut(QKeySequence("Alt+2")));
+        QCOMPARE(firstCommand->runs.size(), 1);
+        QCOMPARE(plainCommand->runs.size(), 0);
     }
 
     void destroyedManagerLeavesNothingDangling()
