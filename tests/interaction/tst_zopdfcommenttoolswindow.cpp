@@ -499,6 +499,7 @@ private slots:
             QRectF(0, 0, 300, 400).adjusted(-1e-3, -1e-3, 1e-3, 1e-3).contains(noteRect),
             qPrintable(QStringLiteral("%1 %2 %3 %4").arg(rect.left).arg(rect.bottom).arg(rect.right).arg(rect.top)));
         QCOMPARE(fixture.tools()->activeToolId(), ZoPDFTool::HandTool);
+        QVERIFY(fixture.selects(notes.first()));
         QCOMPARE(fixture.annotations(FPDF_ANNOT_POPUP).size(), 1);
         const int tool = ZoPDFCommentTextNoteTool::ToolId;
         QCOMPARE(fixture.manager->reports, QStringList({Created.arg(tool), Selected.arg(tool)}));
