@@ -159,7 +159,7 @@ ZoPDFCommentsSideMenu::ZoPDFCommentsSideMenu(QWidget *p_parent, ZoPDFDocumentVie
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
-    bar->setIconSize(QSize(24, 24));
+    bar->setIconSize(uiScaled(QSize(24, 24), bar));
     bar->addActions({actionDelete, actionPrevious, actionNext, actionUnfoldAll, actionFoldAll, actionGroupBy});
     layout->addWidget(bar);
     layout->addWidget(treeWidget);

@@ -92,7 +92,7 @@ ZoPDFBookmarksSideMenu::ZoPDFBookmarksSideMenu(QWidget *p_parent, ZoPDFDocumentV
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
     auto *toolBar = new QToolBar(this);
-    toolBar->setIconSize(QSize(24, 24));
+    toolBar->setIconSize(uiScaled(QSize(24, 24), toolBar));
     toolBar->addAction(actionNew);
     toolBar->addAction(actionDelete);
     toolBar->addAction(actionPrevious);
@@ -103,7 +103,7 @@ ZoPDFBookmarksSideMenu::ZoPDFBookmarksSideMenu(QWidget *p_parent, ZoPDFDocumentV
     layout->addWidget(tree);
 
     tree->setModel(itemModel);
-    tree->setIconSize(QSize(16, 16));
+    tree->setIconSize(uiScaled(QSize(16, 16), tree));
     tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tree->setDragEnabled(true);
     tree->setAcceptDrops(true);

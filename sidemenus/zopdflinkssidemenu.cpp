@@ -71,7 +71,7 @@ ZoPDFLinksSideMenu::ZoPDFLinksSideMenu(QWidget *p_parent, ZoPDFDocumentView *p_v
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
     auto *toolBar = new QToolBar(this);
-    toolBar->setIconSize(QSize(24, 24));
+    toolBar->setIconSize(uiScaled(QSize(24, 24), toolBar));
     toolBar->addActions({actionActivate, actionDelete, actionPrevious, actionNext, actionUnfoldAll, actionFoldAll});
     layout->addWidget(toolBar);
     layout->addWidget(treeWidget);

@@ -51,7 +51,7 @@ ZoPDFPagesSideMenu::ZoPDFPagesSideMenu(QWidget *p_parent, ZoPDFDocumentView *p_v
     connect(print, &QAction::triggered, this, &ZoPDFPagesSideMenu::onActionPrint);
 
     auto *toolBar = new QToolBar(this);
-    toolBar->setIconSize(QSize(24, 24));
+    toolBar->setIconSize(uiScaled(QSize(24, 24), toolBar));
     toolBar->addAction(zoomIn);
     toolBar->addAction(zoomOut);
     toolBar->addAction(print);

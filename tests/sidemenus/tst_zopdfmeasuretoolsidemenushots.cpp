@@ -1,6 +1,7 @@
 // The measure panel on a real X server at the screen's density: with the area tool active
 // the right menu shows the panel under "Tool menu", its result rows and the conversion
-// inputs drawn whole inside the panel, the published area's text inked in its field.
+// inputs drawn whole inside the panel, the published area's text inked in its field; the
+// left panels' tool bar icons at the screen's density.
 #include "app/zoapplication.h"
 #include "interaction/tools/zopdfmeasuretool.h"
 #include "sidemenus/zopdfmeasuretoolsidemenu.h"
@@ -15,6 +16,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QToolBar>
 #include <QtTest>
 
 using namespace ZoViewTest;
@@ -106,6 +108,26 @@ private slots:
         auto *areaField = panel->findChild<QLineEdit *>(QStringLiteral("resultAreaLineEdit"));
         QCOMPARE(areaField->text(), QStringLiteral("25,4000 cm²"));
         QVERIFY(darkPixels(screen, globalRect(areaField).adjusted(2, 2, -2, -2)) > 20);
+    }
+
+    // The pages, bookmarks and links panels' tool bars draw their icons at the screen's
+    // density, as the rest of the program does: twice as large at 192 dpi as at 96.
+    void panelToolBarIconsFollowTheScreensDensity()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("pages.pdf"));
+        QVERIFY(ZoTest::writeFile(path, markedPagesPdf(1)));
+        ZoCommandManager root(nullptr);
+        ZoPDFDocumentView view(nullptr, new ZoPDFDocument(path, QString(), nullptr), &root);
+        view.setGeometry(40, 40, 1200, 900);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QList<QToolBar *> bars = view.leftSideMenu()->findChildren<QToolBar *>();
+        QVERIFY(bars.size() >= 3);
+        // The two screens this test runs on: one of about 96 dpi, and one of 192.
+        const int side = view.logicalDpiY() >= 192 ? 48 : 24;
+        for (const QToolBar *bar : bars)
+            QCOMPARE(bar->iconSize(), QSize(side, side));
     }
 };
 
