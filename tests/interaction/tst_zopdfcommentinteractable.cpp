@@ -135,29 +135,6 @@ QByteArray shapesPdf(const QByteArray &p_mediaBox = "[0 0 612 792]")
     return builder.build();
 }
 
-// Zooms the view so that one page unit is one view pixel: moves by whole pixels are then
-// moves by exact page units.
-bool pixelPerPoint(const ViewFixture &p_fixture)
-{
-    const double scale = toView(p_fixture.view, QPointF(100, 0)).x() - toView(p_fixture.view, QPointF(0, 0)).x();
-    p_fixture.view->setZoom(p_fixture.view->zoom() * 100.0 / scale);
-    const QPointF unit = toView(p_fixture.view, QPointF(100, 100)) - toView(p_fixture.view, QPointF(0, 0));
-    return std::abs(unit.x() - 100.0) < 1e-6 && std::abs(unit.y() + 100.0) < 1e-6;
-}
-
-// Drags from a page point by a page-space offset through the view and its hand tool, the
-// press on the nearest whole pixel.
-void dragBy(ZoPDFDocumentSingleView *p_view, const QPointF &p_from, const QPointF &p_by,
-            Qt::KeyboardModifiers p_modifiers = Qt::NoModifier)
-{
-    const QPointF from = toView(p_view, p_from).toPoint();
-    const QPointF to = from + QPointF(p_by.x(), -p_by.y());
-    send(p_view, QEvent::MouseButtonPress, from, Qt::LeftButton, p_modifiers);
-    send(p_view, QEvent::MouseMove, (from + to) / 2.0, Qt::NoButton, p_modifiers, Qt::LeftButton);
-    send(p_view, QEvent::MouseMove, to, Qt::NoButton, p_modifiers, Qt::LeftButton);
-    send(p_view, QEvent::MouseButtonRelease, to, Qt::LeftButton, p_modifiers);
-}
-
 // The page as pdftoppm draws it at 144 dpi, for pixel checks at page points.
 QImage drawnPage(const QString &p_path, const QString &p_dir)
 {
