@@ -280,6 +280,10 @@ int ZoApplication::handOverToRunningInstance()
 
 void ZoApplication::pollInstanceMessages()
 {
+    // Finding the main window walks every widget of the program; ten times a second
+    // that was most of what an idle program did.
+    if (handOversToOpen.isEmpty() && !ZoInstanceHandOver::looksPending(handOverBlock.get()))
+        return;
     const QPair<QWidget *, QWidget *> main = findMainWindow();
     auto *mainWidget = dynamic_cast<ZoMainWidgetInterface *>(main.first);
     auto *window = dynamic_cast<ZoTitlebarWindowInterface *>(main.second);

@@ -127,6 +127,16 @@ bool ZoInstanceHandOver::takePending(ZoSharedBlock *p_block, QList<QByteArray> &
     return pending;
 }
 
+bool ZoInstanceHandOver::looksPending(const ZoSharedBlock *p_block)
+{
+    if (!p_block || !p_block->data() || p_block->size() < ZoHandOverBlock::blockSize)
+        return false;
+    // Another process writes the byte under the lock; a stale read only delays the
+    // hand-over by one tick.
+    const volatile char *state = p_block->data();
+    return *state == ZoHandOverBlock::statePending;
+}
+
 int ZoInstanceHandOver::handOver(const QString &p_path, const QList<QByteArray> &p_arguments, int p_timeoutMs,
                                  const std::function<bool()> &p_instanceEnded,
                                  const std::function<bool()> &p_cancelled, QList<QByteArray> *p_notHandedOver)

@@ -41,6 +41,9 @@ public:
     // The arguments of a pending hand-over, freeing the block; false when none is
     // pending or the block is locked at this moment (never waits).
     static bool takePending(ZoSharedBlock *p_block, QList<QByteArray> &p_arguments);
+    // Whether a hand-over looks pending, read without the lock: a hint that lets the
+    // running instance's poll skip all its other work while nothing is handed over.
+    static bool looksPending(const ZoSharedBlock *p_block);
 
     // Writes p_arguments (the program path first) into the block at p_path, in as many
     // blocks as they need, and waits until the running instance has taken each; each

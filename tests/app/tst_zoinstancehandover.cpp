@@ -417,6 +417,22 @@ private slots:
         QVERIFY(!ZoInstanceHandOver::takePending(block.get(), again));
     }
 
+    // The running instance's poll looks at this hint before anything else; it must see a
+    // written hand-over and stop seeing it once taken.
+    void pendingHintFollowsTheBlock()
+    {
+        const QString path = uniquePath();
+        std::unique_ptr<ZoSharedBlock> block(ZoInstanceHandOver::setUpBlock(path));
+        QVERIFY(block);
+        QVERIFY(!ZoInstanceHandOver::looksPending(block.get()));
+        QVERIFY(!ZoInstanceHandOver::looksPending(nullptr));
+        makePending(*block, {"/usr/bin/viewer", "/home/u/a.pdf"});
+        QVERIFY(ZoInstanceHandOver::looksPending(block.get()));
+        QList<QByteArray> taken;
+        QVERIFY(ZoInstanceHandOver::takePending(block.get(), taken));
+        QVERIFY(!ZoInstanceHandOver::looksPending(block.get()));
+    }
+
     void tenThousandPathsArriveOrAreReported()
     {
         const QString path = uniquePath();
