@@ -43,15 +43,31 @@ find_library(ZO_MUPDF_THIRD_ARCHIVE NAMES libmupdf-third.a HINTS ${ZO_MUPDF_PC_L
 if(NOT ZO_MUPDF_ARCHIVE OR NOT ZO_MUPDF_THIRD_ARCHIVE)
     message(FATAL_ERROR "MuPDF's static archives not found: install libmupdf-dev (scripts/setup.sh does).")
 endif()
-set(_zo_mupdf_stub ${CMAKE_BINARY_DIR}/zo_mupdf_shared.c)
-if(NOT EXISTS ${_zo_mupdf_stub})
-    file(WRITE ${_zo_mupdf_stub} "/* MuPDF's archives, linked whole, are this library's content. */\n")
-endif()
-add_library(zo_mupdf_shared SHARED ${_zo_mupdf_stub})
-target_link_libraries(zo_mupdf_shared PRIVATE
-    "$<LINK_LIBRARY:WHOLE_ARCHIVE,${ZO_MUPDF_ARCHIVE},${ZO_MUPDF_THIRD_ARCHIVE}>" ${_zo_mupdf_dependencies})
 
+# Calls inside MuPDF that the engine layer replaces at link time (engine/linkage/), in every
+# link of MuPDF, static or shared, so that tests see what the program runs.
+set(_zo_mupdf_wrapped pdf_load_link_annots)
+set(_zo_mupdf_wraps)
+foreach(symbol ${_zo_mupdf_wrapped})
+    # $<COMMA>: the flag is also written inside the generator expression below.
+    list(APPEND _zo_mupdf_wraps -Wl$<COMMA>--wrap=${symbol})
+endforeach()
+set(_zo_mupdf_linkage_sources ${PROJECT_SOURCE_DIR}/engine/linkage/page_links.cpp)
+add_library(zo_mupdf_linkage STATIC ${_zo_mupdf_linkage_sources})
+target_include_directories(zo_mupdf_linkage SYSTEM PRIVATE ${ZO_MUPDF_INCLUDE_DIR})
+set_target_properties(zo_mupdf_linkage PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+
+# The replacements are this library's only code besides MuPDF's archives, linked whole.
+add_library(zo_mupdf_shared SHARED ${_zo_mupdf_linkage_sources})
+target_include_directories(zo_mupdf_shared SYSTEM PRIVATE ${ZO_MUPDF_INCLUDE_DIR})
+set_target_properties(zo_mupdf_shared PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+target_link_libraries(zo_mupdf_shared PRIVATE
+    "$<LINK_LIBRARY:WHOLE_ARCHIVE,${ZO_MUPDF_ARCHIVE},${ZO_MUPDF_THIRD_ARCHIVE}>" ${_zo_mupdf_dependencies}
+    ${_zo_mupdf_wraps})
+
+# In a static link the replacements come after the archives, whose objects are the ones that
+# call them.
 add_library(Zo::MuPDF INTERFACE IMPORTED)
 target_include_directories(Zo::MuPDF SYSTEM INTERFACE ${ZO_MUPDF_INCLUDE_DIR})
 target_link_libraries(Zo::MuPDF INTERFACE
-    "$<IF:$<BOOL:$<TARGET_PROPERTY:ZO_STATIC_MUPDF>>,${_zo_mupdf_all_libs},zo_mupdf_shared;${_zo_mupdf_dependencies}>")
+    "$<IF:$<BOOL:$<TARGET_PROPERTY:ZO_STATIC_MUPDF>>,${_zo_mupdf_all_libs};zo_mupdf_linkage;${_zo_mupdf_wraps},zo_mupdf_shared;${_zo_mupdf_dependencies}>")

@@ -172,4 +172,15 @@ int ZoEngineTesting_LoadedAnnotationCount(FPDF_PAGE p_page)
     });
 }
 
+int ZoEngineTesting_IsObjectParsed(FPDF_DOCUMENT p_document, int p_number)
+{
+    if (!p_document)
+        return -1;
+    return zo_engine_call(-1, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) {
+        if (p_number <= 0 || p_number >= pdf_xref_len(ctx, p_document->pdf))
+            return -1;
+        return pdf_get_xref_entry_no_null(ctx, p_document->pdf, p_number)->obj ? 1 : 0;
+    });
+}
+
 } // extern "C"

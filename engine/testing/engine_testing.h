@@ -42,6 +42,10 @@ int ZoEngineTesting_HasUnsavedChanges(FPDF_DOCUMENT p_document);
 // rendering would see it now; -1 on failure.
 int ZoEngineTesting_LoadedAnnotationCount(FPDF_PAGE p_page);
 
+// Whether the object p_number has been read from the file and is held parsed now: 1 or 0,
+// -1 on failure.
+int ZoEngineTesting_IsObjectParsed(FPDF_DOCUMENT p_document, int p_number);
+
 #ifdef __cplusplus
 }
 #endif

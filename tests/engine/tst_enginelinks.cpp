@@ -3,6 +3,7 @@
 // the file of launch and remote go-to actions and the address of URI actions.
 #include "engine/fpdf_doc.h"
 #include "engine/testing/engine_testing.h"
+#include "engine/testing/form_testing.h"
 #include "engine/testing/outline_testing.h"
 #include "tests/engine/enginetesthelpers.h"
 #include "tests/support/zotestpdfbuilder.h"
@@ -216,6 +217,45 @@ private slots:
         });
         QCOMPARE(read, uri);
         QCOMPARE(FPDFAction_GetURIPath(nullptr, handle, nullptr, 0), 0ul);
+    }
+
+    // Loading a page reads none of its links' destinations: on a book's contents page they
+    // lead into most of the file. A destination is read when asked for.
+    void linksAreResolvedWhenAskedFor_data()
+    {
+        QTest::addColumn<QByteArray>("link");
+        QTest::newRow("explicit") << QByteArray("/Dest DEST");
+        QTest::newRow("named") << QByteArray("/Dest (far)");
+        QTest::newRow("go-to action") << QByteArray("/A << /S /GoTo /D DEST >>");
+        QTest::newRow("named in a go-to action") << QByteArray("/A << /S /GoTo /D (far) >>");
+    }
+
+    void linksAreResolvedWhenAskedFor()
+    {
+        QFETCH(QByteArray, link);
+
+        ZoTestPdfBuilder builder;
+        const int linkNumber = builder.reserveObject();
+        builder.addPage("/MediaBox [0 0 612 792] /Annots [" + ZoTestPdfBuilder::ref(linkNumber) + "]");
+        const int target = builder.addPage();
+        const int dest = builder.addObject("[" + ZoTestPdfBuilder::ref(target) + " /XYZ 0 700 0]");
+        const int names = builder.addObject("<< /Names [(far) " + ZoTestPdfBuilder::ref(dest) + "] >>");
+        builder.setObject(linkNumber, "<< /Type /Annot /Subtype /Link /Rect [10 10 200 40] " +
+                                          link.replace("DEST", ZoTestPdfBuilder::ref(dest)) + " >>");
+        builder.setCatalogEntries("/Names << /Dests " + ZoTestPdfBuilder::ref(names) + " >>");
+        MemoryDocument document = loadMemory(builder.build());
+        QVERIFY(document.get());
+
+        PagePtr page(FPDF_LoadPage(document.get(), 0));
+        QVERIFY(page);
+        for (const int number : {target, dest, names})
+            QCOMPARE(ZoEngineTesting_IsObjectParsed(document.get(), number), 0);
+
+        auto *annotation = static_cast<FPDF_LINK>(ZoEngineTesting_LookupObject(document.get(), linkNumber));
+        QVERIFY(annotation);
+        const FPDF_DEST found = FPDFLink_GetDest(document.get(), annotation);
+        QCOMPARE(ZoEngineTesting_ObjectNumber(found), dest);
+        QCOMPARE(FPDFDest_GetDestPageIndex(document.get(), found), 1);
     }
 
     void outlineWalk()
