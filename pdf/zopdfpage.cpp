@@ -60,7 +60,6 @@ ZoPDFPage::ZoPDFPage(ZoPDFDocument *p_document, int p_index, double p_width, dou
     }
     pageStatus = StatusLoaded;
     readGeometry();
-    pageText = std::make_unique<ZoPDFPageText>(this);
 }
 
 ZoPDFPage::~ZoPDFPage()

@@ -47,16 +47,17 @@ public:
     void setIndex(int p_index) { pageIndex = p_index; }
     ZoPDFDocument *document() const { return ownerDocument; }
     FPDF_PAGE enginePage() const { return page; }
-    // The page's text layer, built when the page loads and read again from the page on the
-    // first call after releaseText gave it up; null when the page is not loaded. Only the
-    // document's thread releases text, so the pointer stays good there until it does.
+    // The page's text layer, read from the page on the first call (and again on the first
+    // call after releaseText gave it up): pages loaded only to be drawn, thumbnails among
+    // them, never read their text. Null when the page is not loaded. Only the document's
+    // thread releases text, so the pointer stays good there until it does.
     ZoPDFPageText *text() const;
     // Gives the text layer's memory back unless it is in use (ZoPDFPageText::isInUse); true
     // when nothing is held now. A search releases the text of pages it loaded only to read
     // them, so that a search through a long document does not keep every page's text.
     bool releaseText();
-    // The text layer when it is held now, null when released or not loaded: for looking at
-    // a selection or a hit, which a released layer does not have, without reading it back.
+    // The text layer when it is held now, null when not read yet, released or not loaded: for
+    // looking at a selection or a hit, which such a page does not have, without reading it.
     ZoPDFPageText *heldText() const;
     bool hasTextLoaded() const { return heldText() != nullptr; }
     // Set on a page that a search loaded; a page someone else loaded keeps its text.

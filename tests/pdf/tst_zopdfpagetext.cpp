@@ -208,6 +208,29 @@ private slots:
         QVERIFY(!end);
     }
 
+    // A page loaded only to be drawn (a thumbnail, the first page at start) does not read its
+    // text; the first question about the text does, and finds all of it.
+    void textIsReadOnFirstUse()
+    {
+        const QString path = dir.filePath(QStringLiteral("unread.pdf"));
+        QVERIFY(ZoTest::writeFile(path, textPdf(TwoLines)));
+        document.reset(new ZoPDFDocument(path, QString(), nullptr));
+        page = document->getPage(0, true).toStrongRef();
+        QVERIFY(page);
+        QVERIFY(!page->heldText());
+        QVERIFY(!page->render(1.0, 0, nullptr, true, false, false, nullptr, false).isNull());
+        QVERIFY(!page->heldText());
+
+        QCOMPARE(page->charCount(), 24);
+        ZoPDFPageText *text = page->heldText();
+        QVERIFY(text);
+        QCOMPARE(page->text(), text);
+        text->selectAll();
+        QByteArray out;
+        text->selectedText(out);
+        QCOMPARE(textOf(out), QStringLiteral("Hello world\nsecond line"));
+    }
+
     void selectInRect_data()
     {
         QTest::addColumn<bool>("extend");

@@ -131,15 +131,16 @@ private slots:
     }
 
     // A long run used to keep the text layer of every page it printed until the document
-    // closed. A page loaded only to be printed gives it back; a page someone had loaded
-    // before keeps it.
+    // closed. A page loaded only to be printed holds none afterwards; a page someone had
+    // loaded and read the text of before keeps it.
     void printedPagesGiveTheirTextBack()
     {
         auto view = viewOf(colouredPagesPdf({red, green, blue}, {}));
         QVERIFY(view);
         ZoPDFDocument *document = view->pdfDocument();
         const QSharedPointer<ZoPDFPage> shown = document->getPage(1, true).toStrongRef();
-        QVERIFY(shown && shown->heldText());
+        QVERIFY(shown && shown->text());
+        QVERIFY(shown->heldText());
         QVERIFY(document->getPage(0, false).isNull());
         QVERIFY(document->getPage(2, false).isNull());
 
