@@ -4,7 +4,11 @@
 // which the page's marks, as the last frame shows them, stand dark and stay so. Counters:
 // each one's median seconds, their ratio (the goal is at most 0.9), and each one's peak
 // resident memory at that frame (the goal is at most 64 MB for the program).
-// Run under xvfb-run -a -s "-screen 0 1280x1024x24"; ZO_BENCH_MANUAL names another book.
+// Run under one session bus, as on a desktop (without one, Qt's accessibility bridge waits for
+// D-Bus to start a bus for each program):
+//   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" bench/bench_program_screen
+// ZO_BENCH_MANUAL names another book; ZO_BENCH_PROGRAM another build of the program, for
+// comparing two builds in one session.
 #include "app/zosettings.h"
 #include "app/zousagecounters.h"
 
@@ -33,6 +37,12 @@ namespace {
 constexpr int Step = 4;
 // How long each start is watched, in milliseconds: well past the first page.
 constexpr int WatchMs = 5000;
+
+QString programPath()
+{
+    const QString given = qEnvironmentVariable("ZO_BENCH_PROGRAM");
+    return given.isEmpty() ? QStringLiteral(ZO_PROGRAM_PATH) : given;
+}
 
 QString manualPath()
 {
@@ -235,7 +245,7 @@ void BM_ManualOnScreen(benchmark::State &p_state)
         environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("share")));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
 
-        const std::vector<Frame> program = watch(QStringLiteral(ZO_PROGRAM_PATH), {manualPath()}, environment);
+        const std::vector<Frame> program = watch(programPath(), {manualPath()}, environment);
         const std::vector<Frame> viewer = watch(QStringLiteral("mupdf"), {manualPath()}, environment);
         const int programAt = firstPageFrame(program);
         const int viewerAt = firstPageFrame(viewer);
