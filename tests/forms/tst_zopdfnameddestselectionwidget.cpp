@@ -138,7 +138,10 @@ private slots:
             if (index >= 0 && index < count)
                 QCOMPARE(shown.list->item(index)->text(), ZoTestNamedDests::nameOf(index));
         }
-        QVERIFY(!shown.button("selectButton")->isEnabled());
+        // A list that takes the focus after its names arrived makes its first name current
+        // (Qt does so for keyboard users); whether that came first depends on when the
+        // window was activated. Either way the button follows the current name.
+        QCOMPARE(shown.button("selectButton")->isEnabled(), shown.list->currentItem() != nullptr);
     }
 
     // A close while the list fills stops it: nothing is added afterwards, and the close does
