@@ -353,6 +353,7 @@ void ZoPDFDocumentSingleViewBase::ensureRenderer()
         viewRenderer = new ZoPDFViewImmediateRenderer(this);
     connect(viewRenderer, &ZoPDFViewRenderer::sRequestRender, this,
             &ZoPDFDocumentSingleViewBase::onViewRendererRequestRender);
+    connect(viewRenderer, &ZoPDFViewRenderer::sPageShown, this, &ZoPDFDocumentSingleViewBase::sPageShown);
 }
 
 void ZoPDFDocumentSingleViewBase::stopRendering()

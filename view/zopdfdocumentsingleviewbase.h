@@ -106,6 +106,9 @@ public:
 signals:
     void sViewChanged(ZoPDFViewChangeCauses p_causes);
     void sActualPageNrChanged(int p_previousPageNr, int p_currentPageNr);
+    // A page's image reached the screen for the first time (again after the renderer
+    // changed); sent from inside the paint.
+    void sPageShown();
 
 public slots:
     virtual void onViewChangedTimerTimeout();

@@ -37,6 +37,7 @@
 #include <QIcon>
 #include <QResizeEvent>
 #include <QSplitter>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -52,6 +53,15 @@ ZoPDFSideMenu *panelOf(const ZoSideMenu *p_menu, const QString &p_tabName, int p
 {
     const ZoSideMenuTab *tab = p_menu ? p_menu->tab(p_tabName) : nullptr;
     auto *panel = tab ? qobject_cast<ZoPDFSideMenu *>(tab->contentWidget()) : nullptr;
+    return panel && panel->kind() == p_kind ? panel : nullptr;
+}
+
+// The panel only if it is made: one made later reads the document as it is then, so news
+// for a panel still to come is not worth making it.
+ZoPDFSideMenu *builtPanelOf(const ZoSideMenu *p_menu, const QString &p_tabName, int p_kind)
+{
+    const ZoSideMenuTab *tab = p_menu ? p_menu->tab(p_tabName) : nullptr;
+    auto *panel = tab ? qobject_cast<ZoPDFSideMenu *>(tab->builtContentWidget()) : nullptr;
     return panel && panel->kind() == p_kind ? panel : nullptr;
 }
 
@@ -106,6 +116,7 @@ ZoPDFDocumentView::ZoPDFDocumentView(QWidget *p_parent, ZoDocument *p_document, 
     connect(interaction.get(), &ZoPDFInteractionManagerInterface::sSelectionChanged, this,
             &ZoPDFDocumentView::onInteractionManager_SelectionChanged);
     tools.setActiveTool(ZoPDFTool::HandTool);
+    constructing = false;
     if (ZoPDFInteractionManagerInterface *manager = ZoPDFInteractionFactory::createInteractionManager(this))
         setInteractionManager(manager);
     if (ZoPDFCommentPopupManagerInterface *manager = ZoPDFInteractionFactory::createCommentPopupManager(this))
@@ -165,11 +176,9 @@ ZoSideMenu *ZoPDFDocumentView::createLeftSideMenu()
                                             {QStringLiteral("comments"), ZoPDFSideMenu::Comments},
                                             {QStringLiteral("links"), ZoPDFSideMenu::Links}};
     for (const auto &panel : panels) {
-        ZoPDFSideMenu *content = ZoPDFSideMenuFactory::create(panel.second, nullptr, this);
-        if (ZoSideMenuTab *tab = menu->tab(panel.first))
-            tab->setContentWidget(content);
-        else
-            delete content;
+        const int kind = panel.second;
+        holdPanel(menu->tab(panel.first),
+                  [this, kind](ZoSideMenuTab *p_tab) { return ZoPDFSideMenuFactory::create(kind, p_tab, this); });
     }
     if (zoSettingValue(QStringLiteral("view/menu_visibility/left_side_menu")).toBool()) {
         QString name = zoSettingValue(QStringLiteral("view/menu_visibility/left_side_menu_tab_name")).toString();
@@ -188,22 +197,30 @@ ZoSideMenu *ZoPDFDocumentView::createRightSideMenu()
     menu->addTab(QStringLiteral("props"), QIcon(QStringLiteral(":img/sidemenu/propsmenu.svg")),
                  tr("Properties menu"));
 
-    if (ZoPDFSideMenu *quick = ZoPDFSideMenuFactory::create(ZoPDFSideMenu::QuickAccess, nullptr, this)) {
-        quick->loadQuickPinFunctionsFromSettings();
-        menu->tab(QStringLiteral("quick"))->setContentWidget(quick);
-    }
-    auto *toolStack = new ZoStackedWidget();
-    toolStack->setSizeFollowsCurrentPage(false, true);
-    if (ZoPDFSideMenu *measure = ZoPDFSideMenuFactory::create(ZoPDFSideMenu::Measure, toolStack, this))
-        toolStack->addWidget(measure);
-    menu->tab(QStringLiteral("tool"))->setContentWidget(toolStack);
-    auto *propertiesStack = new ZoStackedWidget();
-    propertiesStack->setSizeFollowsCurrentPage(false, true);
-    for (int kind : {int(ZoPDFSideMenu::BookmarkProperties), int(ZoPDFSideMenu::LinkProperties)}) {
-        if (ZoPDFSideMenu *panel = ZoPDFSideMenuFactory::create(kind, propertiesStack, this))
-            propertiesStack->addWidget(panel);
-    }
-    menu->tab(QStringLiteral("props"))->setContentWidget(propertiesStack);
+    holdPanel(menu->tab(QStringLiteral("quick")), [this](ZoSideMenuTab *p_tab) {
+        ZoPDFSideMenu *quick = ZoPDFSideMenuFactory::create(ZoPDFSideMenu::QuickAccess, p_tab, this);
+        if (quick)
+            quick->loadQuickPinFunctionsFromSettings();
+        return quick;
+    });
+    holdPanel(menu->tab(QStringLiteral("tool")), [this](ZoSideMenuTab *p_tab) {
+        auto *toolStack = new ZoStackedWidget(p_tab);
+        toolStack->setSizeFollowsCurrentPage(false, true);
+        if (ZoPDFSideMenu *measure = ZoPDFSideMenuFactory::create(ZoPDFSideMenu::Measure, toolStack, this))
+            toolStack->addWidget(measure);
+        // Made late, the stack shows the panel of the tool that is active by now.
+        showToolPanel(toolStack, tools.activeToolId());
+        return toolStack;
+    });
+    holdPanel(menu->tab(QStringLiteral("props")), [this](ZoSideMenuTab *p_tab) {
+        auto *propertiesStack = new ZoStackedWidget(p_tab);
+        propertiesStack->setSizeFollowsCurrentPage(false, true);
+        for (int kind : {int(ZoPDFSideMenu::BookmarkProperties), int(ZoPDFSideMenu::LinkProperties)}) {
+            if (ZoPDFSideMenu *panel = ZoPDFSideMenuFactory::create(kind, propertiesStack, this))
+                propertiesStack->addWidget(panel);
+        }
+        return propertiesStack;
+    });
     menu->setTabEnabled(QStringLiteral("props"), false);
 
     if (zoSettingValue(QStringLiteral("view/menu_visibility/right_side_menu")).toBool()) {
@@ -215,6 +232,58 @@ ZoSideMenu *ZoPDFDocumentView::createRightSideMenu()
     return menu;
 }
 
+void ZoPDFDocumentView::holdPanel(ZoSideMenuTab *p_tab, const std::function<QWidget *(ZoSideMenuTab *)> &p_factory)
+{
+    if (!p_tab)
+        return;
+    p_tab->setContentHeld(panelsHeld);
+    p_tab->setContentFactory(p_factory);
+}
+
+QList<ZoSideMenuTab *> ZoPDFDocumentView::sideMenuTabs() const
+{
+    QList<ZoSideMenuTab *> all;
+    for (const ZoSideMenu *menu : {leftMenu, rightMenu}) {
+        if (menu)
+            all << menu->tabs();
+    }
+    return all;
+}
+
+void ZoPDFDocumentView::releasePanels()
+{
+    if (!panelsHeld)
+        return;
+    panelsHeld = false;
+    // The open tabs make their panels now; the others follow one per turn of the event
+    // loop, so that input is never kept waiting for all of them.
+    for (ZoSideMenuTab *tab : sideMenuTabs())
+        tab->setContentHeld(false);
+    QTimer::singleShot(0, this, &ZoPDFDocumentView::buildNextPendingPanel);
+}
+
+void ZoPDFDocumentView::buildNextPendingPanel()
+{
+    for (ZoSideMenuTab *tab : sideMenuTabs()) {
+        if (tab->isContentPending()) {
+            tab->contentWidget();
+            QTimer::singleShot(0, this, &ZoPDFDocumentView::buildNextPendingPanel);
+            return;
+        }
+    }
+}
+
+void ZoPDFDocumentView::showEvent(QShowEvent *p_event)
+{
+    ZoDocumentView::showEvent(p_event);
+    // A view that never puts a page on the screen (no page, or none renders) still fills its
+    // open side-menu tabs.
+    if (panelsHeld && !releaseTimerStarted) {
+        releaseTimerStarted = true;
+        QTimer::singleShot(panelReleaseFallbackMs, this, &ZoPDFDocumentView::releasePanels);
+    }
+}
+
 ZoPDFDocumentScrollView *ZoPDFDocumentView::createScrollView()
 {
     auto *pane = new ZoPDFDocumentScrollView(nullptr, this, commandManager());
@@ -224,6 +293,9 @@ ZoPDFDocumentScrollView *ZoPDFDocumentView::createScrollView()
     connect(view, &ZoPDFDocumentSingleViewBase::sActualPageNrChanged, this,
             &ZoPDFDocumentView::onSingleViewActualPageNrChanged);
     connect(view, &ZoPDFDocumentSingleView::sGotFocus, this, &ZoPDFDocumentView::onSingleViewGotFocus);
+    // Queued: the panels are made after the paint that showed the page, not inside it.
+    connect(view, &ZoPDFDocumentSingleViewBase::sPageShown, this, &ZoPDFDocumentView::releasePanels,
+            Qt::QueuedConnection);
     return pane;
 }
 
@@ -511,15 +583,15 @@ void ZoPDFDocumentView::dispatchChangeReport(const ZoPDFChangeReport &p_report)
         return source.kind() == ZoPDFChangeReportSource::SideMenuPanel && source.id() == p_panelKind;
     };
     if (!fromPanel(ZoPDFSideMenu::Pages)) {
-        if (ZoPDFSideMenu *panel = panelOf(leftMenu, QStringLiteral("pages"), ZoPDFSideMenu::Pages))
+        if (ZoPDFSideMenu *panel = builtPanelOf(leftMenu, QStringLiteral("pages"), ZoPDFSideMenu::Pages))
             panel->onChangeReport(p_report);
     }
     if (!fromPanel(ZoPDFSideMenu::Comments)) {
-        if (ZoPDFSideMenu *panel = panelOf(leftMenu, QStringLiteral("comments"), ZoPDFSideMenu::Comments))
+        if (ZoPDFSideMenu *panel = builtPanelOf(leftMenu, QStringLiteral("comments"), ZoPDFSideMenu::Comments))
             panel->onChangeReport(p_report);
     }
     if (!fromPanel(ZoPDFSideMenu::Links)) {
-        if (ZoPDFSideMenu *panel = panelOf(leftMenu, QStringLiteral("links"), ZoPDFSideMenu::Links))
+        if (ZoPDFSideMenu *panel = builtPanelOf(leftMenu, QStringLiteral("links"), ZoPDFSideMenu::Links))
             panel->onChangeReport(p_report);
     }
     if (source.kind() != ZoPDFChangeReportSource::InteractionManager)
@@ -558,11 +630,22 @@ void ZoPDFDocumentView::onToolActivated(ZoPDFToolId p_toolId)
     updateCommentFormattingActions();
     update();
 
-    QStackedWidget *stack = stackOf(rightMenu, QStringLiteral("tool"));
-    if (!stack)
+    const ZoSideMenuTab *toolTab = rightMenu ? rightMenu->tab(QStringLiteral("tool")) : nullptr;
+    if (constructing && toolTab && toolTab->isContentPending()) {
+        // The start tool comes while the view is built: its panels are made later and then
+        // show the tool active by then. Until then the tab has no panel to show.
+        rightMenu->setTabEnabled(QStringLiteral("tool"), false);
+        rightMenu->setTabChecked(QStringLiteral("tool"), false);
         return;
+    }
+    if (QStackedWidget *stack = stackOf(rightMenu, QStringLiteral("tool")))
+        showToolPanel(stack, p_toolId);
+}
+
+void ZoPDFDocumentView::showToolPanel(QStackedWidget *p_stack, ZoPDFToolId p_toolId)
+{
     ZoPDFToolSideMenu *found = nullptr;
-    for (QWidget *page : pagesOf(stack)) {
+    for (QWidget *page : pagesOf(p_stack)) {
         auto *panel = qobject_cast<ZoPDFToolSideMenu *>(page);
         if (panel && panel->handlesTool(p_toolId)) {
             found = panel;
@@ -571,8 +654,8 @@ void ZoPDFDocumentView::onToolActivated(ZoPDFToolId p_toolId)
     }
     if (found) {
         found->setCurrentTool(tools.activeTool());
-        stack->setCurrentWidget(found);
-        auto *current = qobject_cast<ZoPDFSideMenu *>(stack->currentWidget());
+        p_stack->setCurrentWidget(found);
+        auto *current = qobject_cast<ZoPDFSideMenu *>(p_stack->currentWidget());
         rightMenu->setTabTitle(QStringLiteral("tool"), current ? current->title() : QString());
     } else {
         rightMenu->setTabTitle(QStringLiteral("tool"), QString());
@@ -691,7 +774,9 @@ void ZoPDFDocumentView::showPropertiesSideMenu(ZoPDFProperties *p_properties, bo
 
 void ZoPDFDocumentView::clearPropertiesSideMenu()
 {
-    QStackedWidget *stack = stackOf(rightMenu, QStringLiteral("props"));
+    // Forms not made yet show nothing to clear.
+    const ZoSideMenuTab *tab = rightMenu ? rightMenu->tab(QStringLiteral("props")) : nullptr;
+    auto *stack = tab ? qobject_cast<QStackedWidget *>(tab->builtContentWidget()) : nullptr;
     if (!stack)
         return;
     for (QWidget *page : pagesOf(stack)) {
@@ -712,7 +797,8 @@ void ZoPDFDocumentView::createBookmarkFromView()
 
 void ZoPDFDocumentView::reloadQuickAccessSideMenu()
 {
-    if (ZoPDFSideMenu *panel = panelOf(rightMenu, QStringLiteral("quick"), ZoPDFSideMenu::QuickAccess))
+    // A panel still to come reads the settings when it is made.
+    if (ZoPDFSideMenu *panel = builtPanelOf(rightMenu, QStringLiteral("quick"), ZoPDFSideMenu::QuickAccess))
         panel->loadQuickPinFunctionsFromSettings();
 }
 

@@ -18,6 +18,7 @@
 #include <memory>
 
 class QSplitter;
+class QStackedWidget;
 class ZoPDFChangeReport;
 class ZoPDFCommentPopupManagerInterface;
 class ZoPDFDocument;
@@ -31,6 +32,7 @@ class ZoPDFDocumentViewOverlayMessageWidget;
 class ZoPDFInteractionManagerInterface;
 class ZoPDFProperties;
 class ZoSideMenu;
+class ZoSideMenuTab;
 
 class ZoPDFDocumentView : public ZoDocumentView, public ZoCommandContext
 {
@@ -153,10 +155,19 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *p_event) override;
+    void showEvent(QShowEvent *p_event) override;
 
 private:
     ZoSideMenu *createLeftSideMenu();
     ZoSideMenu *createRightSideMenu();
+    // The side-menu panels are made late: a tab makes its panel when it first shows or is
+    // asked for it. Until the first page is on the screen even the open tabs wait, so that
+    // the page comes first; then the open ones are made, and the rest one by one.
+    void holdPanel(ZoSideMenuTab *p_tab, const std::function<QWidget *(ZoSideMenuTab *)> &p_factory);
+    QList<ZoSideMenuTab *> sideMenuTabs() const;
+    void releasePanels();
+    void buildNextPendingPanel();
+    void showToolPanel(QStackedWidget *p_stack, ZoPDFToolId p_toolId);
     ZoPDFDocumentScrollView *createScrollView();
     void registerCommands();
     void attachToolActions(ZoPDFTool *p_tool);
@@ -183,4 +194,10 @@ private:
     QMap<int, int> actionDecisions;
     int javaScriptDecision = 0;
     QList<QPointer<ZoPDFDocumentMagnifyView>> magnifyViews;
+    bool constructing = true;
+    bool panelsHeld = true;
+    bool releaseTimerStarted = false;
+    // After the view first shows, the open tabs are filled by this time even when no page
+    // reaches the screen; a page usually does well before.
+    static constexpr int panelReleaseFallbackMs = 2000;
 };

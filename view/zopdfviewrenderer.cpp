@@ -41,6 +41,10 @@ void ZoPDFViewRenderer::paint(QPainter *p_painter)
     const QRect rect(QPoint(0, 0), viewPixmap.size());
     p_painter->drawPixmap(rect, viewPixmap, rect);
     reportPageOnScreen();
+    if (pageDrawn && !pageShown) {
+        pageShown = true;
+        emit sPageShown();
+    }
 }
 
 void ZoPDFViewRenderer::viewChanged(int) {}

@@ -52,6 +52,9 @@ public:
 signals:
     // New content went into the pixmap outside a paint event.
     void sRequestRender();
+    // The first copy of the pixmap that holds a page's image; once per renderer, from
+    // inside the paint.
+    void sPageShown();
 
 protected:
     // What one render pass reads of its view, read once at the pass's start so that every
@@ -98,5 +101,6 @@ protected:
     QPixmap viewPixmap;
     bool contentInvalidated = false;
     bool pageDrawn = false;
+    bool pageShown = false;
     const QPointer<ZoPDFDocumentSingleViewBase> singleView;
 };

@@ -10,6 +10,8 @@
 #include "view/zopdfdocsingleviewtransformgraph.h"
 #include "view/zopdfdocumentsingleview.h"
 #include "view/zopdfdocumentview.h"
+#include "widgets/sidemenu/zosidemenu.h"
+#include "widgets/sidemenu/zosidemenutab.h"
 
 #include <QColor>
 #include <QImage>
@@ -78,9 +80,14 @@ inline void setAsyncRendering(bool p_on)
 }
 
 // The document view brings its own side menus and panes; the single-view suites put a
-// view of their own in their place, alone in the window.
+// view of their own in their place, alone in the window. The menus' panels are made first,
+// as the program has them soon after its first page, for the suites that reach them.
 inline void emptyDocumentView(ZoPDFDocumentView *p_view)
 {
+    for (ZoSideMenu *menu : {p_view->leftSideMenu(), p_view->rightSideMenu()}) {
+        for (ZoSideMenuTab *tab : menu->tabs())
+            tab->contentWidget();
+    }
     for (QWidget *child : p_view->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         child->hide();
     delete p_view->layout();
