@@ -122,8 +122,9 @@ private slots:
         view.setGeometry(40, 40, 1200, 900);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
+        // The panels come once the first page is on the screen.
+        QTRY_VERIFY_WITH_TIMEOUT(view.leftSideMenu()->findChildren<QToolBar *>().size() >= 3, 20000);
         const QList<QToolBar *> bars = view.leftSideMenu()->findChildren<QToolBar *>();
-        QVERIFY(bars.size() >= 3);
         // The two screens this test runs on: one of about 96 dpi, and one of 192.
         const int side = view.logicalDpiY() >= 192 ? 48 : 24;
         for (const QToolBar *bar : bars)

@@ -123,8 +123,9 @@ private slots:
                 return made = new CommentsPanel(p_parent, p_view, p_kind);
             });
         CreatorFixture fixture;
+        QWidget *content = fixture.content(false, "comments");
         QVERIFY(made);
-        QCOMPARE(fixture.content(false, "comments"), made);
+        QCOMPARE(content, made);
         QCOMPARE(made->kind(), int(ZoPDFSideMenu::Comments));
 
         const auto report = [&fixture](int p_panel) {

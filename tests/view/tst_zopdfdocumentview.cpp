@@ -120,6 +120,17 @@ struct DocumentFixture
     }
 
     QList<ZoPDFDocumentScrollView *> panes() const { return view->scrollViews(); }
+    // Every side-menu panel is made: so it is soon after the first page is on the screen.
+    bool panelsMade() const
+    {
+        for (const ZoSideMenu *menu : {view->leftSideMenu(), view->rightSideMenu()}) {
+            for (const ZoSideMenuTab *tab : menu->tabs()) {
+                if (tab->isContentPending())
+                    return false;
+            }
+        }
+        return true;
+    }
     bool checked(int p_id) const { return view->commandManager()->findCommand(p_id)->isChecked(); }
     bool enabled(int p_id) const { return view->commandManager()->findCommand(p_id)->isEnabled(); }
     QVariantHash data(int p_id) const { return view->commandManager()->findCommand(p_id)->customData(); }
@@ -412,6 +423,7 @@ private slots:
         QFETCH(bool, modified);
         ZoPDFSideMenuFactory::setCreator(spyPanel);
         DocumentFixture fixture;
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.panelsMade(), 20000);
         fixture.view->setInteractionManager(new SpyInteraction);
         fixture.view->setCommentPopupManager(new SpyPopups);
         fixture.view->document()->setModified(false);
@@ -425,6 +437,56 @@ private slots:
         // A second creation leaves the flag set without announcing it again.
         fixture.view->dispatchChangeReport(report);
         QCOMPARE(modifiedSpy.size(), modified ? 1 : 0);
+    }
+
+    // The first page comes before the side-menu panels: until it is on the screen even the
+    // open tabs wait; then every panel is made. Asked for, a panel is made at once, under its
+    // tab; news for a panel not made yet is not kept for it, as it reads the document when
+    // it is made.
+    void panelsAreMadeAfterTheFirstPage()
+    {
+        ZoPDFSideMenuFactory::setCreator(spyPanel);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("fixture.pdf"));
+        QVERIFY(ZoTest::writeFile(path, markedPagesPdf(3)));
+        ZoCommandManager root(nullptr);
+        ZoPDFDocumentView view(nullptr, new ZoPDFDocument(path, QString(), nullptr), &root);
+        const QList<ZoSideMenuTab *> tabs =
+            view.leftSideMenu()->tabs() + view.rightSideMenu()->tabs();
+        for (const ZoSideMenuTab *tab : tabs)
+            QVERIFY2(tab->isContentPending() && !tab->builtContentWidget(), qPrintable(tab->objectName()));
+
+        view.setInteractionManager(new SpyInteraction);
+        view.setCommentPopupManager(new SpyPopups);
+        received.clear();
+        view.dispatchChangeReport(ZoPDFChangeReport(ZoPDFChangeReportSource(ZoPDFChangeReportSource::FormLayer, -1),
+                                                    ZoPDFChangeReport::Modified, 0, {}, nullptr));
+        QCOMPARE(received, QStringList({"interaction", "popups"}));
+        ZoSideMenuTab *links = view.leftSideMenu()->tab(QStringLiteral("links"));
+        QVERIFY(links->isContentPending());
+
+        QWidget *linksPanel = links->contentWidget();
+        QCOMPARE(qobject_cast<ZoPDFSideMenu *>(linksPanel)->kind(), int(ZoPDFSideMenu::Links));
+        QCOMPARE(linksPanel->parentWidget(), links);
+        received.clear();
+        view.dispatchChangeReport(ZoPDFChangeReport(ZoPDFChangeReportSource(ZoPDFChangeReportSource::FormLayer, -1),
+                                                    ZoPDFChangeReport::Modified, 0, {}, nullptr));
+        QCOMPARE(received, QStringList({"panel 3", "interaction", "popups"}));
+
+        view.resize(900, 600);
+        view.setActive(true);
+        view.show();
+        ZoSideMenuTab *pages = view.leftSideMenu()->tab(QStringLiteral("pages"));
+        QVERIFY(pages->isVisible());
+        QVERIFY(pages->isContentPending());
+        QTRY_VERIFY_WITH_TIMEOUT(!pages->isContentPending(), 20000);
+        QVERIFY(pages->builtContentWidget()->isVisible());
+        for (const ZoSideMenuTab *tab : tabs)
+            QTRY_VERIFY2(!tab->isContentPending(), qPrintable(tab->objectName()));
+        QCOMPARE(links->contentWidget(), linksPanel);
+        // The start tool has no panel: the tool tab stays off once its stack is made.
+        QVERIFY(!view.rightSideMenu()->isTabEnabled(QStringLiteral("tool")));
+        QCOMPARE(view.rightSideMenu()->currentTab(), view.rightSideMenu()->tab(QStringLiteral("quick")));
     }
 
     void reloadAllReachesEveryPaneAndTheMagnifier()

@@ -383,6 +383,54 @@ private slots:
         QVERIFY(!fixture.menu->isFolded());
     }
 
+    // Content made by a factory: once, under its tab, when the tab first shows or is asked
+    // for it; a held tab waits to be released even while it shows.
+    void contentMadeLate_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<bool>("madeByShowing");
+        QTest::newRow("closed tab") << false << false << false;
+        QTest::newRow("opened tab") << false << true << true;
+        QTest::newRow("opened while held") << true << true << false;
+    }
+
+    void contentMadeLate()
+    {
+        QFETCH(bool, held);
+        QFETCH(bool, opened);
+        QFETCH(bool, madeByShowing);
+        MenuFixture fixture;
+        ZoSideMenuTab *tab = fixture.menu->tab(QStringLiteral("B"));
+        int made = 0;
+        tab->setContentHeld(held);
+        tab->setContentFactory([&made](ZoSideMenuTab *p_tab) {
+            ++made;
+            return new QLabel(QStringLiteral("late"), p_tab);
+        });
+        QVERIFY(tab->isContentPending());
+        QVERIFY(!tab->builtContentWidget());
+        fixture.menu->setTabChecked(QStringLiteral("B"), opened);
+        QCOMPARE(made, madeByShowing ? 1 : 0);
+        if (held) {
+            tab->setContentHeld(false);
+            QCOMPARE(made, 1);
+            QTRY_VERIFY(tab->builtContentWidget() && tab->builtContentWidget()->isVisible());
+        }
+        QWidget *content = tab->contentWidget();
+        QCOMPARE(made, 1);
+        QVERIFY(!tab->isContentPending());
+        QVERIFY(qobject_cast<QLabel *>(content));
+        QCOMPARE(content->parentWidget(), tab);
+        QCOMPARE(tab->builtContentWidget(), content);
+        // Shown again, or asked again: the same content.
+        fixture.menu->setTabChecked(QStringLiteral("A"), true);
+        fixture.menu->setTabChecked(QStringLiteral("B"), true);
+        QCOMPARE(tab->contentWidget(), content);
+        QCOMPARE(made, 1);
+        QVERIFY(content->isVisible());
+    }
+
     void dragNeverOpensADisabledTab()
     {
         MenuFixture fixture;
