@@ -6,8 +6,41 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QPixmap>
 #include <QRegularExpression>
+
+namespace {
+
+// The PNG files of a folder whose names start with p_baseName, by name. The compiled-in
+// resources never change, so each of their folders is listed once: listing one per icon
+// took much of the time the window needs to build its icons.
+QStringList pngFilesOf(const QDir &p_dir, const QString &p_folder, const QString &p_baseName)
+{
+    const QDir::Filters filters = QDir::Files | QDir::Readable | QDir::NoSymLinks | QDir::NoDotAndDotDot;
+    if (!p_folder.startsWith(QLatin1Char(':')))
+        return p_dir.entryList({p_baseName + QStringLiteral("*.png"), p_baseName + QStringLiteral("*.PNG")}, filters);
+    static QMutex mutex;
+    static QHash<QString, QStringList> listed;
+    QStringList all;
+    {
+        QMutexLocker locker(&mutex);
+        auto found = listed.constFind(p_folder);
+        if (found == listed.constEnd())
+            found = listed.insert(p_folder, p_dir.entryList({QStringLiteral("*.png"), QStringLiteral("*.PNG")}, filters));
+        all = *found;
+    }
+    QStringList files;
+    for (const QString &file : qAsConst(all)) {
+        // The names that do not start so exactly are refused by their suffix's check anyway.
+        if (file.startsWith(p_baseName, Qt::CaseInsensitive))
+            files << file;
+    }
+    return files;
+}
+
+} // namespace
 
 bool parseIconFileSuffix(const QString &p_prefix, const QString &p_filePath, int &p_width, int &p_height,
                          QIcon::Mode &p_mode, QIcon::State &p_state)
@@ -59,8 +92,7 @@ QIcon loadIcon(const QString &p_path)
     splitFilePath(p_path, folder, baseName, extension);
     const QDir dir(folder);
     const QString prefix = dir.filePath(baseName);
-    const QStringList files = dir.entryList({baseName + QStringLiteral("*.png"), baseName + QStringLiteral("*.PNG")},
-                                            QDir::Files | QDir::Readable | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    const QStringList files = pngFilesOf(dir, folder, baseName);
 
     QIcon icon;
     bool added = false;

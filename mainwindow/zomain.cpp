@@ -151,7 +151,8 @@ int ZoMain::run(int p_argc, char *p_argv[])
             placeWindow(window.get(), app->settings());
             window->setWindowTitle(QStringLiteral("Paperlynx Viewer"));
 
-            auto *mainWidget = new ZoMainWidget(nullptr);
+            // Made in its window, so that its widgets are styled once.
+            auto *mainWidget = new ZoMainWidget(window.get());
             window->setContentWidget(mainWidget);
             mainWidget->addTitlebarQuickButtons();
             connect(window.get(), &ZoResizeableTitlebarlessWindow::sClosing, mainWidget,

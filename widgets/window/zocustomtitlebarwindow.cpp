@@ -27,7 +27,10 @@ void ZoCustomTitlebarWindow::setContentWidget(QWidget *p_widget)
     if (!p_widget)
         return;
     content = p_widget;
-    content->setParent(this);
+    // A widget made with this window as its parent is not reparented: that would style its
+    // whole tree once more.
+    if (content->parentWidget() != this)
+        content->setParent(this);
     layout()->addWidget(content);
     // A widget reparented into a visible window stays hidden unless shown.
     content->show();
