@@ -36,6 +36,14 @@ ZoPDFPageGeometry ZoPDFPageGeometryTable::at(int p_index) const
     return run != runs.cend() ? run->entry : ZoPDFPageGeometry();
 }
 
+int ZoPDFPageGeometryTable::runEnd(int p_index) const
+{
+    Q_ASSERT(p_index >= 0 && p_index < count);
+    const auto run = std::upper_bound(runs.cbegin(), runs.cend(), p_index,
+                                      [](int p_at, const Run &p_run) { return p_at < p_run.end; });
+    return run != runs.cend() ? run->end : count;
+}
+
 void ZoPDFPageGeometryTable::append(const ZoPDFPageGeometry &p_entry)
 {
     append(p_entry, 1);

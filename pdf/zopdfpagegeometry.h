@@ -43,6 +43,9 @@ public:
     ZoPDFPageGeometry at(int p_index) const;
     ZoPDFPageGeometry operator[](int p_index) const { return at(p_index); }
     ZoPDFPageGeometry last() const { return at(count - 1); }
+    // One past the last index of the run of equal entries that holds 0 <= p_index < size():
+    // the entries from p_index up to it are all at(p_index).
+    int runEnd(int p_index) const;
 
     void append(const ZoPDFPageGeometry &p_entry);
     // p_count copies of the entry at the end.

@@ -34,7 +34,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -438,16 +437,7 @@ void ZoPDFDocumentSingleView::scrollBarAction(bool p_horizontal, int p_action, i
             setScrollOffset(QPointF(p_sliderPosition, scroll.y()));
         } else {
             if (!isContinuousViewMode()) {
-                const ZoPDFPageLayout &layout = pageLayout();
-                int nearest = -1;
-                double nearestDistance = std::numeric_limits<double>::infinity();
-                for (const ZoPDFPageLayoutCell &cell : layout.cells) {
-                    const double distance = std::abs(cell.rect.center().y() - p_positionUnderMouse);
-                    if (distance < nearestDistance) {
-                        nearestDistance = distance;
-                        nearest = cell.pageIndex;
-                    }
-                }
+                const int nearest = pageLayout().pageCentredNearest(p_positionUnderMouse);
                 if (nearest >= 0)
                     setActualPageNr(nearest);
                 publishPageNumber();

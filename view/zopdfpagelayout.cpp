@@ -17,25 +17,42 @@ bool ZoPDFPageLayout::isContinuousViewMode(int p_viewMode)
     return p_viewMode == 1 || p_viewMode == 3 || p_viewMode == 5;
 }
 
+const ZoPDFPageLayoutRowRun &ZoPDFPageLayoutRuns::runOfRow(int p_row) const
+{
+    const auto run = std::upper_bound(runs.cbegin(), runs.cend(), p_row,
+                                      [](int p_at, const ZoPDFPageLayoutRowRun &p_run) { return p_at < p_run.firstRow; });
+    Q_ASSERT(run != runs.cbegin());
+    return *(run - 1);
+}
+
+QRectF ZoPDFPageLayoutCellSource::rect(int p_index) const
+{
+    const int position = p_index + cover;
+    const int row = position / columnCount;
+    const ZoPDFPageLayoutRowRun &run = rows.runOfRow(row);
+    const QRectF rect = rows.rowRects.at(run.cellOffset + position % columnCount - run.firstColumn);
+    return rect.translated(0.0, rows.rowTop(run, row));
+}
+
 ZoPDFPageLayoutCell ZoPDFPageLayoutCellSource::item(int p_index) const
 {
     ZoPDFPageLayoutCell cell;
     cell.pageIndex = p_index;
     cell.row = (p_index + cover) / columnCount;
     cell.column = (p_index + cover) % columnCount;
-    cell.rect = rects.at(p_index);
+    cell.rect = rect(p_index);
     return cell;
 }
 
 ZoPDFPageLayoutRow ZoPDFPageLayoutRowSource::item(int p_index) const
 {
-    const Record &record = records.at(p_index);
+    const ZoPDFPageLayoutRowRun &run = rows.runOfRow(p_index);
+    const double top = rows.rowTop(run, p_index);
     ZoPDFPageLayoutRow row;
-    row.pageCount = record.pageCount;
-    const double width = columnWidthSum + (record.pageCount >= 2 ? gap * (record.pageCount - 1) : 0.0);
-    row.rowRect = QRectF(gap, record.top, width, record.height);
-    row.contentRect =
-        QRectF(canvasWidth / 2.0 - record.ownWidth / 2.0, record.top, record.ownWidth, record.height);
+    row.pageCount = run.pageCount;
+    const double width = columnWidthSum + (run.pageCount >= 2 ? rows.gap * (run.pageCount - 1) : 0.0);
+    row.rowRect = QRectF(rows.gap, top, width, run.height);
+    row.contentRect = QRectF(canvasWidth / 2.0 - run.ownWidth / 2.0, top, run.ownWidth, run.height);
     return row;
 }
 
@@ -58,13 +75,6 @@ QVector<int> ZoPDFPageLayoutGridSource::item(int p_row) const
 void ZoPDFPageLayout::compute(const ZoPDFPageGeometryTable *p_geometries, int p_viewMode, int p_rotation,
                               double p_scale, int p_columns, double p_gap)
 {
-    // The per-page tables keep their memory from one computation to the next: a zoom step
-    // recomputes a document of a million pages, and fresh tables would be allocated and
-    // cleared each time. Every entry is written below.
-    QVector<QRectF> rects;
-    rects.swap(cells.source.rects);
-    QVector<ZoPDFPageLayoutRowSource::Record> records;
-    records.swap(rows.source.records);
     *this = ZoPDFPageLayout();
     if (!p_geometries)
         return;
@@ -76,17 +86,7 @@ void ZoPDFPageLayout::compute(const ZoPDFPageGeometryTable *p_geometries, int p_
     const bool transpose = p_rotation == 1 || p_rotation == 3;
 
     pageCount = p_geometries->size();
-    cells.source.cover = cover;
-    cells.source.columnCount = columnCount;
-    rects.resize(pageCount);
-    for (int i = 0; i < pageCount; ++i) {
-        QSizeF size = p_geometries->at(i).size;
-        if (transpose)
-            size.transpose();
-        rects[i] = QRectF(QPointF(0.0, 0.0), size * p_scale);
-    }
-
-    rowCount = int(std::ceil(double(pageCount + cover) / double(columnCount)));
+    rowCount = int((qint64(pageCount) + cover + columnCount - 1) / columnCount);
     grid.source = {rowCount, columnCount, cover, pageCount};
     // Each row's pages are the indexes from its first position on, fewer in the first row
     // with a cover cell and in the last row.
@@ -95,39 +95,82 @@ void ZoPDFPageLayout::compute(const ZoPDFPageGeometryTable *p_geometries, int p_
         *p_first = int(std::max<qint64>(start, 0));
         *p_last = int(std::min<qint64>(start + columnCount, pageCount)) - 1;
     };
+    auto cellSize = [&](int p_index) {
+        QSizeF size = p_geometries->at(p_index).size;
+        if (transpose)
+            size.transpose();
+        return size * p_scale;
+    };
 
-    records.resize(rowCount);
-    for (int r = 0; r < rowCount; ++r) {
-        ZoPDFPageLayoutRowSource::Record &row = records[r];
-        row = ZoPDFPageLayoutRowSource::Record();
+    // The rows in runs of rows alike. A full row whose pages all lie in one run of equal
+    // table entries is alike every full row after it within that run, so a run of equal
+    // pages costs one row's work; any row alike the run before it joins that run.
+    QVector<ZoPDFPageLayoutRowRun> runs;
+    QVector<QRectF> rects;
+    QVector<QSizeF> sizes;
+    for (int r = 0; r < rowCount;) {
         int first = 0, last = -1;
         rowPages(r, &first, &last);
+        const int count = last - first + 1;
+        int alikeRows = 1;
+        if (count == columnCount) {
+            const int end = p_geometries->runEnd(first);
+            if (last < end)
+                alikeRows += (end - 1 - last) / columnCount;
+        }
+        sizes.clear();
         double height = 0.0;
         double ownWidth = 0.0;
         for (int index = first; index <= last; ++index) {
-            ++row.pageCount;
-            height = std::max(height, rects.at(index).height());
-            ownWidth += rects.at(index).width();
+            const QSizeF size = cellSize(index);
+            sizes << size;
+            height = std::max(height, size.height());
+            ownWidth += size.width();
         }
-        if (row.pageCount >= 2)
-            ownWidth += p_gap * (row.pageCount - 1);
-        row.height = height;
-        row.ownWidth = ownWidth;
+        if (count >= 2)
+            ownWidth += p_gap * (count - 1);
+        const int firstColumn = count > 0 ? (first + cover) % columnCount : 0;
+
+        if (!runs.isEmpty()) {
+            ZoPDFPageLayoutRowRun &previous = runs.last();
+            bool alike = previous.pageCount == count && previous.firstColumn == firstColumn;
+            for (int k = 0; alike && k < count; ++k) {
+                const QRectF &rect = rects.at(previous.cellOffset + k);
+                alike = rect.width() == sizes.at(k).width() && rect.height() == sizes.at(k).height();
+            }
+            if (alike) {
+                previous.rowCount += alikeRows;
+                r += alikeRows;
+                continue;
+            }
+        }
+        ZoPDFPageLayoutRowRun run;
+        run.firstRow = r;
+        run.rowCount = alikeRows;
+        run.pageCount = count;
+        run.firstColumn = firstColumn;
+        run.cellOffset = rects.size();
+        run.height = height;
+        run.ownWidth = ownWidth;
+        for (const QSizeF &size : qAsConst(sizes))
+            rects << QRectF(QPointF(0.0, 0.0), size);
+        runs << run;
         tallestRowHeight = std::max(tallestRowHeight, height);
+        r += alikeRows;
     }
 
     columns.resize(columnCount);
     QVector<double> columnWidths(columnCount, 0.0);
     QVector<double> columnHeights(columnCount, 0.0);
-    for (int r = 0; r < rowCount; ++r) {
-        int first = 0, last = -1;
-        rowPages(r, &first, &last);
-        for (int index = first; index <= last; ++index) {
-            const int c = (index + cover) % columnCount;
-            ++columns[c].pageCount;
-            columnWidths[c] = std::max(columnWidths[c], rects.at(index).width());
-            columnHeights[c] += records.at(r).height;
+    double stackedHeight = 0.0;
+    for (const ZoPDFPageLayoutRowRun &run : qAsConst(runs)) {
+        for (int k = 0; k < run.pageCount; ++k) {
+            const int c = run.firstColumn + k;
+            columns[c].pageCount += run.rowCount;
+            columnWidths[c] = std::max(columnWidths[c], rects.at(run.cellOffset + k).width());
+            columnHeights[c] += run.rowCount * run.height;
         }
+        stackedHeight += run.rowCount * run.height;
     }
     double contentHeight = 0.0;
     double columnWidthSum = 0.0;
@@ -144,30 +187,24 @@ void ZoPDFPageLayout::compute(const ZoPDFPageGeometryTable *p_geometries, int p_
     // The tallest column alone falls a row short in the cover modes when no column holds
     // a page in every row (an even page count with two columns): the last row would lie
     // below the canvas and could not be scrolled to.
-    double stackedHeight = 0.0;
-    for (const ZoPDFPageLayoutRowSource::Record &row : qAsConst(records))
-        stackedHeight += row.height;
     if (rowCount >= 2)
         stackedHeight += p_gap * (rowCount - 1);
     contentHeight = std::max(contentHeight, stackedHeight);
 
     double contentWidth = 0.0;
-    for (const ZoPDFPageLayoutRowSource::Record &row : qAsConst(records)) {
+    for (const ZoPDFPageLayoutRowRun &run : qAsConst(runs)) {
         double rowWidth = columnWidthSum;
-        if (row.pageCount >= 2)
-            rowWidth += p_gap * (row.pageCount - 1);
+        if (run.pageCount >= 2)
+            rowWidth += p_gap * (run.pageCount - 1);
         contentWidth = std::max(contentWidth, rowWidth);
     }
 
     totalSize = QSizeF(contentWidth + 2.0 * p_gap, contentHeight + 2.0 * p_gap);
-    rows.source.gap = p_gap;
-    rows.source.columnWidthSum = columnWidthSum;
-    rows.source.canvasWidth = totalSize.width();
 
     double y = p_gap;
-    for (ZoPDFPageLayoutRowSource::Record &row : records) {
-        row.top = y;
-        y += row.height + p_gap;
+    for (ZoPDFPageLayoutRowRun &run : runs) {
+        run.top = y;
+        y += run.rowCount * (run.height + p_gap);
     }
 
     double x = p_gap;
@@ -176,16 +213,12 @@ void ZoPDFPageLayout::compute(const ZoPDFPageGeometryTable *p_geometries, int p_
         x += column.rect.width() + p_gap;
     }
 
-    for (int r = 0; r < rowCount; ++r) {
-        const ZoPDFPageLayoutRowSource::Record &row = records.at(r);
-        double runningX = totalSize.width() / 2.0 - row.ownWidth / 2.0;
-        int first = 0, last = -1;
-        rowPages(r, &first, &last);
-        for (int index = first; index <= last; ++index) {
-            const int c = (index + cover) % columnCount;
-            QRectF &rect = rects[index];
-            const double slotTop = row.top;
-            const double slotHeight = row.height;
+    // Each run's page rectangles for any of its rows, their tops measured from the row's.
+    for (const ZoPDFPageLayoutRowRun &run : qAsConst(runs)) {
+        double runningX = totalSize.width() / 2.0 - run.ownWidth / 2.0;
+        for (int k = 0; k < run.pageCount; ++k) {
+            const int c = run.firstColumn + k;
+            QRectF &rect = rects[run.cellOffset + k];
             double slotLeft;
             double slotWidth;
             if (continuous) {
@@ -198,12 +231,22 @@ void ZoPDFPageLayout::compute(const ZoPDFPageGeometryTable *p_geometries, int p_
             }
             // Even columns lean right and odd ones left, so facing pages meet at the gutter.
             const double left = (c % 2 == 0) ? slotLeft + slotWidth - rect.width() : slotLeft;
-            const double top = slotTop + slotHeight / 2.0 - rect.height() / 2.0;
-            rect.moveTo(left, top);
+            rect.moveTo(left, run.height / 2.0 - rect.height() / 2.0);
         }
     }
-    cells.source.rects.swap(rects);
-    rows.source.records.swap(records);
+
+    ZoPDFPageLayoutRuns shared;
+    shared.runs = runs;
+    shared.rowRects = rects;
+    shared.gap = p_gap;
+    cells.source.rows = shared;
+    cells.source.pageCount = pageCount;
+    cells.source.cover = cover;
+    cells.source.columnCount = columnCount;
+    rows.source.rows = shared;
+    rows.source.rowCount = rowCount;
+    rows.source.columnWidthSum = columnWidthSum;
+    rows.source.canvasWidth = totalSize.width();
 }
 
 int ZoPDFPageLayout::pageIndexAt(int p_row, int p_column) const
@@ -228,13 +271,63 @@ int ZoPDFPageLayout::searchStartIndex(double p_scrollY) const
 
 double ZoPDFPageLayout::rowTopOf(int p_index) const
 {
-    return rows.source.records.at((p_index + cells.source.cover) / columnCount).top;
+    const int row = (p_index + cells.source.cover) / columnCount;
+    const ZoPDFPageLayoutRuns &runs = rows.source.rows;
+    return runs.rowTop(runs.runOfRow(row), row);
 }
 
 double ZoPDFPageLayout::rowBottomOf(int p_index) const
 {
-    const ZoPDFPageLayoutRowSource::Record &row = rows.source.records.at((p_index + cells.source.cover) / columnCount);
-    return row.top + row.height;
+    const int row = (p_index + cells.source.cover) / columnCount;
+    const ZoPDFPageLayoutRuns &runs = rows.source.rows;
+    const ZoPDFPageLayoutRowRun &run = runs.runOfRow(row);
+    return runs.rowTop(run, row) + run.height;
+}
+
+template <typename Before>
+int ZoPDFPageLayout::firstRowNotBefore(int p_from, Before p_before) const
+{
+    // Rows follow one another down the canvas, so the rows before lie at the start.
+    int low = p_from;
+    int high = rowCount;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (p_before(middle))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+double ZoPDFPageLayout::rowMiddle(int p_row) const
+{
+    const ZoPDFPageLayoutRuns &runs = rows.source.rows;
+    const ZoPDFPageLayoutRowRun &run = runs.runOfRow(p_row);
+    return runs.rowTop(run, p_row) + run.height / 2.0;
+}
+
+int ZoPDFPageLayout::firstRowReaching(double p_y) const
+{
+    const ZoPDFPageLayoutRuns &runs = rows.source.rows;
+    return firstRowNotBefore(0, [&](int p_row) {
+        const ZoPDFPageLayoutRowRun &run = runs.runOfRow(p_row);
+        return runs.rowTop(run, p_row) + run.height < p_y;
+    });
+}
+
+int ZoPDFPageLayout::pageCentredNearest(double p_y) const
+{
+    if (pageCount == 0)
+        return -1;
+    // A row before the first page's holds the cover cell alone.
+    const int firstRow = cells.source.cover / columnCount;
+    int row = firstRowNotBefore(firstRow, [&](int p_row) { return rowMiddle(p_row) < p_y; });
+    if (row == rowCount)
+        row = rowCount - 1;
+    else if (row > firstRow && !(std::abs(rowMiddle(row - 1) - p_y) > std::abs(rowMiddle(row) - p_y)))
+        --row;
+    return int(std::max<qint64>(qint64(row) * columnCount - cells.source.cover, 0));
 }
 
 // Rows are stacked top to bottom in page order, and a cell lies within its row's band, so
@@ -275,7 +368,7 @@ int ZoPDFPageLayout::nearestPageInLayout(const QPointF &p_layoutPoint, double p_
     visitFromStart(
         p_scrollY,
         [&](int p_index) {
-            const double distance = pointToRectDistance(p_layoutPoint, cells.source.rects.at(p_index));
+            const double distance = pointToRectDistance(p_layoutPoint, cells.source.rect(p_index));
             if (distance <= 0.0) {
                 best = p_index;
                 return true;
@@ -298,7 +391,7 @@ int ZoPDFPageLayout::pageAtLayoutPoint(const QPointF &p_layoutPoint, double p_sc
     visitFromStart(
         p_scrollY,
         [&](int p_index) {
-            if (cells.source.rects.at(p_index).intersects(probe)) {
+            if (cells.source.rect(p_index).intersects(probe)) {
                 found = p_index;
                 return true;
             }
@@ -312,18 +405,15 @@ int ZoPDFPageLayout::pageAtLayoutPoint(const QPointF &p_layoutPoint, double p_sc
 QList<int> ZoPDFPageLayout::pagesIntersecting(const QRectF &p_rect) const
 {
     QList<int> pages;
-    const QVector<ZoPDFPageLayoutRowSource::Record> &records = rows.source.records;
-    // Row bands follow one another down the canvas: the first row that may meet the
-    // rectangle is found by halving, and the walk ends at the first row below it.
-    auto row = std::lower_bound(records.cbegin(), records.cend(), p_rect.top(),
-                                [](const ZoPDFPageLayoutRowSource::Record &p_row, double p_top) {
-                                    return p_row.top + p_row.height < p_top;
-                                });
-    for (; row != records.cend() && row->top <= p_rect.bottom(); ++row) {
-        const int r = int(row - records.cbegin());
+    const ZoPDFPageLayoutRuns &runs = rows.source.rows;
+    // The walk starts at the first row that may meet the rectangle and ends at the first
+    // row below it.
+    for (int r = firstRowReaching(p_rect.top()); r < rowCount; ++r) {
+        if (runs.rowTop(runs.runOfRow(r), r) > p_rect.bottom())
+            break;
         for (int c = 0; c < columnCount; ++c) {
             const int index = grid.source.at(r, c);
-            if (index >= 0 && cells.source.rects.at(index).intersects(p_rect))
+            if (index >= 0 && cells.source.rect(index).intersects(p_rect))
                 pages << index;
         }
     }

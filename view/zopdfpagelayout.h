@@ -62,35 +62,67 @@ public:
     Source source;
 };
 
-// Cells: only the rectangles are stored; a cell's row and column follow from its index.
+// Consecutive rows that are alike: the same pages per row, in the same columns, of the same
+// sizes. Pages of a long book mostly share one size, so a book of a million pages has a
+// handful of these, and the rows, cells and lookups of a layout are worked out from them
+// arithmetically instead of being stored per page.
+struct ZoPDFPageLayoutRowRun
+{
+    int firstRow = 0;
+    int rowCount = 0;
+    // Pages in each row and the column of each row's first page.
+    int pageCount = 0;
+    int firstColumn = 0;
+    // Where the run's page rectangles start in the layout's table of them.
+    int cellOffset = 0;
+    // The first row's top; each further row lies one height and one gap lower.
+    double top = 0.0;
+    double height = 0.0;
+    // The width of a row's own pages side by side, with the gaps between them.
+    double ownWidth = 0.0;
+};
+
+// What cells and rows are made from: the runs in row order and, per run, its first row's
+// page rectangles. Shared by the layout's sequences (implicitly shared vectors).
+struct ZoPDFPageLayoutRuns
+{
+    // The run holding row 0 <= p_row < row count.
+    const ZoPDFPageLayoutRowRun &runOfRow(int p_row) const;
+    // The top of row p_row of p_run.
+    double rowTop(const ZoPDFPageLayoutRowRun &p_run, int p_row) const
+    {
+        return p_run.top + (p_row - p_run.firstRow) * (p_run.height + gap);
+    }
+
+    QVector<ZoPDFPageLayoutRowRun> runs;
+    // Per run, the page rectangles of each of its rows, their tops measured from the row's top.
+    QVector<QRectF> rowRects;
+    double gap = 0.0;
+};
+
+// Cells: a cell's row and column follow from its index, its rectangle from its row's run.
 struct ZoPDFPageLayoutCellSource
 {
     using Value = ZoPDFPageLayoutCell;
-    int count() const { return rects.size(); }
+    int count() const { return pageCount; }
     ZoPDFPageLayoutCell item(int p_index) const;
+    QRectF rect(int p_index) const;
 
-    QVector<QRectF> rects;
+    ZoPDFPageLayoutRuns rows;
+    int pageCount = 0;
     int cover = 0;
     int columnCount = 1;
 };
 
-// Rows: top, height, the width of their own pages and their page count; the bands' other
-// edges are the same for every row.
+// Rows: each from its run; the bands' other edges are the same for every row.
 struct ZoPDFPageLayoutRowSource
 {
     using Value = ZoPDFPageLayoutRow;
-    struct Record
-    {
-        double top = 0.0;
-        double height = 0.0;
-        double ownWidth = 0.0;
-        int pageCount = 0;
-    };
-    int count() const { return records.size(); }
+    int count() const { return rowCount; }
     ZoPDFPageLayoutRow item(int p_index) const;
 
-    QVector<Record> records;
-    double gap = 0.0;
+    ZoPDFPageLayoutRuns rows;
+    int rowCount = 0;
     double columnWidthSum = 0.0;
     double canvasWidth = 0.0;
 };
@@ -135,6 +167,11 @@ public:
     // square at the layout point; -1 when none does.
     int pageAtLayoutPoint(const QPointF &p_layoutPoint, double p_scrollY) const;
 
+    // The page whose centre lies nearest to the height p_y, the lowest index on a tie; -1
+    // without pages. Pages are centred on their rows, so it is the first page of the row
+    // whose middle lies nearest.
+    int pageCentredNearest(double p_y) const;
+
     // The cells whose rectangles intersect p_rect, in page order.
     QList<int> pagesIntersecting(const QRectF &p_rect) const;
 
@@ -157,6 +194,13 @@ private:
     int searchStartIndex(double p_scrollY) const;
     double rowTopOf(int p_index) const;
     double rowBottomOf(int p_index) const;
+    // The first row from p_from on for which p_before is false (rowCount when none); rows
+    // for which it holds must all come first.
+    template <typename Before>
+    int firstRowNotBefore(int p_from, Before p_before) const;
+    // The first row whose bottom is not above p_y (rowCount when none).
+    int firstRowReaching(double p_y) const;
+    double rowMiddle(int p_row) const;
     template <typename Visit, typename PastAbove, typename PastBelow>
     void visitFromStart(double p_scrollY, Visit p_visit, PastAbove p_pastUp, PastBelow p_pastDown) const;
 };

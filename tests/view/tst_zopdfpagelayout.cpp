@@ -49,6 +49,137 @@ bool contains(const QRectF &p_outer, const QRectF &p_inner, double p_tolerance =
            && p_inner.bottom() <= p_outer.bottom() + p_tolerance;
 }
 
+// Tables whose runs of equal pages begin and end at every place in a row: runs longer and
+// shorter than a row, a single odd page, pages that differ by the least amount, alternating
+// sizes, and pages alike but turned.
+ZoPDFPageGeometryTable tableOfRuns(const QString &p_name)
+{
+    ZoPDFPageGeometryTable table;
+    ZoPDFPageGeometry turned = page(595, 842);
+    turned.rotation = 1;
+    if (p_name == QLatin1String("one run")) {
+        table.append(page(595, 842), 41);
+    } else if (p_name == QLatin1String("mixed runs")) {
+        table.append(page(595, 842), 7);
+        table.append(page(842, 595), 5);
+        table << page(300, 300);
+        table.append(page(595, 842), 9);
+        table.append(page(595, 600), 2);
+        table.append(page(595.0 + 1e-13, 842), 3);
+        table.append(turned, 4);
+        table.append(page(100, 900), 10);
+        table << page(595, 842);
+    } else if (p_name == QLatin1String("alternating")) {
+        for (int i = 0; i < 24; ++i)
+            table << (i % 2 ? page(842, 595) : page(595, 842));
+    } else if (p_name == QLatin1String("long run after odd pages")) {
+        table << page(400, 600) << page(700, 100);
+        table.append(page(595, 842), 30);
+        table << page(400, 600);
+    }
+    return table;
+}
+
+// The layout worked out page by page and row by row, as plainly as it is described: every
+// row as high as its tallest page and stacked one gap apart, continuous modes in columns as
+// wide as their widest page, other modes with the row's own pages centred side by side,
+// even columns leaning right, pages centred on their row's height.
+struct PageByPageLayout
+{
+    QVector<QRectF> cells;
+    QVector<QRectF> rowRects;
+    QVector<QRectF> contentRects;
+    QVector<double> columnWidths;
+    QSizeF totalSize;
+
+    PageByPageLayout(const ZoPDFPageGeometryTable &p_table, int p_mode, int p_rotation, double p_scale, int p_columns,
+                     double p_gap)
+    {
+        const int cover = (p_mode == 4 || p_mode == 5) ? 1 : 0;
+        const int columns = (p_mode == 0 || p_mode == 1) ? 1 : p_columns;
+        const int count = p_table.size();
+        const int rowCount = (count + cover + columns - 1) / columns;
+        for (int i = 0; i < count; ++i) {
+            QSizeF size = p_table.at(i).size * p_scale;
+            if (p_rotation % 2)
+                size.transpose();
+            cells << QRectF(QPointF(0, 0), size);
+        }
+        auto pagesOf = [&](int p_row) {
+            QList<int> list;
+            for (int c = 0; c < columns; ++c) {
+                const int index = p_row * columns + c - cover;
+                if (index >= 0 && index < count)
+                    list << index;
+            }
+            return list;
+        };
+        columnWidths.fill(0.0, columns);
+        for (int i = 0; i < count; ++i)
+            columnWidths[(i + cover) % columns] = std::max(columnWidths[(i + cover) % columns], cells[i].width());
+        double columnWidthSum = 0.0;
+        for (double width : qAsConst(columnWidths))
+            columnWidthSum += width;
+        QVector<double> heights;
+        QVector<double> ownWidths;
+        double contentWidth = 0.0;
+        double y = p_gap;
+        for (int r = 0; r < rowCount; ++r) {
+            double height = 0.0, ownWidth = 0.0;
+            const QList<int> list = pagesOf(r);
+            for (int index : list) {
+                height = std::max(height, cells[index].height());
+                ownWidth += cells[index].width();
+            }
+            const double gaps = list.size() >= 2 ? p_gap * (list.size() - 1) : 0.0;
+            heights << height;
+            ownWidths << ownWidth + gaps;
+            contentWidth = std::max(contentWidth, columnWidthSum + gaps);
+            rowRects << QRectF(p_gap, y, columnWidthSum + gaps, height);
+            y += height + p_gap;
+        }
+        // In the continuous modes a column may be taller than the rows stacked.
+        double contentHeight = rowCount > 0 ? y - p_gap - p_gap : 0.0;
+        for (int c = 0; c < columns; ++c) {
+            double height = 0.0;
+            int pagesInColumn = 0;
+            for (int r = 0; r < rowCount; ++r) {
+                const int index = r * columns + c - cover;
+                if (index >= 0 && index < count) {
+                    height += heights[r];
+                    ++pagesInColumn;
+                }
+            }
+            contentHeight = std::max(contentHeight, height + (pagesInColumn >= 2 ? p_gap * (pagesInColumn - 1) : 0.0));
+        }
+        totalSize = QSizeF(contentWidth + 2 * p_gap, contentHeight + 2 * p_gap);
+        for (int r = 0; r < rowCount; ++r) {
+            contentRects << QRectF(totalSize.width() / 2 - ownWidths[r] / 2, rowRects[r].top(), ownWidths[r], heights[r]);
+            double runningX = totalSize.width() / 2 - ownWidths[r] / 2;
+            for (int index : pagesOf(r)) {
+                const int c = (index + cover) % columns;
+                double slotLeft = runningX, slotWidth = cells[index].width();
+                if (ZoPDFPageLayout::isContinuousViewMode(p_mode)) {
+                    slotLeft = p_gap;
+                    for (int k = 0; k < c; ++k)
+                        slotLeft += columnWidths[k] + p_gap;
+                    slotWidth = columnWidths[c];
+                }
+                runningX += cells[index].width() + p_gap;
+                const double left = c % 2 == 0 ? slotLeft + slotWidth - cells[index].width() : slotLeft;
+                cells[index].moveTo(left, rowRects[r].top() + heights[r] / 2 - cells[index].height() / 2);
+            }
+        }
+    }
+};
+
+bool near(const QRectF &p_a, const QRectF &p_b)
+{
+    const double tolerance = 1e-6;
+    return qAbs(p_a.left() - p_b.left()) < tolerance && qAbs(p_a.top() - p_b.top()) < tolerance &&
+           qAbs(p_a.width() - p_b.width()) < tolerance && qAbs(p_a.height() - p_b.height()) < tolerance;
+}
+
 } // namespace
 
 class TestZoPDFPageLayout : public QObject
@@ -76,6 +207,8 @@ private slots:
     void nearestPageInLayout();
     void pageAtLayoutPoint_data();
     void pageAtLayoutPoint();
+    void runsAgreeWithLayingOutEveryPage_data();
+    void runsAgreeWithLayingOutEveryPage();
     void lookupsAgreeWithVisitingEveryCell_data();
     void lookupsAgreeWithVisitingEveryCell();
     void millionPagesReachTheLastPage_data();
@@ -148,6 +281,7 @@ void TestZoPDFPageLayout::emptyLayout()
     QCOMPARE(layout.tallestRowHeight, 0.0);
     QCOMPARE(layout.nearestPageInLayout(QPointF(5, 5), 0.0), -1);
     QCOMPARE(layout.pageAtLayoutPoint(QPointF(5, 5), 0.0), -1);
+    QCOMPARE(layout.pageCentredNearest(5.0), -1);
 }
 
 void TestZoPDFPageLayout::gridShape_data()
@@ -463,15 +597,67 @@ void TestZoPDFPageLayout::pageAtLayoutPoint()
     QCOMPARE(layout.pageAtLayoutPoint(point, scrollY), page);
 }
 
+// Rows alike are kept as one run; every cell, row and size must be what laying out every page
+// one by one gives, wherever the runs of equal pages begin and end.
+void TestZoPDFPageLayout::runsAgreeWithLayingOutEveryPage_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("viewMode");
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<int>("columns");
+    for (const char *table : {"one run", "mixed runs", "alternating", "long run after odd pages"}) {
+        for (int mode = 0; mode <= 5; ++mode) {
+            for (int columns : {2, 3}) {
+                if (columns == 3 && mode < 2)
+                    continue;
+                QTest::addRow("%s, mode %d, %d columns", table, mode, columns) << table << mode << 0 << columns;
+            }
+            QTest::addRow("%s, mode %d, turned", table, mode) << table << mode << 1 << 2;
+        }
+    }
+}
+
+void TestZoPDFPageLayout::runsAgreeWithLayingOutEveryPage()
+{
+    QFETCH(QString, table);
+    QFETCH(int, viewMode);
+    QFETCH(int, rotation);
+    QFETCH(int, columns);
+    const ZoPDFPageGeometryTable geometries = tableOfRuns(table);
+    const double scale = kDpiFactor * 0.7;
+    ZoPDFPageLayout layout;
+    layout.compute(&geometries, viewMode, rotation, scale, columns, 10.0);
+    const PageByPageLayout expected(geometries, viewMode, rotation, scale, columns, 10.0);
+
+    QCOMPARE(layout.cells.size(), expected.cells.size());
+    for (int i = 0; i < layout.cells.size(); ++i)
+        QVERIFY2(near(layout.cells[i].rect, expected.cells[i]), qPrintable(QStringLiteral("page %1").arg(i)));
+    QCOMPARE(layout.rows.size(), expected.rowRects.size());
+    double tallest = 0.0;
+    for (int r = 0; r < layout.rows.size(); ++r) {
+        QVERIFY2(near(layout.rows[r].rowRect, expected.rowRects[r]), qPrintable(QStringLiteral("row %1").arg(r)));
+        QVERIFY2(near(layout.rows[r].contentRect, expected.contentRects[r]), qPrintable(QStringLiteral("row %1").arg(r)));
+        tallest = std::max(tallest, expected.rowRects[r].height());
+    }
+    QCOMPARE(layout.tallestRowHeight, tallest);
+    QCOMPARE(layout.columns.size(), expected.columnWidths.size());
+    for (int c = 0; c < layout.columns.size(); ++c)
+        QCOMPARE(layout.columns[c].rect.width(), expected.columnWidths[c]);
+    QVERIFY(qAbs(layout.totalSize.width() - expected.totalSize.width()) < 1e-6);
+    QVERIFY(qAbs(layout.totalSize.height() - expected.totalSize.height()) < 1e-6);
+}
+
 // The lookups stop visiting where the row bands leave their reach; they must find what a
 // visit of every cell in the same order finds, gaps, ties and points off the canvas included.
 void TestZoPDFPageLayout::lookupsAgreeWithVisitingEveryCell_data()
 {
     QTest::addColumn<int>("viewMode");
     QTest::addColumn<int>("rotation");
+    QTest::addColumn<bool>("runs");
     for (int mode = 0; mode <= 5; ++mode) {
-        QTest::addRow("mode %d", mode) << mode << 0;
-        QTest::addRow("mode %d turned", mode) << mode << 1;
+        QTest::addRow("mode %d", mode) << mode << 0 << false;
+        QTest::addRow("mode %d turned", mode) << mode << 1 << false;
+        QTest::addRow("mode %d, runs of equal pages", mode) << mode << 0 << true;
     }
 }
 
@@ -479,10 +665,13 @@ void TestZoPDFPageLayout::lookupsAgreeWithVisitingEveryCell()
 {
     QFETCH(int, viewMode);
     QFETCH(int, rotation);
+    QFETCH(bool, runs);
     ZoPDFPageGeometryTable table;
     const QList<QSizeF> sizes = {{595, 842}, {842, 595}, {300, 300}, {595, 842}, {100, 900}, {595, 842}, {700, 200}};
     for (int i = 0; i < 23; ++i)
         table << page(sizes.at(i % sizes.size()).width(), sizes.at(i % sizes.size()).height());
+    if (runs)
+        table = tableOfRuns(QStringLiteral("mixed runs"));
     ZoPDFPageLayout layout;
     layout.compute(&table, viewMode, rotation, 0.5, 3, 10.0);
     const int n = layout.cells.size();
@@ -532,6 +721,19 @@ void TestZoPDFPageLayout::lookupsAgreeWithVisitingEveryCell()
                 QVERIFY2(layout.nearestPageInLayout(point, scrollY) == nearest, qPrintable(where));
                 QVERIFY2(layout.pageAtLayoutPoint(point, scrollY) == hit, qPrintable(where));
             }
+        }
+        // The page centred nearest to a height: the first with the least distance.
+        for (double y = -40.0; y <= canvas.height() + 40.0; y += 3.1) {
+            int nearest = -1;
+            double best = 0.0;
+            for (const ZoPDFPageLayoutCell &cell : layout.cells) {
+                const double distance = qAbs(cell.rect.center().y() - y);
+                if (nearest < 0 || distance < best - 1e-9) {
+                    nearest = cell.pageIndex;
+                    best = distance;
+                }
+            }
+            QVERIFY2(layout.pageCentredNearest(y) == nearest, qPrintable(QStringLiteral("height %1").arg(y)));
         }
         // The pages a view rectangle meets, in page order.
         const QRectF view(0.0, scrollY - 300.0, canvas.width() / 2.0, 500.0);
