@@ -103,6 +103,44 @@ size_t readWindow(fz_context *p_ctx, fz_stream *p_file, int64_t p_offset, unsign
     return length;
 }
 
+// Reads the file in windows as the offsets come, so that offsets in ascending order read
+// each byte of it at most once.
+struct HeaderReader
+{
+    fz_context *ctx;
+    fz_stream *file;
+    unsigned char *window;
+    int64_t windowStart = -1;
+    size_t windowLength = 0;
+    bool windowAtEnd = false;
+
+    bool matches(int64_t p_offset, int p_number)
+    {
+        if (p_offset < 0)
+            return false;
+        const bool inWindow =
+            windowStart >= 0 && p_offset >= windowStart &&
+            (p_offset + static_cast<int64_t>(HeaderLimit) <= windowStart + static_cast<int64_t>(windowLength) ||
+             (windowAtEnd && p_offset <= windowStart + static_cast<int64_t>(windowLength)));
+        if (!inWindow) {
+            windowStart = p_offset;
+            windowLength = readWindow(ctx, file, p_offset, window);
+            windowAtEnd = windowLength < WindowSize;
+        }
+        const size_t at = static_cast<size_t>(p_offset - windowStart);
+        const size_t available = std::min(windowLength - at, HeaderLimit);
+        const bool endOfFile = windowAtEnd && at + available == windowLength;
+        return headerMatches(window + at, available, endOfFile, p_number);
+    }
+};
+
+// The entries still to be checked: in use, at a file offset, and not read yet (objects read
+// already were read through MuPDF's own check).
+bool needsCheck(const pdf_xref_entry *p_entry)
+{
+    return p_entry && p_entry->type == 'n' && !p_entry->obj;
+}
+
 // Has MuPDF read object p_number the way any later read would, which repairs the document
 // when the entry does not lead to the object. Errors other than running out of memory are
 // MuPDF's usual report of an unreadable object and are left for later reads to meet.
@@ -135,43 +173,47 @@ void zo_document_repair_now_if_needed(fz_context *p_ctx, pdf_document *p_pdf)
     fz_var(window);
     fz_try(p_ctx)
     {
-        int count = 0;
-        offsets = fz_malloc_array(p_ctx, std::max(length, 1), Offset);
-        for (int number = 1; number < length; ++number) {
-            const pdf_xref_entry *entry = pdf_get_xref_entry(p_ctx, p_pdf, number);
-            // Objects read already were read through MuPDF's own check.
-            if (entry && entry->type == 'n' && !entry->obj)
-                offsets[count++] = Offset{entry->ofs, number};
-        }
-        std::sort(offsets, offsets + count,
-                  [](const Offset &p_a, const Offset &p_b) { return p_a.offset < p_b.offset; });
-
-        int doubtfulCount = 0;
-        doubtful = fz_malloc_array(p_ctx, std::max(count, 1), int);
         window = static_cast<unsigned char *>(fz_malloc(p_ctx, WindowSize));
-        int64_t windowStart = -1;
-        size_t windowLength = 0;
-        bool windowAtEnd = false;
-        for (int i = 0; i < count; ++i) {
-            const int64_t offset = offsets[i].offset;
-            const bool inWindow = windowStart >= 0 && offset >= windowStart &&
-                                  (offset + static_cast<int64_t>(HeaderLimit) <=
-                                       windowStart + static_cast<int64_t>(windowLength) ||
-                                   (windowAtEnd && offset <= windowStart + static_cast<int64_t>(windowLength)));
-            if (offset >= 0 && !inWindow) {
-                windowStart = offset;
-                windowLength = readWindow(p_ctx, p_pdf->file, offset, window);
-                windowAtEnd = windowLength < WindowSize;
+        HeaderReader reader{p_ctx, p_pdf->file, window};
+        int doubtfulCount = 0;
+        int doubtfulCapacity = 0;
+        auto check = [&](int64_t p_offset, int p_number) {
+            if (reader.matches(p_offset, p_number))
+                return;
+            if (doubtfulCount == doubtfulCapacity) {
+                doubtfulCapacity = std::max(64, doubtfulCapacity * 2);
+                doubtful = fz_realloc_array(p_ctx, doubtful, doubtfulCapacity, int);
             }
-            bool matches = false;
-            if (offset >= 0) {
-                const size_t at = static_cast<size_t>(offset - windowStart);
-                const size_t available = std::min(windowLength - at, HeaderLimit);
-                const bool endOfFile = windowAtEnd && at + available == windowLength;
-                matches = headerMatches(window + at, available, endOfFile, offsets[i].number);
+            doubtful[doubtfulCount++] = p_number;
+        };
+
+        // The file is read in the order of the offsets. Writers mostly number objects in the
+        // order they write them, so entries are checked as they come, with nothing gathered
+        // or sorted, as long as their offsets ascend; from the first one that does not, the
+        // rest are gathered and sorted.
+        int number = 1;
+        int64_t previous = -1;
+        for (; number < length; ++number) {
+            const pdf_xref_entry *entry = pdf_get_xref_entry(p_ctx, p_pdf, number);
+            if (!needsCheck(entry))
+                continue;
+            if (entry->ofs < previous)
+                break;
+            previous = entry->ofs;
+            check(entry->ofs, number);
+        }
+        if (number < length) {
+            int count = 0;
+            offsets = fz_malloc_array(p_ctx, length - number, Offset);
+            for (; number < length; ++number) {
+                const pdf_xref_entry *entry = pdf_get_xref_entry(p_ctx, p_pdf, number);
+                if (needsCheck(entry))
+                    offsets[count++] = Offset{entry->ofs, number};
             }
-            if (!matches)
-                doubtful[doubtfulCount++] = offsets[i].number;
+            std::sort(offsets, offsets + count,
+                      [](const Offset &p_a, const Offset &p_b) { return p_a.offset < p_b.offset; });
+            for (int i = 0; i < count; ++i)
+                check(offsets[i].offset, offsets[i].number);
         }
 
         // One repair rebuilds every entry, so the first entry that repairs ends the work.
