@@ -51,11 +51,15 @@ const std::string &sharedContentBookPath(int p_pageCount)
     return book->path();
 }
 
-// A home of a user who has started the program before: no first-start window.
+// A home of a user who has started the program before: no first-start window. With a
+// runtime folder of its own, so that the program never hands its book over to an instance
+// that another run on this machine (as this user) has open.
 bool seedHome(const QTemporaryDir &p_home)
 {
     const QString folder = p_home.filePath(QStringLiteral("share/PaperlynxViewer"));
-    if (!QDir().mkpath(folder))
+    if (!QDir().mkpath(folder) || !QDir().mkpath(p_home.filePath(QStringLiteral("runtime"))) ||
+        !QFile::setPermissions(p_home.filePath(QStringLiteral("runtime")),
+                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         return false;
     ZoSettings seed(folder + QStringLiteral("/settings.json"));
     writeUsageCounter(&seed, QLatin1String(startCountCounterKey), 4);
@@ -84,6 +88,7 @@ double startToFirstPage(const QTemporaryDir &p_home, const std::string &p_book, 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), p_home.path());
     environment.insert(QStringLiteral("XDG_DATA_HOME"), p_home.filePath(QStringLiteral("share")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), p_home.filePath(QStringLiteral("runtime")));
     environment.insert(QStringLiteral("ZO_REPORT_FIRST_PAGE"), QStringLiteral("1"));
     program.setProcessEnvironment(environment);
     QElapsedTimer timer;

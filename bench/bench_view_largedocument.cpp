@@ -65,7 +65,9 @@ double modelFirstPage(int p_pageCount, long *p_addedKilobytes, double *p_allSize
         return -1.0;
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     *p_addedKilobytes = ZoBench::residentKilobytes() - before;
-    // The rest of a long document's page sizes is read while the program handles events.
+    // The rest of a long document's page sizes is read while the program handles events,
+    // from when a view showed the first page, as the view tells the document.
+    document.pageShown();
     while (!document.arePageGeometriesRead())
         QCoreApplication::processEvents();
     *p_allSizesSeconds = std::chrono::duration<double>(Clock::now() - start).count();

@@ -58,9 +58,10 @@ constexpr int CopyLockWait = 20;
 // makes the engine parse nearly every object of the file for all its sizes: a third of a
 // second and tens of megabytes for a 2,400-page manual, which the first page need not wait for.
 constexpr int GeometryReadAtLoad = 32;
-// The background read begins once the first page had its turn to be drawn, even on a busy
-// machine: it holds the engine lock in its slices, which the first page's render waits for.
-constexpr int GeometryReadDelayMs = 1000;
+// The background read begins once a view showed a page of the document: it holds the engine
+// lock in its slices, which the first page's render waits for, and takes the window's time
+// while the window is still being built. A document no view shows begins after this delay.
+constexpr int GeometryReadLatestMs = 3000;
 // Pages per engine call in the background: a page of a simple tree costs microseconds, one
 // in an object stream far more, so each slice starts small and doubles while calls are cheap.
 constexpr int GeometryChunkMinPages = 16;
@@ -279,8 +280,9 @@ void ZoPDFDocument::load(const QString &p_path, const QString &p_password)
     geometryRead = 0;
     geometryStale = false;
     geometryCursor.reset(new ZOPDF_PAGETREECURSOR());
+    geometryReadStarted = false;
     readGeometryChunk(GeometryReadAtLoad);
-    QTimer::singleShot(GeometryReadDelayMs, this, &ZoPDFDocument::readMorePageGeometries);
+    QTimer::singleShot(GeometryReadLatestMs, this, &ZoPDFDocument::pageShown);
 }
 
 void ZoPDFDocument::chooseLoadMode(const QString &p_path)
@@ -692,6 +694,14 @@ void ZoPDFDocument::readGeometryChunk(int p_pages)
     geometryRead = first + wanted;
     if (geometryRead < count)
         geometries.append(geometries.last(), count - geometryRead);
+}
+
+void ZoPDFDocument::pageShown()
+{
+    if (geometryReadStarted)
+        return;
+    geometryReadStarted = true;
+    QTimer::singleShot(0, this, &ZoPDFDocument::readMorePageGeometries);
 }
 
 void ZoPDFDocument::readMorePageGeometries()

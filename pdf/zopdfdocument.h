@@ -172,6 +172,9 @@ public:
     ZoPDFPageGeometryTable pageGeometries();
     // Whether every entry of pageGeometries() was read from its page.
     bool arePageGeometriesRead();
+    // A view put a page of this document on the screen: the background read of the page
+    // geometry, which waits for the first page, may begin.
+    void pageShown();
     // Fills the table with what the three queries above give for every page, read in one
     // pass over the document's page tree. False, leaving the table alone, when not loaded
     // or for a full XFA form, whose pages must be loaded to know their geometry.
@@ -319,6 +322,8 @@ private:
     ZoPDFPageGeometryTable geometries;
     // Entries from 0 up to here were read; the rest are assumed.
     int geometryRead = 0;
+    // Whether the background read of the page geometry was started since the load.
+    bool geometryReadStarted = false;
     // An entry read in the background differed from the one assumed for it.
     bool geometryDiffers = false;
     // Where the background read goes on in the page tree; null once it reads by index.

@@ -43,6 +43,8 @@ void ZoPDFViewRenderer::paint(QPainter *p_painter)
     reportPageOnScreen();
     if (pageDrawn && !pageShown) {
         pageShown = true;
+        if (ZoPDFDocument *document = singleView->pdfDocument())
+            document->pageShown();
         emit sPageShown();
     }
 }
