@@ -193,6 +193,7 @@ ZoPDFDocument::~ZoPDFDocument()
 
     QMutexLocker locker(engineLock());
     pages.clear();
+    pageTotal = 0;
     // The form layer reads the document, so it goes before the engine closes it.
     formFieldEnvironment.reset();
     if (document)
@@ -269,10 +270,10 @@ void ZoPDFDocument::load(const QString &p_path, const QString &p_password)
         qDebug("Document has invalid cross reference table.");
     // The page table exists before the form layer binds, so that it finds the pages.
     permissionBits = static_cast<int>(FPDF_GetDocPermissions(document));
-    pages.resize(std::max(FPDF_GetPageCount(document), 0));
+    pageTotal = std::max(FPDF_GetPageCount(document), 0);
     if (formFieldEnvironment)
         formFieldEnvironment->setDocument(this);
-    if (pages.size() <= GeometryReadAtLoad || isFullXfa()) {
+    if (pageTotal <= GeometryReadAtLoad || isFullXfa()) {
         pageGeometries();
         return;
     }
@@ -426,7 +427,7 @@ bool ZoPDFDocument::usesFile(const QString &p_path) const
 int ZoPDFDocument::pageCount() const
 {
     QMutexLocker locker(engineLock());
-    return pages.size();
+    return pageTotal;
 }
 
 QWeakPointer<ZoPDFPage> ZoPDFDocument::getPage(int p_index, bool p_load)
@@ -491,16 +492,18 @@ void ZoPDFDocument::deliverPageLoads()
 QSharedPointer<ZoPDFPage> ZoPDFDocument::pageLocked(int p_index, bool p_load, bool *p_created)
 {
     *p_created = false;
-    if (status != LoadOk || p_index < 0 || p_index >= pages.size())
+    if (status != LoadOk || p_index < 0 || p_index >= pageTotal)
         return QSharedPointer<ZoPDFPage>();
-    if (!pages.at(p_index) && p_load) {
+    QSharedPointer<ZoPDFPage> loaded = pages.value(p_index);
+    if (!loaded && p_load) {
         auto *page = new ZoPDFPage(this, p_index, -1.0, -1.0, false);
         // A render thread may load the page; it lives on with the document on its thread.
         page->moveToThread(thread());
-        pages[p_index] = QSharedPointer<ZoPDFPage>(page);
+        loaded = QSharedPointer<ZoPDFPage>(page);
+        pages.insert(p_index, loaded);
         *p_created = true;
     }
-    return pages.at(p_index);
+    return loaded;
 }
 
 int ZoPDFDocument::pageIndexOf(FPDF_PAGE p_page) const
@@ -508,9 +511,9 @@ int ZoPDFDocument::pageIndexOf(FPDF_PAGE p_page) const
     QMutexLocker locker(engineLock());
     if (status != LoadOk || !p_page)
         return -1;
-    for (int i = 0; i < pages.size(); ++i) {
-        if (pages.at(i) && pages.at(i)->enginePage() == p_page)
-            return i;
+    for (auto page = pages.cbegin(); page != pages.cend(); ++page) {
+        if (page.value() && page.value()->enginePage() == p_page)
+            return page.key();
     }
     return -1;
 }
@@ -518,22 +521,26 @@ int ZoPDFDocument::pageIndexOf(FPDF_PAGE p_page) const
 bool ZoPDFDocument::allPagesLoaded() const
 {
     QMutexLocker locker(engineLock());
-    return std::all_of(pages.cbegin(), pages.cend(), [](const QSharedPointer<ZoPDFPage> &p_page) {
-        return !p_page.isNull();
-    });
+    return pages.size() == pageTotal;
 }
 
 bool ZoPDFDocument::insertNewPage(int p_index, double p_width, double p_height)
 {
     {
         QMutexLocker locker(engineLock());
-        if (status != LoadOk || p_index < 0 || p_index > pages.size())
+        if (status != LoadOk || p_index < 0 || p_index > pageTotal)
             return false;
-        pages.insert(p_index, QSharedPointer<ZoPDFPage>(new ZoPDFPage(this, p_index, p_width, p_height, true)));
-        for (int i = p_index + 1; i < pages.size(); ++i) {
-            if (pages.at(i))
-                pages.at(i)->setIndex(i);
+        // The loaded pages from p_index on move one index up.
+        QMap<int, QSharedPointer<ZoPDFPage>> moved;
+        for (auto page = pages.cbegin(); page != pages.cend(); ++page) {
+            const int index = page.key() >= p_index ? page.key() + 1 : page.key();
+            if (index != page.key())
+                page.value()->setIndex(index);
+            moved.insert(index, page.value());
         }
+        moved.insert(p_index, QSharedPointer<ZoPDFPage>(new ZoPDFPage(this, p_index, p_width, p_height, true)));
+        pages.swap(moved);
+        ++pageTotal;
         geometryStale = true;
     }
     emit sAfterPageLoaded(p_index);
@@ -552,7 +559,7 @@ bool ZoPDFDocument::readPageValue(int p_index, const std::function<void(const Zo
     bool created = false;
     QSharedPointer<ZoPDFPage> page;
     bool ok = false;
-    if (status == LoadOk && p_index >= 0 && p_index < pages.size()) {
+    if (status == LoadOk && p_index >= 0 && p_index < pageTotal) {
         if (isFullXfa()) {
             page = pageLocked(p_index, true, &created);
             if (page) {
@@ -632,7 +639,7 @@ bool ZoPDFDocument::readPageGeometries(ZoPDFPageGeometryTable *p_table)
     QMutexLocker locker(engineLock());
     if (!p_table || status != LoadOk || isFullXfa())
         return false;
-    const int count = pages.size();
+    const int count = pageTotal;
     // The engine writes every record; a long document's would otherwise be cleared twice.
     std::unique_ptr<ZOPDF_PAGEGEOMETRY[]> records(new ZOPDF_PAGEGEOMETRY[std::max(count, 1)]);
     const int filled = count > 0 ? FPDF_ZoGetPageGeometries(document, 0, count, records.get()) : 0;
@@ -659,12 +666,12 @@ ZoPDFPageGeometryTable ZoPDFDocument::pageGeometries()
 bool ZoPDFDocument::arePageGeometriesRead()
 {
     QMutexLocker locker(engineLock());
-    return geometryStale || geometryRead >= pages.size();
+    return geometryStale || geometryRead >= pageTotal;
 }
 
 void ZoPDFDocument::readGeometryChunk(int p_pages)
 {
-    const int count = pages.size();
+    const int count = pageTotal;
     const int first = geometryRead;
     const int wanted = std::min(p_pages, count - first);
     if (wanted <= 0)
@@ -716,13 +723,13 @@ void ZoPDFDocument::readMorePageGeometries()
         QElapsedTimer slice;
         slice.start();
         int chunkPages = GeometryChunkMinPages;
-        while (geometryRead < pages.size() && slice.elapsed() < GeometrySliceMs) {
+        while (geometryRead < pageTotal && slice.elapsed() < GeometrySliceMs) {
             const qint64 before = slice.nsecsElapsed();
             readGeometryChunk(chunkPages);
             if ((slice.nsecsElapsed() - before) * 4 < GeometrySliceMs * 1000000)
                 chunkPages = std::min(chunkPages * 2, GeometryChunkMaxPages);
         }
-        done = geometryRead >= pages.size();
+        done = geometryRead >= pageTotal;
         changed = done && geometryDiffers;
     }
     if (!done)

@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QList>
+#include <QMap>
 #include <QMutex>
 #include <QPair>
 #include <QRectF>
@@ -317,7 +318,10 @@ private:
     QByteArray fileBytes;
     std::unique_ptr<QFile> lockFile;
     int status = LoadNotLoaded;
-    QVector<QSharedPointer<ZoPDFPage>> pages;
+    // The pages loaded so far by index, of pageTotal: a long book loads a few of its pages,
+    // and a slot per page would cost the book's length before its first page is shown.
+    QMap<int, QSharedPointer<ZoPDFPage>> pages;
+    int pageTotal = 0;
     bool geometryStale = true;
     ZoPDFPageGeometryTable geometries;
     // Entries from 0 up to here were read; the rest are assumed.
