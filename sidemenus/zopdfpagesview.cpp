@@ -7,6 +7,7 @@
 #include "sidemenus/zopdfpagesscene.h"
 #include "sidemenus/zopdfpagessidemenu.h"
 #include "sidemenus/zopdfpagethumbnailgraphicitem.h"
+#include "widgets/misc/zouiscale.h"
 #include "view/zopdfdocumentsingleview.h"
 #include "view/zopdfdocumentview.h"
 
@@ -49,9 +50,11 @@ void ZoPDFPagesView::updateLayout(const QSet<int> *p_renderAgain)
         setScene(scene);
     }
 
-    const int side = ZoPDFPagesSideMenu::cellSide(sideMenu->sizeLevel());
+    // Cells grow with the screen's density as the page labels' text does, or a dense
+    // screen shows postage stamps under large numbers.
+    const int side = uiScaled(ZoPDFPagesSideMenu::cellSide(sideMenu->sizeLevel()), this);
     const int count = std::max(document->pageCount(), 0);
-    const int columns = std::max((sideMenu->width() - 16) / side, 1);
+    const int columns = std::max((sideMenu->width() - uiScaled(16, this)) / side, 1);
     const int rows = (count + columns - 1) / columns;
     ZoPDFDocumentSingleView *singleView = documentView->activeSingleView();
     currentPage = singleView ? singleView->actualPageNr() : -1;

@@ -5,6 +5,11 @@
 #include "app/zoapplication.h"
 #include "interaction/tools/zopdfmeasuretool.h"
 #include "sidemenus/zopdfmeasuretoolsidemenu.h"
+#include "sidemenus/zopdfpagegraphicitem.h"
+#include "sidemenus/zopdfpagessidemenu.h"
+#include "sidemenus/zopdfpagesscene.h"
+#include "sidemenus/zopdfpagesview.h"
+#include "sidemenus/zopdfpagethumbnailgraphicitem.h"
 #include "sidemenus/zopdfsidemenucreator.h"
 #include "tests/support/zotestmain.h"
 #include "tests/support/zotestscreen.h"
@@ -129,6 +134,35 @@ private slots:
         const int side = view.logicalDpiY() >= 192 ? 48 : 24;
         for (const QToolBar *bar : bars)
             QCOMPARE(bar->iconSize(), QSize(side, side));
+    }
+
+    // The pages panel's cells, and the thumbnails drawn in them, grow with the screen's
+    // density too.
+    void thumbnailsFollowTheScreensDensity()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("pages.pdf"));
+        QVERIFY(ZoTest::writeFile(path, markedPagesPdf(3)));
+        ZoCommandManager root(nullptr);
+        ZoPDFDocumentView view(nullptr, new ZoPDFDocument(path, QString(), nullptr), &root);
+        view.setGeometry(40, 40, 1200, 900);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        ZoPDFPagesSideMenu *pages = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((pages = view.leftSideMenu()->findChild<ZoPDFPagesSideMenu *>())
+                                     && pages->pagesView() && pages->pagesView()->pagesScene()
+                                     && !pages->pagesView()->pagesScene()->cells().isEmpty(),
+                                 20000);
+        const int factor = view.logicalDpiY() >= 192 ? 2 : 1;
+        const int side = factor * ZoPDFPagesSideMenu::cellSide(pages->sizeLevel());
+        ZoPDFPageGraphicItem *first = pages->pagesView()->pagesScene()->cells().first();
+        QCOMPARE(first->rect().width(), qreal(side));
+        QTRY_VERIFY_WITH_TIMEOUT(!first->thumbnail()->image().isNull(), 20000);
+        // The page is taller than wide: its thumbnail fills most of the cell's height.
+        QVERIFY2(first->thumbnail()->image().height() > side / 2,
+                 qPrintable(QString::number(first->thumbnail()->image().height())));
+        const QImage screen = ZoTest::grabScreen();
+        ZoTest::saveShot(screen, QStringLiteral("pages_panel_%1dpi.png").arg(view.logicalDpiY()));
     }
 };
 
