@@ -244,6 +244,10 @@ void BM_ManualOnScreen(benchmark::State &p_state)
         environment.insert(QStringLiteral("HOME"), home.path());
         environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("share")));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        // A runtime folder of its own (the home, private as the program wants it): else the
+        // start finds another running instance of the user's, a test's or one still closing
+        // from the last start, hands its file over and ends without a window.
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
 
         const std::vector<Frame> program = watch(programPath(), {manualPath()}, environment);
         const std::vector<Frame> viewer = watch(QStringLiteral("mupdf"), {manualPath()}, environment);
