@@ -21,12 +21,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
+#include <QLibrary>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPixmap>
 #include <QPrinter>
 #include <QScreen>
-#include <QSoundEffect>
 #include <QStandardPaths>
 #include <QStyleFactory>
 #include <QUrl>
@@ -86,6 +86,23 @@ QString joinRecentFiles(const QStringList &p_paths)
     if (joinable)
         return p_paths.join(QLatin1Char('|'));
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(p_paths)).toJson(QJsonDocument::Compact));
+}
+
+// A sound effect from the sound module, loaded on the first call: null when it cannot be.
+QObject *newSoundEffect(QObject *p_owner, const QUrl &p_source)
+{
+    using NewSoundEffect = QObject *(*)(QObject *, const QUrl *);
+    static NewSoundEffect make = []() -> NewSoundEffect {
+        const QString name = QStringLiteral(ZO_SOUND_MODULE_NAME);
+        for (const QString &folder : {QCoreApplication::applicationDirPath(), QStringLiteral(ZO_INSTALL_SOUND_MODULE_DIR),
+                                      QStringLiteral(ZO_BUILD_SOUND_MODULE_DIR)}) {
+            QLibrary module(folder + QLatin1Char('/') + name);
+            if (auto function = reinterpret_cast<NewSoundEffect>(module.resolve("zoNewSoundEffect")))
+                return function;
+        }
+        return nullptr;
+    }();
+    return make ? make(p_owner, &p_source) : nullptr;
 }
 
 } // namespace
@@ -419,13 +436,13 @@ void ZoApplication::playSound(int p_index)
     const QString path = soundPath(p_index);
     if (path.isEmpty())
         return;
-    // Without an audio device the effect stays silent; that is all.
-    QSoundEffect *&effect = soundEffects[p_index];
-    if (!effect) {
-        effect = new QSoundEffect(this);
-        effect->setSource(QUrl(QStringLiteral("qrc:/") + path.mid(1)));
-    }
-    effect->play();
+    // Without an audio device the effect stays silent, and without the sound module there is
+    // no sound; that is all.
+    QObject *&effect = soundEffects[p_index];
+    if (!effect)
+        effect = newSoundEffect(this, QUrl(QStringLiteral("qrc:/") + path.mid(1)));
+    if (effect)
+        QMetaObject::invokeMethod(effect, "play");
 }
 
 QString ZoApplication::userName() const

@@ -22,7 +22,6 @@
 #include <memory>
 
 class QPrinter;
-class QSoundEffect;
 class ZoEngineLifecycleInterface;
 class ZoLanguageEntry;
 class ZoSettings;
@@ -199,7 +198,9 @@ private:
     bool swallowFiredKey(QObject *p_watched, QEvent *p_event);
     QSharedPointer<QPrinter> lastPrinter;
     QString sounds[SoundCount];
-    QSoundEffect *soundEffects[SoundCount] = {};
+    // QSoundEffect objects made by the sound module, which the program loads on the first
+    // sound; null while not made or when the module cannot be loaded.
+    QObject *soundEffects[SoundCount] = {};
     std::function<void(int)> soundPlayer;
     QObject *advertisingObject = nullptr;
     QDateTime startTime;

@@ -239,6 +239,13 @@ private slots:
         QVERIFY(dataSize < byteRate);
         // Without an audio device playing stays silent; it must not fail either way.
         app()->playSound(index);
+        // The effect comes from the sound module, which the first sound loaded.
+        const QList<QObject *> children = app()->findChildren<QObject *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(std::any_of(children.begin(), children.end(), [&](QObject *p_child) {
+            const QVariant source = p_child->property("source");
+            return qstrcmp(p_child->metaObject()->className(), "QSoundEffect") == 0 &&
+                   source.toUrl() == QUrl(QStringLiteral("qrc:/") + path.mid(1));
+        }));
     }
 
     void soundIndexOutsideTheTablePlaysNothing()
