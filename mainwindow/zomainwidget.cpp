@@ -307,7 +307,7 @@ void addRibbonButton(ZoRibbonCategory *p_category, ZoCommandManager *p_manager, 
                      const QString &p_quickPinCategory)
 {
     const ZoCommandCatalogue::Presentation *entry = ZoCommandCatalogue::find(p_id);
-    auto *button = new ZoRibbonToolButton(nullptr, entry ? entry->sizes : ZoRibbonItem::Small);
+    auto *button = new ZoRibbonToolButton(p_category->content(), entry ? entry->sizes : ZoRibbonItem::Small);
     ZoCommandAction *action = createCatalogueCommandAction(p_manager, p_id, p_quickPinCategory);
     action->setParent(button);
     button->setDefaultAction(action);
@@ -318,27 +318,27 @@ void addRibbonButton(ZoRibbonCategory *p_category, ZoCommandManager *p_manager, 
 // per channel, keeping their own alpha.
 constexpr int colorIconTolerance = 5;
 
-ZoRibbonItem *createStyleItem(ZoCommandManager *p_manager, const RibbonPlace &p_place)
+ZoRibbonItem *createStyleItem(QWidget *p_parent, ZoCommandManager *p_manager, const RibbonPlace &p_place)
 {
     if (p_place.kind == RibbonItemKind::StrokeWidthItem)
-        return new ZoCommentStrokeWidthCustomRibbonItem(nullptr, p_manager);
+        return new ZoCommentStrokeWidthCustomRibbonItem(p_parent, p_manager);
     const ZoCommandCatalogue::Presentation *look = ZoCommandCatalogue::find(p_place.commandId);
     if (p_place.kind == RibbonItemKind::DashPatternItem)
-        return new ZoCommentStrokeDashPatternPickMenuRibbonToolButton(nullptr, p_place.commandId, p_manager,
+        return new ZoCommentStrokeDashPatternPickMenuRibbonToolButton(p_parent, p_place.commandId, p_manager,
                                                                       look->iconPath(), look->translatedText(),
                                                                       look->whatsThis(), {});
     if (p_place.kind == RibbonItemKind::LineEndingItem)
-        return new ZoCommentLineEndingStylePickMenuRibbonToolButton(nullptr, look->sizes, p_place.commandId, p_manager,
+        return new ZoCommentLineEndingStylePickMenuRibbonToolButton(p_parent, look->sizes, p_place.commandId, p_manager,
                                                                     look->iconPath(), look->translatedText(),
                                                                     look->whatsThis(), 0);
     if (p_place.kind == RibbonItemKind::NoteIconItem)
-        return new ZoCommentIconPickMenuRibbonToolButton(nullptr, look->sizes, p_manager, 9);
+        return new ZoCommentIconPickMenuRibbonToolButton(p_parent, look->sizes, p_manager, 9);
     if (p_place.kind == RibbonItemKind::OpacityItem)
-        return new ZoOpacityPickMenuCustomRibbonToolButton(nullptr, look->sizes, p_place.commandId, p_manager,
+        return new ZoOpacityPickMenuCustomRibbonToolButton(p_parent, look->sizes, p_place.commandId, p_manager,
                                                            look->iconPath(), look->translatedText(), look->whatsThis(),
                                                            1.0);
     return new ZoColorPickMenuCustomRibbonToolButton(
-        nullptr, look->sizes, p_place.commandId, p_manager, look->iconPath(), QString::fromLatin1(p_place.noneIcon),
+        p_parent, look->sizes, p_place.commandId, p_manager, look->iconPath(), QString::fromLatin1(p_place.noneIcon),
         look->translatedText(), look->whatsThis(), ZoColorIconTint::RecolourMatching, QColor(Qt::black),
         colorIconTolerance, ZoColorIconTint::SourceAlpha);
 }
@@ -383,17 +383,17 @@ ZoRibbonMenu *ZoMainWidget::buildRibbon()
             addRibbonButton(category, &rootManager, place.commandId, categoryQuickPin(place.tab, place.category));
             break;
         case RibbonItemKind::SearchItem:
-            searchItem = new ZoSearchTextCustomRibbonToolButton(nullptr, &rootManager);
+            searchItem = new ZoSearchTextCustomRibbonToolButton(category->content(), &rootManager);
             category->content()->addItem(searchItem);
             break;
         case RibbonItemKind::ZoomItem:
-            category->content()->addItem(new ZoViewScaleCustomRibbonItem(nullptr, &rootManager));
+            category->content()->addItem(new ZoViewScaleCustomRibbonItem(category->content(), &rootManager));
             break;
         case RibbonItemKind::PageNumberItem:
-            category->content()->addItem(new ZoPageNrCustomRibbonItem(nullptr, &rootManager, true));
+            category->content()->addItem(new ZoPageNrCustomRibbonItem(category->content(), &rootManager, true));
             break;
         case RibbonItemKind::RotateButton:
-            category->content()->addItem(buildRotateButton());
+            category->content()->addItem(buildRotateButton(category->content()));
             break;
         case RibbonItemKind::ColorItem:
         case RibbonItemKind::OpacityItem:
@@ -401,19 +401,19 @@ ZoRibbonMenu *ZoMainWidget::buildRibbon()
         case RibbonItemKind::DashPatternItem:
         case RibbonItemKind::LineEndingItem:
         case RibbonItemKind::NoteIconItem:
-            category->content()->addItem(createStyleItem(&rootManager, place));
+            category->content()->addItem(createStyleItem(category->content(), &rootManager, place));
             break;
         case RibbonItemKind::TextFormatItem:
-            category->content()->addItem(new ZoCommentPopupTextFormatCustomRibbonItem(nullptr, &rootManager));
+            category->content()->addItem(new ZoCommentPopupTextFormatCustomRibbonItem(category->content(), &rootManager));
             break;
         }
     }
     return ribbon;
 }
 
-ZoRibbonToolButton *ZoMainWidget::buildRotateButton()
+ZoRibbonToolButton *ZoMainWidget::buildRotateButton(QWidget *p_parent)
 {
-    auto *button = new ZoRibbonToolButton(nullptr, ZoRibbonItem::Large);
+    auto *button = new ZoRibbonToolButton(p_parent, ZoRibbonItem::Large);
     button->setPopupMode(QToolButton::MenuButtonPopup);
     // The button part starts as the menu's first entry under a text of its own, without
     // shortcut or quick-access entry; the menu's entries carry those.

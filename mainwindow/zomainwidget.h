@@ -144,7 +144,8 @@ protected:
 
 private:
     ZoRibbonMenu *buildRibbon();
-    ZoRibbonToolButton *buildRotateButton();
+    // Made under p_parent, the place it goes to, so that it is styled once.
+    ZoRibbonToolButton *buildRotateButton(QWidget *p_parent);
     ZoDocumentGroupView *createDocumentGroup();
     void placeFloatingChildren();
 

@@ -25,7 +25,9 @@ bool ZoRibbonCategoryContent::addItem(ZoRibbonItem *p_item)
 {
     if (!p_item)
         return false;
-    if (QWidget *widget = p_item->widget())
+    // An item made here already is not reparented: that would style it once more.
+    QWidget *widget = p_item->widget();
+    if (widget && widget->parentWidget() != this)
         widget->setParent(this);
     items.append(p_item);
     return true;
