@@ -84,6 +84,11 @@ bool ZoDocumentGroupView::addDocumentView(ZoDocumentView *p_docView)
     return true;
 }
 
+QWidget *ZoDocumentGroupView::documentViewParent() const
+{
+    return stackWidget;
+}
+
 void ZoDocumentGroupView::closeTabs(int p_kind, bool p_deleteViews)
 {
     bar->closeTabs(p_kind, p_deleteViews);

@@ -25,6 +25,9 @@ public:
 
     // False for null. The view joins the stack inactive and gets a new, active tab.
     bool addDocumentView(ZoDocumentView *p_docView);
+    // Where views of this group live: a view made with this parent is styled once, not
+    // again when it is added.
+    QWidget *documentViewParent() const;
     // Kinds as ZoDocumentTabBar::CloseKind.
     void closeTabs(int p_kind, bool p_deleteViews);
     int tabCount() const;

@@ -519,6 +519,12 @@ bool ZoMainWidget::addDocumentView(ZoDocumentView *p_docView)
     return true;
 }
 
+QWidget *ZoMainWidget::documentViewParent() const
+{
+    const ZoDocumentGroupView *group = activeGroup ? activeGroup.data() : primaryGroup;
+    return group ? group->documentViewParent() : nullptr;
+}
+
 void ZoMainWidget::closeDocumentTabs(int p_mode)
 {
     ZoDocumentGroupView *group = activeGroup ? activeGroup.data() : primaryGroup;

@@ -48,6 +48,8 @@ public:
     // False for null. The view goes to the active group and its document's modified flag
     // is watched from then on.
     bool addDocumentView(ZoDocumentView *p_docView);
+    // The parent to make a view with that addDocumentView will take next.
+    QWidget *documentViewParent() const;
     // 0 the current tab, 1 all tabs, 2 all other tabs, of the active group.
     void closeDocumentTabs(int p_mode);
     void closeWindow();

@@ -46,7 +46,7 @@ int ZoNewEmptyDocumentCommand::execute()
         delete document;
         return ResultNothingDone;
     }
-    auto *view = new ZoPDFDocumentView(nullptr, document, mainWidget->commandManager());
+    auto *view = new ZoPDFDocumentView(mainWidget->documentViewParent(), document, mainWidget->commandManager());
     if (!mainWidget->addDocumentView(view)) {
         delete view;
         return ResultNothingDone;

@@ -106,7 +106,7 @@ int ZoOpenPDFDocumentsCommand::execute()
             progress->setValue(i + 1);
             continue;
         }
-        auto *view = new ZoPDFDocumentView(nullptr, document, mainWidget->commandManager());
+        auto *view = new ZoPDFDocumentView(mainWidget->documentViewParent(), document, mainWidget->commandManager());
         if (mainWidget->addDocumentView(view)) {
             view->onShownInMainWidget();
             goToDestination(view, action);
