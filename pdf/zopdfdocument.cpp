@@ -500,7 +500,9 @@ QSharedPointer<ZoPDFPage> ZoPDFDocument::pageLocked(int p_index, bool p_load, bo
         // A render thread may load the page; it lives on with the document on its thread.
         page->moveToThread(thread());
         loaded = QSharedPointer<ZoPDFPage>(page);
-        pages.insert(p_index, loaded);
+        if (p_index >= pages.size())
+            pages.resize(p_index + 1);
+        pages[p_index] = loaded;
         *p_created = true;
     }
     return loaded;
@@ -511,9 +513,9 @@ int ZoPDFDocument::pageIndexOf(FPDF_PAGE p_page) const
     QMutexLocker locker(engineLock());
     if (status != LoadOk || !p_page)
         return -1;
-    for (auto page = pages.cbegin(); page != pages.cend(); ++page) {
-        if (page.value() && page.value()->enginePage() == p_page)
-            return page.key();
+    for (int i = 0; i < pages.size(); ++i) {
+        if (pages.at(i) && pages.at(i)->enginePage() == p_page)
+            return i;
     }
     return -1;
 }
@@ -521,7 +523,10 @@ int ZoPDFDocument::pageIndexOf(FPDF_PAGE p_page) const
 bool ZoPDFDocument::allPagesLoaded() const
 {
     QMutexLocker locker(engineLock());
-    return pages.size() == pageTotal;
+    return pages.size() == pageTotal &&
+           std::all_of(pages.cbegin(), pages.cend(), [](const QSharedPointer<ZoPDFPage> &p_page) {
+               return !p_page.isNull();
+           });
 }
 
 bool ZoPDFDocument::insertNewPage(int p_index, double p_width, double p_height)
@@ -530,16 +535,13 @@ bool ZoPDFDocument::insertNewPage(int p_index, double p_width, double p_height)
         QMutexLocker locker(engineLock());
         if (status != LoadOk || p_index < 0 || p_index > pageTotal)
             return false;
-        // The loaded pages from p_index on move one index up.
-        QMap<int, QSharedPointer<ZoPDFPage>> moved;
-        for (auto page = pages.cbegin(); page != pages.cend(); ++page) {
-            const int index = page.key() >= p_index ? page.key() + 1 : page.key();
-            if (index != page.key())
-                page.value()->setIndex(index);
-            moved.insert(index, page.value());
+        if (p_index > pages.size())
+            pages.resize(p_index);
+        pages.insert(p_index, QSharedPointer<ZoPDFPage>(new ZoPDFPage(this, p_index, p_width, p_height, true)));
+        for (int i = p_index + 1; i < pages.size(); ++i) {
+            if (pages.at(i))
+                pages.at(i)->setIndex(i);
         }
-        moved.insert(p_index, QSharedPointer<ZoPDFPage>(new ZoPDFPage(this, p_index, p_width, p_height, true)));
-        pages.swap(moved);
         ++pageTotal;
         geometryStale = true;
     }

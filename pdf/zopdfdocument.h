@@ -14,7 +14,6 @@
 #include <QByteArray>
 #include <QColor>
 #include <QList>
-#include <QMap>
 #include <QMutex>
 #include <QPair>
 #include <QRectF>
@@ -318,9 +317,10 @@ private:
     QByteArray fileBytes;
     std::unique_ptr<QFile> lockFile;
     int status = LoadNotLoaded;
-    // The pages loaded so far by index, of pageTotal: a long book loads a few of its pages,
-    // and a slot per page would cost the book's length before its first page is shown.
-    QMap<int, QSharedPointer<ZoPDFPage>> pages;
+    // A slot per page up to the last page loaded so far, of pageTotal: a long book loads a
+    // few of its first pages, and a slot for each of its pages would cost the book's length
+    // before its first page is shown.
+    QVector<QSharedPointer<ZoPDFPage>> pages;
     int pageTotal = 0;
     bool geometryStale = true;
     ZoPDFPageGeometryTable geometries;

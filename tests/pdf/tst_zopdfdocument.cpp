@@ -654,28 +654,35 @@ private slots:
     {
         QTest::addColumn<int>("at");
         QTest::addColumn<bool>("inserted");
+        QTest::addColumn<QList<int>>("loaded");
         QTest::addColumn<QList<int>>("indexesAfter");
-        QTest::newRow("at the front") << 0 << true << QList<int>{1, 2, 3};
-        QTest::newRow("in the middle") << 1 << true << QList<int>{0, 2, 3};
-        QTest::newRow("at the end") << 3 << true << QList<int>{0, 1, 2};
-        QTest::newRow("past the end") << 4 << false << QList<int>{0, 1, 2};
-        QTest::newRow("negative") << -1 << false << QList<int>{0, 1, 2};
+        const QList<int> all{0, 1, 2};
+        QTest::newRow("at the front") << 0 << true << all << QList<int>{1, 2, 3};
+        QTest::newRow("in the middle") << 1 << true << all << QList<int>{0, 2, 3};
+        QTest::newRow("at the end") << 3 << true << all << QList<int>{0, 1, 2};
+        QTest::newRow("past the end") << 4 << false << all << QList<int>{0, 1, 2};
+        QTest::newRow("negative") << -1 << false << all << QList<int>{0, 1, 2};
+        // Pages not loaded yet have no slot; those loaded after the place still move up.
+        QTest::newRow("front, only the last page loaded") << 0 << true << QList<int>{2} << QList<int>{3};
+        QTest::newRow("after every loaded page") << 2 << true << QList<int>{0} << QList<int>{0};
+        QTest::newRow("end, only the first page loaded") << 3 << true << QList<int>{0} << QList<int>{0};
     }
 
     void insertNewPageRenumbers()
     {
         QFETCH(int, at);
         QFETCH(bool, inserted);
+        QFETCH(QList<int>, loaded);
         QFETCH(QList<int>, indexesAfter);
         const QString path = write("renumber.pdf", ZoPdfTest::pagesPdf({"/MediaBox [0 0 100 100]",
                                                                         "/MediaBox [0 0 200 200]",
                                                                         "/MediaBox [0 0 300 300]"}));
         ZoPDFDocument document(path, QString(), nullptr);
         QList<QSharedPointer<ZoPDFPage>> held;
-        for (int i = 0; i < 3; ++i)
+        for (int i : loaded)
             held << document.getPage(i, true).toStrongRef();
         QCOMPARE(document.pageGeometries().size(), 3);
-        QSignalSpy loaded(&document, &ZoPDFDocument::sAfterPageLoaded);
+        QSignalSpy announced(&document, &ZoPDFDocument::sAfterPageLoaded);
 
         QCOMPARE(document.insertNewPage(at, 50, 70), inserted);
         QList<int> indexes;
@@ -684,11 +691,13 @@ private slots:
         QCOMPARE(indexes, indexesAfter);
         QCOMPARE(document.pageCount(), inserted ? 4 : 3);
         if (!inserted) {
-            QCOMPARE(loaded.count(), 0);
+            QCOMPARE(announced.count(), 0);
             return;
         }
-        QCOMPARE(loaded.count(), 1);
-        QCOMPARE(loaded.at(0).at(0).toInt(), at);
+        QCOMPARE(announced.count(), 1);
+        QCOMPARE(announced.at(0).at(0).toInt(), at);
+        for (const QSharedPointer<ZoPDFPage> &page : held)
+            QCOMPARE(document.getPage(page->index(), false).toStrongRef(), page);
         const QSharedPointer<ZoPDFPage> added = document.getPage(at, false).toStrongRef();
         QVERIFY(added);
         QCOMPARE(added->status(), 0);
@@ -696,7 +705,8 @@ private slots:
         QCOMPARE(QSizeF(added->width(), added->height()), QSizeF(50, 70));
         // Each slot's page is the engine's page at that index.
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(document.pageIndexOf(document.getPage(i, false).toStrongRef()->enginePage()), i);
+            QCOMPARE(document.pageIndexOf(document.getPage(i, true).toStrongRef()->enginePage()), i);
+        QVERIFY(document.allPagesLoaded());
         // The geometry table follows the insertion.
         const ZoPDFPageGeometryTable geometries = document.pageGeometries();
         QCOMPARE(geometries.size(), 4);
