@@ -90,12 +90,9 @@ private slots:
         auto *panel = qobject_cast<ZoPDFMeasureToolSideMenu *>(stack->currentWidget());
         QVERIFY(panel);
         QTRY_VERIFY(panel->isVisible());
-        QTest::qWait(200);
-        const QImage screen = ZoTest::grabScreen();
-        ZoTest::saveShot(screen, QStringLiteral("measure_panel_%1dpi.png").arg(view.logicalDpiY()));
 
         // Every shown field and input lies inside the panel's tab, none cut at its edges.
-        const QRect tab = globalRect(menu->tab(QStringLiteral("tool")));
+        const auto tab = [menu] { return globalRect(menu->tab(QStringLiteral("tool"))); };
         const QStringList shown{"resultWidthLineEdit",
                                 "resultHeightLineEdit",
                                 "resultAreaLineEdit",
@@ -106,9 +103,15 @@ private slots:
         for (const QString &name : shown) {
             auto *widget = panel->findChild<QWidget *>(name);
             QVERIFY2(widget && widget->isVisible(), qPrintable(name));
-            QVERIFY2(tab.contains(globalRect(widget)), qPrintable(name));
-            QVERIFY2(widget->width() >= widget->minimumSizeHint().width(), qPrintable(name));
+            // The other panels are made once the first page shows, one per turn of the
+            // event loop; the menu may lay its tabs out again meanwhile.
+            QTRY_VERIFY2_WITH_TIMEOUT(tab().contains(globalRect(widget))
+                                          && widget->width() >= widget->minimumSizeHint().width(),
+                                      qPrintable(name), 20000);
         }
+        QTest::qWait(200);
+        const QImage screen = ZoTest::grabScreen();
+        ZoTest::saveShot(screen, QStringLiteral("measure_panel_%1dpi.png").arg(view.logicalDpiY()));
         // The area's text is drawn in its field.
         auto *areaField = panel->findChild<QLineEdit *>(QStringLiteral("resultAreaLineEdit"));
         QCOMPARE(areaField->text(), QStringLiteral("25,4000 cm²"));
