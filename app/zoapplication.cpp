@@ -94,8 +94,15 @@ QObject *newSoundEffect(QObject *p_owner, const QUrl &p_source)
     using NewSoundEffect = QObject *(*)(QObject *, const QUrl *);
     static NewSoundEffect make = []() -> NewSoundEffect {
         const QString name = QStringLiteral(ZO_SOUND_MODULE_NAME);
-        for (const QString &folder : {QCoreApplication::applicationDirPath(), QStringLiteral(ZO_INSTALL_SOUND_MODULE_DIR),
-                                      QStringLiteral(ZO_BUILD_SOUND_MODULE_DIR)}) {
+        const QString programFolder = QCoreApplication::applicationDirPath();
+        QStringList folders{programFolder, QStringLiteral(ZO_INSTALL_SOUND_MODULE_DIR)};
+        // Programs run from the build (tests sit in its subfolders) find the module in the
+        // build folder. An installed program never looks there: on the user's machine that
+        // folder may not exist, and whoever makes it would have their code run.
+        const QString buildFolder = QDir(QStringLiteral(ZO_BUILD_SOUND_MODULE_DIR)).canonicalPath();
+        if (!buildFolder.isEmpty() && (programFolder + QLatin1Char('/')).startsWith(buildFolder + QLatin1Char('/')))
+            folders.append(buildFolder);
+        for (const QString &folder : qAsConst(folders)) {
             QLibrary module(folder + QLatin1Char('/') + name);
             if (auto function = reinterpret_cast<NewSoundEffect>(module.resolve("zoNewSoundEffect")))
                 return function;
