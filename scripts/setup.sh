@@ -11,7 +11,7 @@ packages=(
     libfreetype-dev libjpeg-dev zlib1g-dev libbrotli-dev libpng-dev
     libxkbcommon-dev libxkbcommon-x11-dev libxcb-xtest0-dev
     libbenchmark-dev
-    xvfb xauth x11-utils x11-xkb-utils poppler-utils mupdf-tools mupdf qpdf
+    xvfb xauth x11-utils x11-xkb-utils poppler-utils mupdf-tools mupdf qpdf dbus-daemon
     shared-mime-info breeze-icon-theme xdg-utils libkf5syntaxhighlighting-dev
     clang libclang-rt-14-dev libtasn1-doc
     cups-daemon cups-client printer-driver-cups-pdf
