@@ -24,6 +24,9 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include <functional>
+#include <memory>
+
 using namespace ZoViewTest;
 using ZoTest::globalRect;
 
@@ -46,6 +49,35 @@ int darkPixels(const QImage &p_screen, const QRect &p_rect)
     return dark;
 }
 
+// A document view of p_pages marked pages, shown at one place on the screen. The
+// caller checks `exposed` before it goes on.
+struct ShownView
+{
+    explicit ShownView(int p_pages, const std::function<void(ZoPDFDocumentView &)> &p_beforeShow = {})
+    {
+        const QString path = dir.filePath(QStringLiteral("pages.pdf"));
+        if (!ZoTest::writeFile(path, markedPagesPdf(p_pages)))
+            return;
+        view = std::make_unique<ZoPDFDocumentView>(nullptr, new ZoPDFDocument(path, QString(), nullptr), &root);
+        if (p_beforeShow)
+            p_beforeShow(*view);
+        view->setGeometry(40, 40, 1200, 900);
+        view->show();
+        exposed = QTest::qWaitForWindowExposed(view.get());
+    }
+
+    QTemporaryDir dir;
+    ZoCommandManager root{nullptr};
+    std::unique_ptr<ZoPDFDocumentView> view;
+    bool exposed = false;
+};
+
+// The two screens these tests run on: one of about 96 dpi (1), and one of 192 (2).
+int screenFactor(const QWidget &p_widget)
+{
+    return p_widget.logicalDpiY() >= 192 ? 2 : 1;
+}
+
 } // namespace
 
 class TstZoPDFMeasureToolSideMenuShots : public QObject
@@ -66,17 +98,15 @@ private slots:
 
     void panelDrawnWhole()
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("pages.pdf"));
-        QVERIFY(ZoTest::writeFile(path, markedPagesPdf(1)));
-        ZoCommandManager root(nullptr);
-        ZoPDFDocumentView view(nullptr, new ZoPDFDocument(path, QString(), nullptr), &root);
-        QVERIFY(view.toolManager()->addTool(new ZoPDFTool(ZoPDFTool::HandTool)));
         auto *area = new PublishingTool(ZoPDFMeasureTool::Area);
-        QVERIFY(view.toolManager()->addTool(area));
-        view.setGeometry(40, 40, 1200, 900);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        bool added = false;
+        ShownView window(1, [&](ZoPDFDocumentView &p_view) {
+            added = p_view.toolManager()->addTool(new ZoPDFTool(ZoPDFTool::HandTool))
+                    && p_view.toolManager()->addTool(area);
+        });
+        QVERIFY(added);
+        QVERIFY(window.exposed);
+        ZoPDFDocumentView &view = *window.view;
         view.toolManager()->setActiveTool(ZoPDFMeasureTool::AreaTool);
         ZoPDFMeasureResults results;
         results.width = 2.54;
@@ -122,19 +152,13 @@ private slots:
     // density, as the rest of the program does: twice as large at 192 dpi as at 96.
     void panelToolBarIconsFollowTheScreensDensity()
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("pages.pdf"));
-        QVERIFY(ZoTest::writeFile(path, markedPagesPdf(1)));
-        ZoCommandManager root(nullptr);
-        ZoPDFDocumentView view(nullptr, new ZoPDFDocument(path, QString(), nullptr), &root);
-        view.setGeometry(40, 40, 1200, 900);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        ShownView shown(1);
+        QVERIFY(shown.exposed);
+        ZoPDFDocumentView &view = *shown.view;
         // The panels come once the first page is on the screen.
         QTRY_VERIFY_WITH_TIMEOUT(view.leftSideMenu()->findChildren<QToolBar *>().size() >= 3, 20000);
         const QList<QToolBar *> bars = view.leftSideMenu()->findChildren<QToolBar *>();
-        // The two screens this test runs on: one of about 96 dpi, and one of 192.
-        const int side = view.logicalDpiY() >= 192 ? 48 : 24;
+        const int side = 24 * screenFactor(view);
         for (const QToolBar *bar : bars)
             QCOMPARE(bar->iconSize(), QSize(side, side));
     }
@@ -143,21 +167,15 @@ private slots:
     // density too.
     void thumbnailsFollowTheScreensDensity()
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("pages.pdf"));
-        QVERIFY(ZoTest::writeFile(path, markedPagesPdf(3)));
-        ZoCommandManager root(nullptr);
-        ZoPDFDocumentView view(nullptr, new ZoPDFDocument(path, QString(), nullptr), &root);
-        view.setGeometry(40, 40, 1200, 900);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        ShownView shown(3);
+        QVERIFY(shown.exposed);
+        ZoPDFDocumentView &view = *shown.view;
         ZoPDFPagesSideMenu *pages = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((pages = view.leftSideMenu()->findChild<ZoPDFPagesSideMenu *>())
                                      && pages->pagesView() && pages->pagesView()->pagesScene()
                                      && !pages->pagesView()->pagesScene()->cells().isEmpty(),
                                  20000);
-        const int factor = view.logicalDpiY() >= 192 ? 2 : 1;
-        const int side = factor * ZoPDFPagesSideMenu::cellSide(pages->sizeLevel());
+        const int side = screenFactor(view) * ZoPDFPagesSideMenu::cellSide(pages->sizeLevel());
         ZoPDFPageGraphicItem *first = pages->pagesView()->pagesScene()->cells().first();
         QCOMPARE(first->rect().width(), qreal(side));
         QTRY_VERIFY_WITH_TIMEOUT(!first->thumbnail()->image().isNull(), 20000);
