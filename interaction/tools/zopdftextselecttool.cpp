@@ -691,18 +691,22 @@ void ZoPDFTextSelectTool::mouseReleaseEvent(ZoPDFDocumentSingleView *p_view, QMo
     if (!p_view || !p_event || p_view != currentSingleView() || !dragging)
         return;
     dragging = false;
-    const QPointF point = p_event->localPos();
-    updateHover(p_view, point);
+    finishSelection(p_view, p_event->localPos());
+    p_event->accept();
+}
+
+void ZoPDFTextSelectTool::finishSelection(ZoPDFDocumentSingleView *p_view, const QPointF &p_point)
+{
+    updateHover(p_view, p_point);
     updateCursor(p_view);
     // Committing may hand over to the hand tool; the event is taken all the same.
     const QPointer<ZoPDFDocumentSingleView> view(p_view);
     if (type != PlainSelection)
         commitSelection(false, 0);
     if (view) {
-        updateToolbarRequest(view, true, point);
+        updateToolbarRequest(view, true, p_point);
         view->requestRepaint(type != PlainSelection, type != PlainSelection);
     }
-    p_event->accept();
 }
 
 void ZoPDFTextSelectTool::mouseDoubleClickEvent(ZoPDFDocumentSingleView *p_view, QMouseEvent *p_event)
@@ -729,15 +733,7 @@ void ZoPDFTextSelectTool::mouseDoubleClickEvent(ZoPDFDocumentSingleView *p_view,
     endPoint.charPos = last;
     applySelection(true);
     dragging = false;
-    updateHover(p_view, point);
-    updateCursor(p_view);
-    const QPointer<ZoPDFDocumentSingleView> view(p_view);
-    if (type != PlainSelection)
-        commitSelection(false, 0);
-    if (view) {
-        updateToolbarRequest(view, true, point);
-        view->requestRepaint(type != PlainSelection, type != PlainSelection);
-    }
+    finishSelection(p_view, point);
     p_event->accept();
 }
 

@@ -106,6 +106,9 @@ private:
     void updateCaretSegment();
     void setCommandStates(bool p_hasSelection, bool p_allSelected);
     void updateToolbarRequest(ZoPDFDocumentSingleView *p_view, bool p_usePoint, const QPointF &p_viewPoint);
+    // After a drag or a double click made the selection: hover and cursor at p_point, the
+    // committed selection for the marking kinds, the selection toolbar and a repaint.
+    void finishSelection(ZoPDFDocumentSingleView *p_view, const QPointF &p_point);
     void resetRecords();
     void repaint(bool p_full);
     // The markup or link colour: the formatting's stroke colour, else the kind's own.
