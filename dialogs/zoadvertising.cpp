@@ -91,8 +91,6 @@ std::unique_ptr<ZoAdvertising::Feed> ZoAdvertising::Feed::copy() const
 ZoAdvertising::ZoAdvertising() : QObject(nullptr), random(QRandomGenerator::securelySeeded())
 {
     qRegisterMetaType<ZoAdvertising::ResolvedAd>();
-    netManager = new QNetworkAccessManager(this);
-    connect(netManager, &QNetworkAccessManager::finished, this, &ZoAdvertising::onNetManagerRequestFinished);
 
     auto monotonic = std::make_shared<QElapsedTimer>();
     monotonic->start();
@@ -188,7 +186,7 @@ bool ZoAdvertising::sendRequest(const QString &p_url, const QString &p_kind)
     QNetworkRequest request(url);
     // Redirects are not followed: one could lead the download to another scheme or host.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    QNetworkReply *reply = netManager->get(request);
+    QNetworkReply *reply = network()->get(request);
     ++requestsSent;
     reply->setProperty(requestKindProperty, p_kind);
     reply->setProperty(requestUrlProperty, p_url);
@@ -202,8 +200,22 @@ bool ZoAdvertising::sendRequest(const QString &p_url, const QString &p_kind)
     return true;
 }
 
+QNetworkAccessManager *ZoAdvertising::network()
+{
+    // Made with the first request, not with the scheduler: a network manager loads the
+    // network bearer plugins, which talk to the system bus, and the shipped feed address is
+    // empty, so most runs never need one.
+    if (!netManager) {
+        netManager = new QNetworkAccessManager(this);
+        connect(netManager, &QNetworkAccessManager::finished, this, &ZoAdvertising::onNetManagerRequestFinished);
+    }
+    return netManager;
+}
+
 bool ZoAdvertising::isAnyReplyPending() const
 {
+    if (!netManager)
+        return false;
     const QList<QNetworkReply *> replies = netManager->findChildren<QNetworkReply *>();
     for (const QNetworkReply *reply : replies) {
         if (!reply->isFinished())

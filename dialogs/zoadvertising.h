@@ -87,6 +87,7 @@ public:
     QTimer *loopTimer() const { return loop; }
     // Requests sent over the network since creation.
     int requestCount() const { return requestsSent; }
+    // Null until the first request is sent.
     QNetworkAccessManager *networkManager() const { return netManager; }
 
 signals:
@@ -107,6 +108,7 @@ private:
     // Sends a GET for p_url with the reply properties "req" and "url"; false (nothing
     // sent) unless it is an http or https address.
     bool sendRequest(const QString &p_url, const QString &p_kind);
+    QNetworkAccessManager *network();
     void storeImage(QNetworkReply *p_reply, const QByteArray &p_body, const QSize &p_size);
     qint64 now() const;
 

@@ -129,6 +129,8 @@ class TstZoAdvertising : public QObject
 
     bool repliesPending() const
     {
+        if (!ads->networkManager())
+            return false;
         for (const QNetworkReply *reply : ads->networkManager()->findChildren<QNetworkReply *>())
             if (!reply->isFinished())
                 return true;
@@ -175,8 +177,9 @@ private slots:
         server.reset();
     }
 
-    // The shipped address is empty: nothing is ever sent, the eleventh tick places one of
-    // the built-in adverts, and the other follows after more than 60 s, and so on.
+    // The shipped address is empty: nothing is ever sent (no network manager is even made),
+    // the eleventh tick places one of the built-in adverts, and the other follows after
+    // more than 60 s, and so on.
     void emptyAddressShowsTheBuiltInAdverts()
     {
         QVERIFY(ZoWebLinks::instance()->linksForCurrentLanguage().advertFeedUrl.isEmpty());
@@ -210,6 +213,7 @@ private slots:
         ads->onLoop();
         QCOMPARE(ads->requestCount(), 0);
         QCOMPARE(server->asked.size(), 0);
+        QVERIFY(!ads->networkManager());
     }
 
     // Feed addresses that are not web addresses are never asked for.
@@ -228,6 +232,7 @@ private slots:
         for (int tick = 0; tick < 11; ++tick)
             ads->onLoop();
         QCOMPARE(ads->requestCount(), 0);
+        QVERIFY(!ads->networkManager());
         // The built-in adverts all the same.
         QCOMPARE(placed->count(), 1);
     }
@@ -241,7 +246,10 @@ private slots:
                               feedBody({adElement("b1.png", "i1.png"), adElement("b2.jpg", "i2.jpg")},
                                        QJsonObject{{"ad_switch_interval_sec", 0.5}, {"download_interval_sec", "30"}}));
         makeScheduler(server->url(QStringLiteral("feed.json")));
+        // The network manager comes with the first request, the first tick's.
+        QVERIFY(!ads->networkManager());
         runCycle();
+        QVERIFY(ads->networkManager());
         QCOMPARE(placed->count(), 1);
         QCOMPARE(server->asked.size(), 5);
         QVERIFY(lastPlaced().bannerKey.startsWith(server->url(QString())));
