@@ -1,6 +1,7 @@
 // The buffered file stream MuPDF parses documents on disk through.
 #include "engine/engine_filestream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -14,7 +15,12 @@ constexpr size_t WindowSize = 64 * 1024;
 
 struct BufferedFile
 {
+    // -1 once the stream reads memory instead.
     int descriptor;
+    // The whole file in the caller's memory, which outlives the stream; null while the
+    // stream reads its descriptor.
+    const unsigned char *memory;
+    size_t memorySize;
     // The window holds the file's bytes from windowStart on.
     int64_t windowStart;
     size_t windowLength;
@@ -26,6 +32,15 @@ int nextWindow(fz_context *p_ctx, fz_stream *p_stream, size_t)
     auto *file = static_cast<BufferedFile *>(p_stream->state);
     // The stream's position is the end of what it handed out, which is where it goes on.
     const int64_t at = p_stream->pos;
+    if (file->memory) {
+        const size_t from = std::min(static_cast<size_t>(at), file->memorySize);
+        p_stream->rp = const_cast<unsigned char *>(file->memory) + from;
+        p_stream->wp = const_cast<unsigned char *>(file->memory) + file->memorySize;
+        p_stream->pos = static_cast<int64_t>(file->memorySize);
+        if (p_stream->rp == p_stream->wp)
+            return EOF;
+        return *p_stream->rp++;
+    }
     ssize_t length;
     do {
         length = pread(file->descriptor, file->window, WindowSize, static_cast<off_t>(at));
@@ -47,7 +62,9 @@ void seekWindow(fz_context *p_ctx, fz_stream *p_stream, int64_t p_offset, int p_
 {
     auto *file = static_cast<BufferedFile *>(p_stream->state);
     int64_t target = p_offset;
-    if (p_whence == SEEK_END) {
+    if (p_whence == SEEK_END && file->memory) {
+        target = static_cast<int64_t>(file->memorySize) + p_offset;
+    } else if (p_whence == SEEK_END) {
         struct stat info;
         if (fstat(file->descriptor, &info) != 0)
             fz_throw(p_ctx, FZ_ERROR_GENERIC, "cannot seek: %s", std::strerror(errno));
@@ -69,7 +86,8 @@ void seekWindow(fz_context *p_ctx, fz_stream *p_stream, int64_t p_offset, int p_
 void dropFile(fz_context *p_ctx, void *p_state)
 {
     auto *file = static_cast<BufferedFile *>(p_state);
-    close(file->descriptor);
+    if (file->descriptor >= 0)
+        close(file->descriptor);
     fz_free(p_ctx, file);
 }
 
@@ -132,6 +150,35 @@ bool zo_buffered_file_switch(fz_stream *p_stream, const char *p_copyPath, int p_
     return true;
 }
 
+bool zo_buffered_file_take_into_memory(fz_stream *p_stream, unsigned char *p_buffer, size_t p_size,
+                                       const ZoFileIdentity &p_expected)
+{
+    if (!p_stream || p_stream->next != nextWindow || !p_buffer)
+        return false;
+    auto *file = static_cast<BufferedFile *>(p_stream->state);
+    if (file->memory || p_expected.size < 0 || static_cast<unsigned long long>(p_expected.size) != p_size ||
+        !zo_buffered_file_unchanged(p_stream, p_expected))
+        return false;
+    size_t done = 0;
+    while (done < p_size) {
+        const ssize_t length = pread(file->descriptor, p_buffer + done, p_size - done, static_cast<off_t>(done));
+        if (length < 0 && errno == EINTR)
+            continue;
+        if (length <= 0)
+            return false;
+        done += static_cast<size_t>(length);
+    }
+    // Written to while it was read: the bytes may be neither the old file nor the new.
+    if (!zo_buffered_file_unchanged(p_stream, p_expected))
+        return false;
+    // The window holds the same bytes the memory does, so it stays.
+    close(file->descriptor);
+    file->descriptor = -1;
+    file->memory = p_buffer;
+    file->memorySize = p_size;
+    return true;
+}
+
 fz_stream *zo_open_buffered_file(fz_context *p_ctx, const char *p_path, ZoFileIdentity *p_opened,
                                  const ZoFileIdentity *p_expected)
 {
@@ -161,6 +208,8 @@ fz_stream *zo_open_buffered_file(fz_context *p_ctx, const char *p_path, ZoFileId
         fz_rethrow(p_ctx);
     }
     file->descriptor = descriptor;
+    file->memory = nullptr;
+    file->memorySize = 0;
     file->windowStart = 0;
     file->windowLength = 0;
     // fz_new_stream drops the state through dropFile when it fails.

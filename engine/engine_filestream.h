@@ -3,6 +3,8 @@
 
 #include <mupdf/fitz.h>
 
+#include <cstddef>
+
 // Which file an open descriptor reads and how it was when looked at: a file replaced under
 // its name, or written to, no longer matches.
 struct ZoFileIdentity
@@ -36,3 +38,10 @@ bool zo_buffered_file_unchanged(fz_stream *p_stream, const ZoFileIdentity &p_exp
 // false and the stream reads on as before. The identity of the copy into *p_copied.
 bool zo_buffered_file_switch(fz_stream *p_stream, const char *p_copyPath, int p_copiedFrom,
                              const ZoFileIdentity &p_expected, ZoFileIdentity *p_copied);
+// Reads the whole file the stream (made by zo_open_buffered_file) reads into p_buffer,
+// through the stream's own descriptor, and makes the stream read p_buffer from then on and
+// let go of the file. Taken only when the file is the one p_expected describes, of p_size
+// bytes, both before and after the read; else false and the stream reads its file as before.
+// p_buffer must outlive the stream.
+bool zo_buffered_file_take_into_memory(fz_stream *p_stream, unsigned char *p_buffer, size_t p_size,
+                                       const ZoFileIdentity &p_expected);

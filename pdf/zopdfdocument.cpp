@@ -236,27 +236,16 @@ void ZoPDFDocument::load(const QString &p_path, const QString &p_password)
         status = LoadInvalidFormat;
         return;
     }
+    // A document read into memory is opened on its file all the same: its first page needs a
+    // small part of the file, and reading all of it first costs the first page tens of
+    // milliseconds and megabytes. The file is taken into memory once the page is shown.
     const QByteArray password = p_password.toUtf8();
-    if (mode == LoadModeMemory) {
-        QFile file(p_path);
-        if (file.open(QIODevice::ReadOnly)) {
-            fileBytes = file.readAll();
-            file.close();
-            document = FPDF_LoadMemDocument64(fileBytes.constData(), static_cast<size_t>(fileBytes.size()),
-                                              password.constData());
-        } else {
-            mode = LoadModeWorkingCopy;
-        }
-    }
-    if (mode == LoadModeInPlace || mode == LoadModeWorkingCopy)
-        document = FPDF_LoadDocument(QFile::encodeName(p_path).constData(), password.constData());
-
+    document = FPDF_LoadDocument(QFile::encodeName(p_path).constData(), password.constData());
     if (!document) {
         status = statusFromEngineError(FPDF_GetLastError());
-        // The bytes are of no use without a document.
-        fileBytes.clear();
         return;
     }
+    memoryPending = mode == LoadModeMemory;
     // Without a copy (no free name, no room) the file is read in place.
     if (mode == LoadModeWorkingCopy && !startWorkingCopy(p_path)) {
         mode = LoadModeInPlace;
@@ -273,17 +262,41 @@ void ZoPDFDocument::load(const QString &p_path, const QString &p_password)
     pageTotal = std::max(FPDF_GetPageCount(document), 0);
     if (formFieldEnvironment)
         formFieldEnvironment->setDocument(this);
+    firstPageShown = false;
     if (pageTotal <= GeometryReadAtLoad || isFullXfa()) {
         pageGeometries();
-        return;
+    } else {
+        geometries.clear();
+        geometryRead = 0;
+        geometryStale = false;
+        geometryCursor.reset(new ZOPDF_PAGETREECURSOR());
+        readGeometryChunk(GeometryReadAtLoad);
     }
-    geometries.clear();
-    geometryRead = 0;
-    geometryStale = false;
-    geometryCursor.reset(new ZOPDF_PAGETREECURSOR());
-    geometryReadStarted = false;
-    readGeometryChunk(GeometryReadAtLoad);
-    QTimer::singleShot(GeometryReadLatestMs, this, &ZoPDFDocument::pageShown);
+    if (memoryPending || !arePageGeometriesRead())
+        QTimer::singleShot(GeometryReadLatestMs, this, &ZoPDFDocument::pageShown);
+}
+
+void ZoPDFDocument::takeFileIntoMemory()
+{
+    QMutexLocker locker(engineLock());
+    if (!memoryPending)
+        return;
+    memoryPending = false;
+    if (status != LoadOk || !document)
+        return;
+    const long long size = FPDF_ZoGetSourceFileSize(document);
+    QByteArray bytes;
+    if (size > 0 && size < WorkingCopyThreshold) {
+        bytes = QByteArray(static_cast<int>(size), Qt::Uninitialized);
+        if (FPDF_ZoReadSourceIntoMemory(document, bytes.data(), static_cast<size_t>(bytes.size())) == 1) {
+            fileBytes = bytes;
+            return;
+        }
+    }
+    // The file changed since it was opened, grew past what is read into memory, or could not
+    // be read: the engine goes on reading the file, as when no working copy can be taken.
+    mode = LoadModeInPlace;
+    protectReason = ProtectedNoWorkingCopyName;
 }
 
 void ZoPDFDocument::chooseLoadMode(const QString &p_path)
@@ -707,10 +720,20 @@ void ZoPDFDocument::readGeometryChunk(int p_pages)
 
 void ZoPDFDocument::pageShown()
 {
-    if (geometryReadStarted)
+    if (firstPageShown)
         return;
-    geometryReadStarted = true;
+    firstPageShown = true;
+    // The file first: the geometry read then parses memory.
+    if (memoryPending)
+        QTimer::singleShot(0, this, &ZoPDFDocument::takeFileIntoMemory);
     QTimer::singleShot(0, this, &ZoPDFDocument::readMorePageGeometries);
+}
+
+QByteArray ZoPDFDocument::memoryBytes()
+{
+    takeFileIntoMemory();
+    QMutexLocker locker(engineLock());
+    return fileBytes;
 }
 
 void ZoPDFDocument::readMorePageGeometries()
@@ -762,6 +785,9 @@ void ZoPDFDocument::afterPrint()
 
 int ZoPDFDocument::saveAs(const QString &p_path, int p_flags, ZoProgressReportInterface *p_progress, bool p_asCopy)
 {
+    // The save may replace the file, which the engine must then no longer read; a file that
+    // changed since it was opened makes the document write-protected first.
+    takeFileIntoMemory();
     QMutexLocker locker(engineLock());
     if (status != LoadOk)
         return SaveNotLoaded;

@@ -142,9 +142,11 @@ public:
     // has it (or it has no file yet).
     static QString currentPathOf(FPDF_DOCUMENT p_document);
     QString workingCopyPath() const { return pathWorkingCopy; }
-    // The bytes a document loaded into memory was parsed from (shared, not copied); empty for
-    // the other load modes. Holding the copy keeps them for whoever reads them meanwhile.
-    QByteArray memoryBytes() const { return fileBytes; }
+    // The bytes a document loaded into memory is parsed from (shared, not copied); empty for
+    // the other load modes. Holding the copy keeps them for whoever reads them meanwhile. A
+    // document whose file is not in memory yet takes it there first; when that fails (the
+    // file changed since it was opened), the document reads its file in place from then on.
+    QByteArray memoryBytes();
     // The engine's permission bits; -4 (everything) until a document is loaded.
     int permissions() const { return permissionBits; }
 
@@ -172,8 +174,9 @@ public:
     ZoPDFPageGeometryTable pageGeometries();
     // Whether every entry of pageGeometries() was read from its page.
     bool arePageGeometriesRead();
-    // A view put a page of this document on the screen: the background read of the page
-    // geometry, which waits for the first page, may begin.
+    // A view put a page of this document on the screen: what waits for the first page may
+    // begin: reading the file into memory (load mode 3) and the background read of the page
+    // geometry. Without a view they begin after a few seconds.
     void pageShown();
     // Fills the table with what the three queries above give for every page, read in one
     // pass over the document's page tree. False, leaving the table alone, when not loaded
@@ -277,6 +280,11 @@ private:
     // Under the engine lock, with the document loaded from p_path: takes a working copy's
     // name and copies the file there in the background; false when no copy can be made.
     bool startWorkingCopy(const QString &p_path);
+    // Load mode 3 opens the engine document on the file: this reads the file into memory and
+    // moves the engine onto those bytes, once. A file that changed since it was opened, or
+    // cannot be read, is read in place from then on, write-protected, as when a working copy
+    // cannot be taken.
+    void takeFileIntoMemory();
     // The working copy failed: the document reads its file in place from now on.
     void dropWorkingCopy();
     bool openLockFile(const QString &p_path);
@@ -326,8 +334,10 @@ private:
     ZoPDFPageGeometryTable geometries;
     // Entries from 0 up to here were read; the rest are assumed.
     int geometryRead = 0;
-    // Whether the background read of the page geometry was started since the load.
-    bool geometryReadStarted = false;
+    // Whether pageShown (or its fallback timer) came since the load.
+    bool firstPageShown = false;
+    // Load mode 3 reads the file until takeFileIntoMemory.
+    bool memoryPending = false;
     // An entry read in the background differed from the one assumed for it.
     bool geometryDiffers = false;
     // Where the background read goes on in the page tree; null once it reads by index.

@@ -1,5 +1,6 @@
-// A document opened from a file moving onto a copy of that file: taken only when the copy is
-// of the very file the document read, unchanged, and then read instead of the file.
+// A document opened from a file moving onto a copy of that file, or into memory: taken only
+// when the copy or the bytes are of the very file the document read, unchanged, and then
+// read instead of the file.
 #include "engine/fpdf_text.h"
 #include "engine/fpdf_view.h"
 #include "engine_ext/fpdf_zosource.h"
@@ -133,6 +134,61 @@ private slots:
         QCOMPARE(charactersOn(document.get(), 1), 5);
     }
 
+    void fileTakenIntoMemoryOnlyWhenUnchanged_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("the file as opened") << "same" << true;
+        QTest::newRow("file written to since it was opened") << "changed" << false;
+        QTest::newRow("a buffer of another size") << "size" << false;
+        QTest::newRow("taken, then asked again") << "twice" << true;
+    }
+
+    void fileTakenIntoMemoryOnlyWhenUnchanged()
+    {
+        QFETCH(QString, setup);
+        QFETCH(bool, taken);
+        const QByteArray bytes = book();
+        const QString folder = dir.filePath("memory-" + setup);
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + "/book.pdf";
+        QVERIFY(ZoTest::writeFile(path, bytes));
+        const DocumentPtr document(FPDF_LoadDocument(QFile::encodeName(path).constData(), nullptr));
+        QVERIFY(document);
+        QCOMPARE(FPDF_ZoGetSourceFileSize(document.get()), static_cast<long long>(bytes.size()));
+        QCOMPARE(charactersOn(document.get(), 0), 5);
+        if (setup == "changed") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Append));
+            QVERIFY(file.write("%\n") == 2);
+        }
+        // Kept until the document is closed: the document reads it once taken.
+        QByteArray memory(bytes.size() + (setup == "size" ? 1 : 0), Qt::Uninitialized);
+        QCOMPARE(FPDF_ZoReadSourceIntoMemory(document.get(), memory.data(), static_cast<size_t>(memory.size())) == 1,
+                 taken);
+        if (setup == "twice") {
+            QByteArray again(bytes.size(), Qt::Uninitialized);
+            QCOMPARE(FPDF_ZoReadSourceIntoMemory(document.get(), again.data(), static_cast<size_t>(again.size())),
+                     0);
+        }
+        if (!taken) {
+            // Refused: the document reads its file as before.
+            QCOMPARE(FPDF_ZoGetSourceFileSize(document.get()), static_cast<long long>(bytes.size()));
+            if (setup != "changed")
+                QCOMPARE(charactersOn(document.get(), 1), 5);
+            return;
+        }
+        QCOMPARE(memory, bytes);
+        QCOMPARE(FPDF_ZoGetSourceFileSize(document.get()), -1LL);
+        // Taken: the file may now be overwritten where it lies, or go.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.write(QByteArray(bytes.size(), 'x')) == bytes.size());
+        file.close();
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(charactersOn(document.get(), 1), 5);
+    }
+
     void onlyDocumentsOpenedFromAFile()
     {
         const QByteArray bytes = book();
@@ -145,6 +201,10 @@ private slots:
         QCOMPARE(FPDF_ZoReadSourceFromCopy(document.get(), QFile::encodeName(copy).constData(), source), 0);
         QCOMPARE(FPDF_ZoReadSourceFromCopy(nullptr, QFile::encodeName(copy).constData(), source), 0);
         ::close(source);
+        QByteArray memory(bytes.size(), Qt::Uninitialized);
+        QCOMPARE(FPDF_ZoGetSourceFileSize(document.get()), -1LL);
+        QCOMPARE(FPDF_ZoReadSourceIntoMemory(document.get(), memory.data(), static_cast<size_t>(memory.size())), 0);
+        QCOMPARE(FPDF_ZoReadSourceIntoMemory(nullptr, memory.data(), static_cast<size_t>(memory.size())), 0);
         QCOMPARE(charactersOn(document.get(), 1), 5);
     }
 };

@@ -1160,9 +1160,107 @@ private slots:
         {
             ZoPDFDocument document(path, QString(), nullptr);
             QCOMPARE(document.loadMode(), 3);
-            QCOMPARE(openDescriptorsOn(path), 1);
+            // Held, and read by the engine until the file is in memory.
+            QCOMPARE(openDescriptorsOn(path), 2);
+            document.pageShown();
+            QTRY_COMPARE(openDescriptorsOn(path), 1);
         }
         QCOMPARE(openDescriptorsOn(path), 0);
+    }
+
+    void fileTakenIntoMemoryAfterTheFirstPage_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a view showed a page") << "shown" << "status 0 mode 3 reason 0 protected 0";
+        QTest::newRow("no view: a few seconds later") << "nothing" << "status 0 mode 3 reason 0 protected 0";
+        // The search's text readers parse the bytes.
+        QTest::newRow("bytes asked for first") << "bytes" << "status 0 mode 3 reason 0 protected 0";
+        QTest::newRow("saved in place first") << "save" << "status 0 mode 3 reason 0 protected 0";
+        QTest::newRow("saved under a new name first") << "saveAs" << "status 0 mode 3 reason 0 protected 0";
+        // As when a working copy cannot be taken: the bytes may be neither the old file nor
+        // the new, so the document reads its file in place, protected.
+        QTest::newRow("file written to before") << "append" << "status 0 mode 2 reason 3 protected 1";
+        QTest::newRow("file written to, then saved in place") << "appendSave" << "status 0 mode 2 reason 3 protected 1";
+    }
+
+    // A file read into memory is opened on the file, so that the first page waits for no
+    // more of it than it needs; the whole file follows once the page is shown, and from then
+    // on the engine never reads the file again.
+    void fileTakenIntoMemoryAfterTheFirstPage()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, expected);
+        // Twenty pages whose blue square follows 100 KB of comment: drawing one reads the
+        // file far beyond anything the engine read while opening it.
+        ZoTestPdfBuilder builder;
+        const QByteArray content = "%" + QByteArray(100 * 1024, 'c') + "\n0 0 1 rg 10 10 50 50 re f\n";
+        for (int i = 0; i < 20; ++i)
+            builder.addPage("/MediaBox [0 0 612 792]", content);
+        const QByteArray bytes = builder.build();
+        QVERIFY(bytes.size() < Threshold);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath("book.pdf");
+        QVERIFY(ZoTest::writeFile(path, bytes));
+
+        ZoPDFDocument document(path, QString(), nullptr);
+        QCOMPARE(describe(document), QStringLiteral("status 0 mode 3 reason 0 protected 0"));
+        QVERIFY(drawsBlueSquare(document, 0));
+        QCOMPARE(openDescriptorsOn(path), 2);
+        QByteArray onDisk = bytes;
+        if (meanwhile == "shown") {
+            document.pageShown();
+        } else if (meanwhile == "bytes") {
+            QCOMPARE(document.memoryBytes(), bytes);
+        } else if (meanwhile == "save" || meanwhile == "saveAs") {
+            QVERIFY(document.insertNewPage(20, 300, 300));
+            const QString target = meanwhile == "save" ? path : folder.filePath("other.pdf");
+            QCOMPARE(document.saveAs(target, 0, nullptr, false), int(ZoPDFDocument::SaveOk));
+            QCOMPARE(ZoPdfTest::pdfinfoPageCount(target), 21);
+            if (meanwhile == "save")
+                onDisk = ZoTest::readFile(path);
+        } else if (meanwhile == "append" || meanwhile == "appendSave") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Append));
+            QVERIFY(file.write("% appended by another program\n") > 0);
+            file.close();
+            onDisk = ZoTest::readFile(path);
+            if (meanwhile == "append") {
+                document.pageShown();
+            } else {
+                QCOMPARE(document.save(0, nullptr), int(ZoPDFDocument::SaveWriteProtected));
+                QCOMPARE(ZoTest::readFile(path), onDisk);
+            }
+        }
+        // Without a view the fallback comes after some seconds.
+        QTRY_COMPARE_WITH_TIMEOUT(describe(document), expected, 20000);
+        if (expected.contains(QLatin1String("mode 2"))) {
+            QTRY_VERIFY(document.memoryBytes().isEmpty());
+            QCOMPARE(describe(document), expected);
+            QVERIFY(drawsBlueSquare(document, 19));
+            // Rescued under another name; the file as the other program left it.
+            const QString rescued = folder.filePath("rescued.pdf");
+            QCOMPARE(document.saveAs(rescued, 0, nullptr, false), int(ZoPDFDocument::SaveOk));
+            QCOMPARE(ZoPdfTest::pdfinfoPageCount(rescued), 20);
+            QCOMPARE(ZoTest::readFile(path), onDisk);
+            return;
+        }
+        // Only the lock file holds the file now, which moved with a save under a new name.
+        QTRY_COMPARE_WITH_TIMEOUT(openDescriptorsOn(path), meanwhile == "saveAs" ? 0 : 1, 20000);
+        QCOMPARE(document.memoryBytes(), bytes);
+        // Another program overwrites the file where it lies: pages never drawn before still
+        // come from memory, and saving in place writes them.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.write(QByteArray(static_cast<int>(file.size()), 'x')) == file.size());
+        file.close();
+        for (const int index : {10, 19})
+            QVERIFY2(drawsBlueSquare(document, index), qPrintable(QString::number(index)));
+        QCOMPARE(document.saveAs(path, 0, nullptr, false), int(ZoPDFDocument::SaveOk));
+        ZoPDFDocument saved(path, QString(), nullptr);
+        QCOMPARE(saved.pageCount(), document.pageCount());
+        QVERIFY(drawsBlueSquare(saved, 19));
     }
 
     void copyMadeWhileTheDocumentIsShown_data()
