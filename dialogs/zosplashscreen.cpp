@@ -10,10 +10,9 @@
 ZoSplashScreen::ZoSplashScreen() : picture(std::make_unique<ZoSplashWidget>())
 {
     setCursor(Qt::BusyCursor);
-    // The pixmap only gives the window its size: the picture is drawn over all of it.
-    QPixmap pixmap(picture->size());
-    pixmap.fill(Qt::white);
-    setPixmap(pixmap);
+    // The pixmap only gives the window its size and place: the picture is drawn over all
+    // of it. The picture's own opaque artwork serves, shared, so no second image is made.
+    setPixmap(picture->artwork());
     // Closing the splash must never end the program: it closes before the main window
     // shows, and after a failed start-up with no window at all.
     setAttribute(Qt::WA_QuitOnClose, false);

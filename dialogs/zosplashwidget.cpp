@@ -6,7 +6,8 @@
 #include "ui_zosplashwidget.h"
 #include "widgets/misc/zouiscale.h"
 
-#include <QIcon>
+#include <QPainter>
+#include <QSvgRenderer>
 
 namespace {
 
@@ -37,8 +38,17 @@ ZoSplashWidget::ZoSplashWidget(QWidget *p_parent) : QWidget(p_parent), ui(new Ui
     for (QLabel *label : findChildren<QLabel *>())
         label->setGeometry(scaled(label->geometry()));
 
-    ui->bgImage->setPixmap(QIcon(QStringLiteral(":img/splash/splash_paperlynx.svg")).pixmap(ui->bgImage->size()));
-    ui->bgImage->setScaledContents(true);
+    // Drawn once at the label's size. Not through QIcon, whose cache would keep the
+    // picture for the whole run, and not scaled by the label, which would copy it twice.
+    QPixmap artwork(ui->bgImage->size());
+    // The artwork covers the picture with opaque colour; a pixmap without alpha also keeps
+    // the splash window that shows it opaque.
+    artwork.fill(Qt::white);
+    {
+        QPainter painter(&artwork);
+        QSvgRenderer(QStringLiteral(":img/splash/splash_paperlynx.svg")).render(&painter);
+    }
+    ui->bgImage->setPixmap(artwork);
     ui->bgImage->lower();
 
     ui->appTitleLabel->setFont(splashFont(25, true));
@@ -96,4 +106,9 @@ QString ZoSplashWidget::loadingInfo() const
 QLabel *ZoSplashWidget::websiteLabel() const
 {
     return ui->websiteLabel;
+}
+
+QPixmap ZoSplashWidget::artwork() const
+{
+    return ui->bgImage->pixmap(Qt::ReturnByValue);
 }

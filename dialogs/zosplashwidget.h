@@ -3,6 +3,7 @@
 // itself; the splash screen renders it.
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 class QLabel;
@@ -22,6 +23,8 @@ public:
     void setLoadingInfo(const QString &p_text);
     QString loadingInfo() const;
     QLabel *websiteLabel() const;
+    // The background artwork at the picture's size, opaque.
+    QPixmap artwork() const;
 
 private:
     Ui_ZoSplashWidget *ui = nullptr;

@@ -165,7 +165,9 @@ int ZoMain::run(int p_argc, char *p_argv[])
             if (app->settings()->value(QStringLiteral("window/maximized")).toBool())
                 window->maximize(QRect());
 
+            // Gone, not only hidden: its picture is no use once the window shows.
             splash->close();
+            splash.reset();
             if (window->isVisible()) {
                 // A request that came while starting up is carried out once the loop runs.
                 if (terminationWatcher.wasRequested())

@@ -44,6 +44,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&splash));
         const double scale = uiScale(&splash);
         QCOMPARE(splash.size(), scaled(QRect(0, 0, 550, 385), scale).size());
+        // An opaque window; its pixmap is the picture's artwork, shared, not a copy.
+        QVERIFY(!splash.testAttribute(Qt::WA_TranslucentBackground));
+        QCOMPARE(splash.pixmap().cacheKey(), splash.splashWidget()->artwork().cacheKey());
+        QCOMPARE(splash.pixmap().size(), splash.size());
         QCOMPARE(splash.loadingInfo(), QStringLiteral("Loading ..."));
         QTest::qWait(100);
         const QRect placed = ZoTest::globalRect(&splash);

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -247,6 +248,7 @@ private slots:
         QStringList opened;
         bool mainWidgetInWindow = false;
         bool windowShown = false;
+        bool splashLeft = true;
         engine.onStarted = [&] {
             // Once the main window has had its first show, look at it and close it as
             // the user would.
@@ -259,6 +261,10 @@ private slots:
                 if (!mainWidgetInWindow)
                     return app->exit(99);
                 windowShown = window->isVisible();
+                // The splash is gone with the window's show, not kept until the program ends.
+                const QWidgetList topLevels = QApplication::topLevelWidgets();
+                splashLeft = std::any_of(topLevels.cbegin(), topLevels.cend(),
+                                         [](QWidget *p_widget) { return qobject_cast<ZoSplashScreen *>(p_widget); });
                 title = window->windowTitle();
                 arguments = QCoreApplication::arguments();
                 auto *open = qobject_cast<ZoOpenPDFDocumentsCommand *>(mainWidget->commandManager()->findCommand(100));
@@ -285,6 +291,7 @@ private slots:
         QCOMPARE(code, 0);
         QVERIFY(mainWidgetInWindow);
         QVERIFY(windowShown);
+        QVERIFY(!splashLeft);
         QVERIFY2(title.endsWith(QStringLiteral("Paperlynx Viewer")), qPrintable(title));
         QCOMPARE(arguments, QStringList({QString::fromLocal8Bit(selfPath), "one.pdf", "two.pdf"}));
         // The command line's paths reach the open command at the first show.
