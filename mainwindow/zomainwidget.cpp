@@ -489,14 +489,16 @@ void ZoMainWidget::addTitlebarQuickButtons()
     const struct
     {
         ZoCommandId id;
-        QStyle::StandardPixmap icon;
         const char *text;
-    } buttons[] = {{openWithDialogCommandId, QStyle::SP_DialogOpenButton, QT_TR_NOOP("Open")},
-                   {saveCommandId, QStyle::SP_DialogSaveButton, QT_TR_NOOP("Save")},
-                   {printCommandId, QStyle::SP_FileIcon, QT_TR_NOOP("Print")}};
+    } buttons[] = {{openWithDialogCommandId, QT_TR_NOOP("Open")},
+                   {saveCommandId, QT_TR_NOOP("Save")},
+                   {printCommandId, QT_TR_NOOP("Print")}};
     for (const auto &entry : buttons) {
-        ZoCommandAction *action =
-            rootManager.createCommandAction(entry.id, style()->standardIcon(entry.icon), tr(entry.text), false, 0);
+        // The commands' own drawings from the resources. The style's standard icons would
+        // look the desktop's icon theme up on disk while the window is first built.
+        const ZoCommandCatalogue::Presentation *look = ZoCommandCatalogue::find(entry.id);
+        const QIcon icon = look ? loadIcon(look->iconPath()) : QIcon();
+        ZoCommandAction *action = rootManager.createCommandAction(entry.id, icon, tr(entry.text), false, 0);
         auto *button = new QToolButton;
         button->setDefaultAction(action);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);

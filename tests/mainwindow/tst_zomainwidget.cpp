@@ -4,8 +4,10 @@
 // splitting, joining and moving tabs, and dropped files.
 #include "app/commands/zocommand.h"
 #include "app/commands/zocommandaction.h"
+#include "app/commands/zocommandcatalogue.h"
 #include "app/commands/zocommandids.h"
 #include "app/zoapplication.h"
+#include "app/zoiconloader.h"
 #include "dialogs/zolandingpagewidget.h"
 #include "interaction/zopdfinteractioncreator.h"
 #include "mainwindow/zodocumentgroupview.h"
@@ -28,6 +30,7 @@
 #include "view/zopdftoolmanager.h"
 #include "view/zopdfunsupportedfeaturenotificationwidget.h"
 #include "widgets/messagebox/zomessagebox.h"
+#include "widgets/window/zocustomtitlebar.h"
 #include "widgets/window/zocustomtitlebarwindow.h"
 
 #include <QLabel>
@@ -36,6 +39,7 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -169,6 +173,26 @@ private slots:
         // A modified document is marked in the title.
         mainWidget->activeDocumentView()->document()->setModified(true);
         QCOMPARE(window->windowTitle(), QStringLiteral("first.pdf* - Paperlynx Viewer"));
+    }
+
+    // Open, Save and Print in the title bar, once however often asked, each with its
+    // command's drawing from the resources.
+    void titlebarQuickButtons()
+    {
+        mainWidget->addTitlebarQuickButtons();
+        mainWidget->addTitlebarQuickButtons();
+        QList<ZoCommandId> ids;
+        for (const QToolButton *button : window->titleBar()->findChildren<QToolButton *>()) {
+            const auto *action = qobject_cast<ZoCommandAction *>(button->defaultAction());
+            if (!action)
+                continue;
+            ids.append(action->commandId());
+            const QString path = ZoCommandCatalogue::find(action->commandId())->iconPath();
+            QVERIFY(path.startsWith(QLatin1String(":img/mainmenu/")));
+            QCOMPARE(action->icon().pixmap(QSize(20, 20)).toImage(), loadIcon(path).pixmap(QSize(20, 20)).toImage());
+        }
+        QCOMPARE(ids, QList<ZoCommandId>({ZoCommandIds::OpenDocumentsWithDialog, ZoCommandIds::SaveActive,
+                                          ZoCommandIds::PrintActive}));
     }
 
     void commandStates_data()
