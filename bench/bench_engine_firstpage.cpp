@@ -1,9 +1,10 @@
 // The start-up manual (6.5 MB, 2,415 pages; ZO_BENCH_MANUAL names another) opened to its
 // first page loaded, as the program opens a file below the working-copy size: read whole into
-// memory and then opened (BM_OpenAfterReadingWhole), or opened on the file, whose whole read
-// follows once the page is shown (BM_OpenOnFile; that read alone in BM_TakeIntoMemoryLater),
-// beside MuPDF's own open of the file and its first page (BM_MuPdfOpen). Large blocks are
-// always mapped fresh, as in a starting program, where every page of them is touched first.
+// memory and then opened (BM_OpenAfterReadingWhole), or opened on the file (BM_OpenOnFile),
+// whose whole read follows on a thread of its own once the page is shown (that read and the
+// move onto its bytes: BM_TakeIntoMemoryLater); beside MuPDF's own open of the file and its
+// first page (BM_MuPdfOpen). Large blocks are always mapped fresh, as in a starting program,
+// where every page of them is touched first.
 #include "engine/fpdf_view.h"
 #include "engine_ext/fpdf_zosource.h"
 
@@ -16,6 +17,7 @@
 #include <malloc.h>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -117,14 +119,25 @@ void BM_TakeIntoMemoryLater(benchmark::State &p_state)
         const long long size = FPDF_ZoGetSourceFileSize(document);
         p_state.ResumeTiming();
         bool taken = false;
-        if (size > 0) {
+        const int descriptor = FPDF_ZoOpenSourceDescriptor(document);
+        if (size > 0 && descriptor >= 0) {
             std::unique_ptr<char[]> bytes(new char[static_cast<size_t>(size)]);
-            taken = FPDF_ZoReadSourceIntoMemory(document, bytes.get(), static_cast<size_t>(size)) == 1;
+            long long at = 0;
+            while (at < size) {
+                const ssize_t length = ::pread(descriptor, bytes.get() + at, static_cast<size_t>(size - at), at);
+                if (length <= 0)
+                    break;
+                at += length;
+            }
+            taken = at == size &&
+                    FPDF_ZoReadSourceFromMemory(document, bytes.get(), static_cast<size_t>(size), descriptor) == 1;
             // The document reads the bytes until it closes.
             FPDF_CloseDocument(document);
         } else {
             FPDF_CloseDocument(document);
         }
+        if (descriptor >= 0)
+            ::close(descriptor);
         if (!taken) {
             p_state.SkipWithError("the manual was not taken into memory");
             break;

@@ -150,31 +150,28 @@ bool zo_buffered_file_switch(fz_stream *p_stream, const char *p_copyPath, int p_
     return true;
 }
 
-bool zo_buffered_file_take_into_memory(fz_stream *p_stream, unsigned char *p_buffer, size_t p_size,
-                                       const ZoFileIdentity &p_expected)
+int zo_buffered_file_duplicate(fz_stream *p_stream, const ZoFileIdentity &p_expected)
 {
-    if (!p_stream || p_stream->next != nextWindow || !p_buffer)
+    if (!zo_buffered_file_unchanged(p_stream, p_expected))
+        return -1;
+    return fcntl(static_cast<BufferedFile *>(p_stream->state)->descriptor, F_DUPFD_CLOEXEC, 0);
+}
+
+bool zo_buffered_file_switch_to_memory(fz_stream *p_stream, const unsigned char *p_data, size_t p_size,
+                                       int p_readFrom, const ZoFileIdentity &p_expected)
+{
+    if (!p_stream || p_stream->next != nextWindow || !p_data || p_expected.size < 0 ||
+        static_cast<unsigned long long>(p_expected.size) != p_size)
+        return false;
+    ZoFileIdentity readFrom;
+    if (!zo_buffered_file_unchanged(p_stream, p_expected) || !zo_file_identity_of(p_readFrom, &readFrom) ||
+        !zo_file_identity_equal(readFrom, p_expected))
         return false;
     auto *file = static_cast<BufferedFile *>(p_stream->state);
-    if (file->memory || p_expected.size < 0 || static_cast<unsigned long long>(p_expected.size) != p_size ||
-        !zo_buffered_file_unchanged(p_stream, p_expected))
-        return false;
-    size_t done = 0;
-    while (done < p_size) {
-        const ssize_t length = pread(file->descriptor, p_buffer + done, p_size - done, static_cast<off_t>(done));
-        if (length < 0 && errno == EINTR)
-            continue;
-        if (length <= 0)
-            return false;
-        done += static_cast<size_t>(length);
-    }
-    // Written to while it was read: the bytes may be neither the old file nor the new.
-    if (!zo_buffered_file_unchanged(p_stream, p_expected))
-        return false;
     // The window holds the same bytes the memory does, so it stays.
     close(file->descriptor);
     file->descriptor = -1;
-    file->memory = p_buffer;
+    file->memory = p_data;
     file->memorySize = p_size;
     return true;
 }

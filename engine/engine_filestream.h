@@ -38,10 +38,12 @@ bool zo_buffered_file_unchanged(fz_stream *p_stream, const ZoFileIdentity &p_exp
 // false and the stream reads on as before. The identity of the copy into *p_copied.
 bool zo_buffered_file_switch(fz_stream *p_stream, const char *p_copyPath, int p_copiedFrom,
                              const ZoFileIdentity &p_expected, ZoFileIdentity *p_copied);
-// Reads the whole file the stream (made by zo_open_buffered_file) reads into p_buffer,
-// through the stream's own descriptor, and makes the stream read p_buffer from then on and
-// let go of the file. Taken only when the file is the one p_expected describes, of p_size
-// bytes, both before and after the read; else false and the stream reads its file as before.
-// p_buffer must outlive the stream.
-bool zo_buffered_file_take_into_memory(fz_stream *p_stream, unsigned char *p_buffer, size_t p_size,
-                                       const ZoFileIdentity &p_expected);
+// A new descriptor (close-on-exec; the caller closes it) on the file the stream (made by
+// zo_open_buffered_file) reads, when that file still has p_expected's identity; else -1.
+int zo_buffered_file_duplicate(fz_stream *p_stream, const ZoFileIdentity &p_expected);
+// Makes the stream (made by zo_open_buffered_file) read p_data, the whole file, from now on
+// and close its file. Taken only when p_readFrom, the descriptor the bytes were read through,
+// and the stream's descriptor are both the file p_expected describes, unchanged, and p_size
+// is its size; else false and the stream reads on as before. p_data must outlive the stream.
+bool zo_buffered_file_switch_to_memory(fz_stream *p_stream, const unsigned char *p_data, size_t p_size,
+                                       int p_readFrom, const ZoFileIdentity &p_expected);

@@ -32,13 +32,21 @@ long long FPDF_ZoGetSourceFileSize(FPDF_DOCUMENT p_document)
     return p_document->sourceIdentity.size;
 }
 
-FPDF_BOOL FPDF_ZoReadSourceIntoMemory(FPDF_DOCUMENT p_document, void *p_buffer, size_t p_size)
+int FPDF_ZoOpenSourceDescriptor(FPDF_DOCUMENT p_document)
 {
-    if (!p_document || !p_buffer || !p_document->sourcePath)
+    if (!p_document || !p_document->sourcePath)
+        return -1;
+    return zo_buffered_file_duplicate(p_document->pdf->file, p_document->sourceIdentity);
+}
+
+FPDF_BOOL FPDF_ZoReadSourceFromMemory(FPDF_DOCUMENT p_document, const void *p_bytes, size_t p_size, int p_readFrom)
+{
+    if (!p_document || !p_bytes || !p_document->sourcePath)
         return 0;
     return zo_engine_call<FPDF_BOOL>(0, FPDF_ERR_UNKNOWN, [&](fz_context *ctx) -> FPDF_BOOL {
-        auto *bytes = static_cast<unsigned char *>(p_buffer);
-        if (!zo_buffered_file_take_into_memory(p_document->pdf->file, bytes, p_size, p_document->sourceIdentity))
+        const auto *bytes = static_cast<const unsigned char *>(p_bytes);
+        if (!zo_buffered_file_switch_to_memory(p_document->pdf->file, bytes, p_size, p_readFrom,
+                                               p_document->sourceIdentity))
             return 0;
         // Readers opened from now on parse the same memory, never the file.
         fz_free(ctx, p_document->sourcePath);

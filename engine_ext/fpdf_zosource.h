@@ -22,14 +22,19 @@ FPDF_BOOL FPDF_ZoReadSourceFromCopy(FPDF_DOCUMENT p_document, FPDF_STRING p_copy
 // The size the file p_document was opened from had then; -1 when the document does not
 // read a file (opened from memory, moved into memory, or made new).
 long long FPDF_ZoGetSourceFileSize(FPDF_DOCUMENT p_document);
-// Under the engine lock: reads the file p_document, opened with FPDF_LoadDocument, reads into
-// p_buffer of p_size bytes (FPDF_ZoGetSourceFileSize) through the descriptor the document
-// already reads, and makes the document and readers opened later
-// (FPDF_ZoOpenTextReader) read p_buffer instead; the file is closed. Taken only when the file
-// is the very one the document was opened from, unchanged since then, before and after the
-// read. 1 when the document reads p_buffer now, which must then outlive it; 0, and the
-// document reads its file as before, otherwise.
-FPDF_BOOL FPDF_ZoReadSourceIntoMemory(FPDF_DOCUMENT p_document, void *p_buffer, size_t p_size);
+// Under the engine lock: a new descriptor (close-on-exec; the caller closes it) on the file
+// p_document, opened with FPDF_LoadDocument, reads, for reading the file whole without
+// opening its name again; -1 when the document reads no file or the file changed since it
+// was opened.
+int FPDF_ZoOpenSourceDescriptor(FPDF_DOCUMENT p_document);
+// Under the engine lock: p_document, opened with FPDF_LoadDocument, and readers opened later
+// (FPDF_ZoOpenTextReader) read p_bytes, the whole file, from now on; the file is closed.
+// p_readFrom is the descriptor the bytes were read through (FPDF_ZoOpenSourceDescriptor);
+// taken only when that and the document's descriptor are the very file the document was
+// opened from, unchanged since then, and p_size is its size (FPDF_ZoGetSourceFileSize).
+// 1 when the document reads p_bytes now, which must then outlive it; 0, and the document
+// reads its file as before, otherwise.
+FPDF_BOOL FPDF_ZoReadSourceFromMemory(FPDF_DOCUMENT p_document, const void *p_bytes, size_t p_size, int p_readFrom);
 
 #ifdef __cplusplus
 }

@@ -22,6 +22,7 @@
 #include "pdf/zopdfpage.h"
 #include "pdf/zopdfpagetext.h"
 #include "pdf/zopdftextcache.h"
+#include "pdf/zowholefileread.h"
 #include "pdf/zoworkingcopy.h"
 
 #include <QClipboard>
@@ -173,6 +174,7 @@ ZoPDFDocument::~ZoPDFDocument()
     // onto the copy, and the engine document must outlive that thread.
     if (workingCopy)
         workingCopy->stop();
+    fileRead.reset();
     {
         QMutexLocker locker(engineLock());
         liveDocuments().removeOne(this);
@@ -276,25 +278,52 @@ void ZoPDFDocument::load(const QString &p_path, const QString &p_password)
         QTimer::singleShot(GeometryReadLatestMs, this, &ZoPDFDocument::pageShown);
 }
 
+void ZoPDFDocument::startFileRead()
+{
+    QMutexLocker locker(engineLock());
+    if (!memoryPending || fileRead || status != LoadOk)
+        return;
+    fileRead = newFileRead();
+    // The bytes are taken on the document's thread, where the load mode changes.
+    fileRead->start([this] {
+        QMetaObject::invokeMethod(this, &ZoPDFDocument::takeFileIntoMemory, Qt::QueuedConnection);
+    });
+}
+
+std::unique_ptr<ZoWholeFileRead> ZoPDFDocument::newFileRead()
+{
+    // Through the descriptor the engine reads, so that the bytes are of the very file it
+    // opened, whatever now has its name; never more than a document read into memory may have.
+    const long long size = FPDF_ZoGetSourceFileSize(document);
+    return std::make_unique<ZoWholeFileRead>(FPDF_ZoOpenSourceDescriptor(document),
+                                             size < WorkingCopyThreshold ? size : 0);
+}
+
 void ZoPDFDocument::takeFileIntoMemory()
 {
     QMutexLocker locker(engineLock());
     if (!memoryPending)
         return;
     memoryPending = false;
-    if (status != LoadOk || !document)
+    if (status != LoadOk || !document) {
+        fileRead.reset();
         return;
-    const long long size = FPDF_ZoGetSourceFileSize(document);
-    QByteArray bytes;
-    if (size > 0 && size < WorkingCopyThreshold) {
-        bytes = QByteArray(static_cast<int>(size), Qt::Uninitialized);
-        if (FPDF_ZoReadSourceIntoMemory(document, bytes.data(), static_cast<size_t>(bytes.size())) == 1) {
-            fileBytes = bytes;
-            return;
-        }
     }
-    // The file changed since it was opened, grew past what is read into memory, or could not
-    // be read: the engine goes on reading the file, as when no working copy can be taken.
+    if (!fileRead)
+        fileRead = newFileRead();
+    // The reading thread needs no lock: waiting for it here holds nobody up for longer than
+    // the read of a file below the working-copy size.
+    const QByteArray bytes = fileRead->bytes();
+    const bool taken = !bytes.isEmpty() && FPDF_ZoReadSourceFromMemory(document, bytes.constData(),
+                                                                       static_cast<size_t>(bytes.size()),
+                                                                       fileRead->descriptor()) == 1;
+    fileRead.reset();
+    if (taken) {
+        fileBytes = bytes;
+        return;
+    }
+    // The file changed since it was opened, or could not be read: the engine goes on reading
+    // the file, as when no working copy can be taken.
     mode = LoadModeInPlace;
     protectReason = ProtectedNoWorkingCopyName;
 }
@@ -723,9 +752,8 @@ void ZoPDFDocument::pageShown()
     if (firstPageShown)
         return;
     firstPageShown = true;
-    // The file first: the geometry read then parses memory.
     if (memoryPending)
-        QTimer::singleShot(0, this, &ZoPDFDocument::takeFileIntoMemory);
+        QTimer::singleShot(0, this, &ZoPDFDocument::startFileRead);
     QTimer::singleShot(0, this, &ZoPDFDocument::readMorePageGeometries);
 }
 

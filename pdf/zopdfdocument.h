@@ -32,6 +32,7 @@ class ZoPDFDocumentFormFieldInterface;
 class ZoPDFPage;
 class ZoPDFTextCache;
 class ZoProgressReportInterface;
+class ZoWholeFileRead;
 class ZoWorkingCopy;
 
 class ZoPDFDocument : public ZoDocument
@@ -280,10 +281,14 @@ private:
     // Under the engine lock, with the document loaded from p_path: takes a working copy's
     // name and copies the file there in the background; false when no copy can be made.
     bool startWorkingCopy(const QString &p_path);
-    // Load mode 3 opens the engine document on the file: this reads the file into memory and
-    // moves the engine onto those bytes, once. A file that changed since it was opened, or
-    // cannot be read, is read in place from then on, write-protected, as when a working copy
-    // cannot be taken.
+    // Load mode 3 opens the engine document on the file: this begins reading the file whole
+    // on a thread of its own, once the first page is shown.
+    void startFileRead();
+    // A read, not started yet, of the file the engine reads.
+    std::unique_ptr<ZoWholeFileRead> newFileRead();
+    // Moves the engine onto the bytes read (read here first when no read was started), once.
+    // A file that changed since it was opened, or cannot be read, is read in place from then
+    // on, write-protected, as when a working copy cannot be taken.
     void takeFileIntoMemory();
     // The working copy failed: the document reads its file in place from now on.
     void dropWorkingCopy();
@@ -338,6 +343,7 @@ private:
     bool firstPageShown = false;
     // Load mode 3 reads the file until takeFileIntoMemory.
     bool memoryPending = false;
+    std::unique_ptr<ZoWholeFileRead> fileRead;
     // An entry read in the background differed from the one assumed for it.
     bool geometryDiffers = false;
     // Where the background read goes on in the page tree; null once it reads by index.

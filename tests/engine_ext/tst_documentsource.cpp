@@ -134,17 +134,21 @@ private slots:
         QCOMPARE(charactersOn(document.get(), 1), 5);
     }
 
-    void fileTakenIntoMemoryOnlyWhenUnchanged_data()
+    void memoryTakenOnlyWhenItIsTheFile_data()
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<bool>("taken");
         QTest::newRow("the file as opened") << "same" << true;
-        QTest::newRow("file written to since it was opened") << "changed" << false;
-        QTest::newRow("a buffer of another size") << "size" << false;
-        QTest::newRow("taken, then asked again") << "twice" << true;
+        QTest::newRow("file written to before it was read") << "changedBefore" << false;
+        QTest::newRow("file written to after it was read") << "changedAfter" << false;
+        // The name now leads to another file: the bytes still come from the one opened.
+        QTest::newRow("file replaced under its name") << "replaced" << true;
+        QTest::newRow("bytes of another size") << "size" << false;
+        QTest::newRow("read through another file of the same bytes") << "otherSource" << false;
+        QTest::newRow("taken, then offered again") << "twice" << true;
     }
 
-    void fileTakenIntoMemoryOnlyWhenUnchanged()
+    void memoryTakenOnlyWhenItIsTheFile()
     {
         QFETCH(QString, setup);
         QFETCH(bool, taken);
@@ -157,29 +161,48 @@ private slots:
         QVERIFY(document);
         QCOMPARE(FPDF_ZoGetSourceFileSize(document.get()), static_cast<long long>(bytes.size()));
         QCOMPARE(charactersOn(document.get(), 0), 5);
-        if (setup == "changed") {
+        const auto append = [&path] {
             QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Append));
-            QVERIFY(file.write("%\n") == 2);
+            return file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write("%\n") == 2;
+        };
+        if (setup == "changedBefore") {
+            QVERIFY(append());
+            QCOMPARE(FPDF_ZoOpenSourceDescriptor(document.get()), -1);
+            QCOMPARE(charactersOn(document.get(), 1), 5);
+            return;
         }
+        if (setup == "replaced") {
+            QVERIFY(ZoTest::writeFile(folder + "/new.pdf", "%PDF-1.4 another file"));
+            QVERIFY(::rename(QFile::encodeName(folder + "/new.pdf").constData(), QFile::encodeName(path).constData()) ==
+                    0);
+        }
+        int descriptor = FPDF_ZoOpenSourceDescriptor(document.get());
+        QVERIFY(descriptor >= 0);
         // Kept until the document is closed: the document reads it once taken.
-        QByteArray memory(bytes.size() + (setup == "size" ? 1 : 0), Qt::Uninitialized);
-        QCOMPARE(FPDF_ZoReadSourceIntoMemory(document.get(), memory.data(), static_cast<size_t>(memory.size())) == 1,
-                 taken);
-        if (setup == "twice") {
-            QByteArray again(bytes.size(), Qt::Uninitialized);
-            QCOMPARE(FPDF_ZoReadSourceIntoMemory(document.get(), again.data(), static_cast<size_t>(again.size())),
-                     0);
+        QByteArray memory(bytes.size(), Qt::Uninitialized);
+        QCOMPARE(::pread(descriptor, memory.data(), static_cast<size_t>(memory.size()), 0), ssize_t(bytes.size()));
+        QCOMPARE(memory, bytes);
+        if (setup == "changedAfter")
+            QVERIFY(append());
+        if (setup == "otherSource") {
+            ::close(descriptor);
+            QVERIFY(ZoTest::writeFile(folder + "/twin.pdf", bytes));
+            descriptor = ::open(QFile::encodeName(folder + "/twin.pdf").constData(), O_RDONLY | O_CLOEXEC);
+            QVERIFY(descriptor >= 0);
         }
+        const size_t offered = static_cast<size_t>(memory.size()) - (setup == "size" ? 1 : 0);
+        QCOMPARE(FPDF_ZoReadSourceFromMemory(document.get(), memory.constData(), offered, descriptor) == 1, taken);
+        if (setup == "twice")
+            QCOMPARE(FPDF_ZoReadSourceFromMemory(document.get(), memory.constData(), offered, descriptor), 0);
+        ::close(descriptor);
         if (!taken) {
             // Refused: the document reads its file as before.
             QCOMPARE(FPDF_ZoGetSourceFileSize(document.get()), static_cast<long long>(bytes.size()));
-            if (setup != "changed")
-                QCOMPARE(charactersOn(document.get(), 1), 5);
+            QCOMPARE(charactersOn(document.get(), 1), 5);
             return;
         }
-        QCOMPARE(memory, bytes);
         QCOMPARE(FPDF_ZoGetSourceFileSize(document.get()), -1LL);
+        QCOMPARE(FPDF_ZoOpenSourceDescriptor(document.get()), -1);
         // Taken: the file may now be overwritten where it lies, or go.
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
@@ -201,10 +224,13 @@ private slots:
         QCOMPARE(FPDF_ZoReadSourceFromCopy(document.get(), QFile::encodeName(copy).constData(), source), 0);
         QCOMPARE(FPDF_ZoReadSourceFromCopy(nullptr, QFile::encodeName(copy).constData(), source), 0);
         ::close(source);
-        QByteArray memory(bytes.size(), Qt::Uninitialized);
         QCOMPARE(FPDF_ZoGetSourceFileSize(document.get()), -1LL);
-        QCOMPARE(FPDF_ZoReadSourceIntoMemory(document.get(), memory.data(), static_cast<size_t>(memory.size())), 0);
-        QCOMPARE(FPDF_ZoReadSourceIntoMemory(nullptr, memory.data(), static_cast<size_t>(memory.size())), 0);
+        QCOMPARE(FPDF_ZoOpenSourceDescriptor(document.get()), -1);
+        const int descriptor = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(descriptor >= 0);
+        QCOMPARE(FPDF_ZoReadSourceFromMemory(document.get(), bytes.constData(), size_t(bytes.size()), descriptor), 0);
+        QCOMPARE(FPDF_ZoReadSourceFromMemory(nullptr, bytes.constData(), size_t(bytes.size()), descriptor), 0);
+        ::close(descriptor);
         QCOMPARE(charactersOn(document.get(), 1), 5);
     }
 };
