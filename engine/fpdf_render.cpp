@@ -225,32 +225,51 @@ void fillWhiteAround(const ZoEngineBitmap &p_bitmap, fz_irect p_area)
     fillWhite(p_bitmap, fz_make_irect(p_area.x1, p_area.y0, p_bitmap.width, p_area.y1));
 }
 
-// Three-byte rows to the bitmap's four-byte pixels with opaque alpha, and back. Drawing
-// without an alpha channel is what makes heavy pages fast; these two passes over rows that
-// are still in the cache cost far less.
+// Three-byte rows to the bitmap's four-byte pixels with opaque alpha, and back, in the
+// bitmap's own memory: a row's three-byte pixels fill the first three quarters of the bytes
+// its four-byte pixels take, so the page needs no second buffer. Drawing without an alpha
+// channel is what makes heavy pages fast; these two passes over rows that are still in the
+// cache cost far less. Widening walks right to left and narrowing left to right, so that
+// each pixel is read before anything is written over its bytes.
 #if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("ssse3"))) int widenFast(const unsigned char *p_from, unsigned char *p_to, int p_count)
+// Returns the pixels left at the row's start.
+__attribute__((target("ssse3"))) int widenFast(unsigned char *p_row, int p_count)
 {
     const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    int x = 0;
-    // Sixteen bytes are read for four pixels' twelve: stay six pixels from the row's end.
-    for (; x + 6 <= p_count; x += 4) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p_from + x * 3));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(p_to + x * 4),
+    // Groups of four pixels from the start, widened last group first. A group's load takes
+    // sixteen bytes for its twelve; the four past them are never used and lie within the
+    // row's own bytes, and the group's store reaches only bytes of pixels already widened.
+    int groups = p_count / 4;
+    const int tail = p_count - groups * 4;
+    for (int x = p_count - 1; x >= p_count - tail; --x) {
+        const unsigned char blue = p_row[x * 3];
+        const unsigned char green = p_row[x * 3 + 1];
+        const unsigned char red = p_row[x * 3 + 2];
+        p_row[x * 4] = blue;
+        p_row[x * 4 + 1] = green;
+        p_row[x * 4 + 2] = red;
+        p_row[x * 4 + 3] = 0xFF;
+    }
+    while (groups-- > 0) {
+        const int x = groups * 4;
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p_row + x * 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p_row + x * 4),
                          _mm_or_si128(_mm_shuffle_epi8(bytes, spread), opaque));
     }
-    return x;
+    return 0;
 }
 
-__attribute__((target("ssse3"))) int narrowFast(const unsigned char *p_from, unsigned char *p_to, int p_count)
+// Returns the first pixel not narrowed.
+__attribute__((target("ssse3"))) int narrowFast(unsigned char *p_row, int p_count)
 {
     const __m128i gather = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
     int x = 0;
-    // Sixteen bytes are written for four pixels' twelve.
-    for (; x + 6 <= p_count; x += 4) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p_from + x * 4));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(p_to + x * 3), _mm_shuffle_epi8(bytes, gather));
+    // Sixteen bytes are written for four pixels' twelve; the four extra land on the next
+    // group's three-byte place, before the bytes that group is read from.
+    for (; x + 4 <= p_count; x += 4) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p_row + x * 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p_row + x * 3), _mm_shuffle_epi8(bytes, gather));
     }
     return x;
 }
@@ -261,12 +280,12 @@ bool haveShuffle()
     return have;
 }
 #else
-int widenFast(const unsigned char *, unsigned char *, int)
+int widenFast(unsigned char *, int p_count)
 {
-    return 0;
+    return p_count;
 }
 
-int narrowFast(const unsigned char *, unsigned char *, int)
+int narrowFast(unsigned char *, int)
 {
     return 0;
 }
@@ -282,33 +301,34 @@ unsigned char *bitmapRow(const ZoEngineBitmap &p_bitmap, int p_x, int p_y)
     return p_bitmap.buffer + static_cast<std::ptrdiff_t>(p_y) * p_bitmap.stride + static_cast<std::ptrdiff_t>(p_x) * 4;
 }
 
-void widen(const fz_pixmap *p_from, const ZoEngineBitmap &p_to)
+void widen(const ZoEngineBitmap &p_bitmap, fz_irect p_rect)
 {
     const bool fast = haveShuffle();
-    for (int row = 0; row < p_from->h; ++row) {
-        const unsigned char *from = p_from->samples + static_cast<std::ptrdiff_t>(row) * p_from->stride;
-        unsigned char *to = bitmapRow(p_to, p_from->x, p_from->y + row);
-        int x = fast ? widenFast(from, to, p_from->w) : 0;
-        for (; x < p_from->w; ++x) {
-            to[x * 4] = from[x * 3];
-            to[x * 4 + 1] = from[x * 3 + 1];
-            to[x * 4 + 2] = from[x * 3 + 2];
-            to[x * 4 + 3] = 0xFF;
+    const int count = p_rect.x1 - p_rect.x0;
+    for (int y = p_rect.y0; y < p_rect.y1; ++y) {
+        unsigned char *row = bitmapRow(p_bitmap, p_rect.x0, y);
+        for (int x = (fast ? widenFast(row, count) : count) - 1; x >= 0; --x) {
+            const unsigned char blue = row[x * 3];
+            const unsigned char green = row[x * 3 + 1];
+            const unsigned char red = row[x * 3 + 2];
+            row[x * 4] = blue;
+            row[x * 4 + 1] = green;
+            row[x * 4 + 2] = red;
+            row[x * 4 + 3] = 0xFF;
         }
     }
 }
 
-void narrow(const ZoEngineBitmap &p_from, fz_pixmap *p_to)
+void narrow(const ZoEngineBitmap &p_bitmap, fz_irect p_rect)
 {
     const bool fast = haveShuffle();
-    for (int row = 0; row < p_to->h; ++row) {
-        const unsigned char *from = bitmapRow(p_from, p_to->x, p_to->y + row);
-        unsigned char *to = p_to->samples + static_cast<std::ptrdiff_t>(row) * p_to->stride;
-        int x = fast ? narrowFast(from, to, p_to->w) : 0;
-        for (; x < p_to->w; ++x) {
-            to[x * 3] = from[x * 4];
-            to[x * 3 + 1] = from[x * 4 + 1];
-            to[x * 3 + 2] = from[x * 4 + 2];
+    const int count = p_rect.x1 - p_rect.x0;
+    for (int y = p_rect.y0; y < p_rect.y1; ++y) {
+        unsigned char *row = bitmapRow(p_bitmap, p_rect.x0, y);
+        for (int x = fast ? narrowFast(row, count) : 0; x < count; ++x) {
+            row[x * 3] = row[x * 4];
+            row[x * 3 + 1] = row[x * 4 + 1];
+            row[x * 3 + 2] = row[x * 4 + 2];
         }
     }
 }
@@ -320,7 +340,7 @@ enum DrawMode
     DrawDirect,
     // Straight into a four-byte bitmap with alpha: the bitmap is really transparent.
     DrawDirectAlpha,
-    // Into three-byte rows widened into the opaque four-byte bitmap.
+    // Into three-byte rows in the opaque four-byte bitmap's memory, widened afterwards.
     DrawWidened,
     // Into grey with alpha, laid over the bitmap (FPDF_GRAYSCALE on a colour bitmap).
     DrawGrey,
@@ -374,11 +394,14 @@ bool drawBand(fz_context *p_ctx, void *p_job, int p_band)
             device = fz_new_draw_device_with_bbox(p_ctx, fz_identity, target, &band);
             break;
         case DrawWidened:
-            target = fz_new_pixmap_with_bbox(p_ctx, colorspace, band, nullptr, 0);
             if (render.fillWhite)
-                fz_clear_pixmap_with_value(p_ctx, target, 0xFF);
-            else
-                narrow(bitmap, target);
+                fillWhite(bitmap, band);
+            target = fz_new_pixmap_with_data(p_ctx, colorspace, band.x1 - band.x0, y1 - y0, nullptr, 0, bitmap.stride,
+                                             bitmapRow(bitmap, band.x0, y0));
+            target->x = band.x0;
+            target->y = y0;
+            if (!render.fillWhite)
+                narrow(bitmap, band);
             device = fz_new_draw_device(p_ctx, fz_identity, target);
             break;
         case DrawGrey:
@@ -403,7 +426,7 @@ bool drawBand(fz_context *p_ctx, void *p_job, int p_band)
     }
     // What was drawn goes out, also after a failure part-way.
     if (target && job.mode == DrawWidened)
-        widen(target, bitmap);
+        widen(bitmap, band);
     else if (target && job.mode == DrawGrey)
         composeGrey(const_cast<FPDF_BITMAP>(&bitmap), target);
     fz_drop_pixmap(p_ctx, target);

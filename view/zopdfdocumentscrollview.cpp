@@ -117,6 +117,10 @@ ZoPDFDocumentScrollView::ZoPDFDocumentScrollView(QWidget *p_parent, ZoPDFDocumen
 
     connect(view, &ZoPDFDocumentSingleViewBase::sViewChanged, this,
             &ZoPDFDocumentScrollView::onSingleView_ViewChanged);
+    // A bar that a new size shows or hides changes the view's size once more; known at the
+    // resize, the change is laid out before the next paint, so that no page is rendered for
+    // a size and fit zoom the view only has until the delivery of its view changes.
+    connect(view, &ZoPDFDocumentSingleView::sResized, this, &ZoPDFDocumentScrollView::updateScrollBars);
     connect(horizontalBar, &QAbstractSlider::actionTriggered, this,
             &ZoPDFDocumentScrollView::onHorizontalScrollBarSliderActionTriggered);
     connect(verticalBar, &QAbstractSlider::actionTriggered, this,

@@ -1079,6 +1079,7 @@ void ZoPDFDocumentSingleView::resizeEvent(QResizeEvent *p_event)
     setScrollOffset(scroll);
     updateFitZoom(false);
     updateActualPageNr();
+    emit sResized();
 }
 
 void ZoPDFDocumentSingleView::viewChanged(ZoPDFViewChangeCauses p_causes)

@@ -165,6 +165,9 @@ public:
 
 signals:
     void sGotFocus();
+    // Sent at once when a resize has been taken in (scroll offset, fit zoom, actual page),
+    // unlike sViewChanged, which comes later from the event loop.
+    void sResized();
 
 public slots:
     void onCustomContextMenuRequested(QPoint p_pos);

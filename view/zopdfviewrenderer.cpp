@@ -21,6 +21,9 @@ void ZoPDFViewRenderer::paint(QPainter *p_painter)
     if (!singleView)
         return;
     if (singleView->viewSize() != viewPixmap.size()) {
+        // Nothing of the old pixels is kept: they go before the new ones are taken, so that
+        // the two never take memory together.
+        viewPixmap = QPixmap();
         viewPixmap = QPixmap(singleView->viewSize());
         dirtyRects.clear();
         fullRefresh = true;

@@ -1,7 +1,8 @@
 // Rendering in two steps from the pages' display lists: bands drawn over several threads
-// give the pixels of one thread, opaque bitmaps drawn without alpha give the pixels drawn
-// with it, a render outlives its page, edits of comments show in the next render, and the
-// lists of all pages stay within their budget.
+// give the pixels of one thread, opaque bitmaps drawn without alpha (three-byte pixels in
+// their own rows) give the pixels drawn with it and those of a three-byte bitmap, a render
+// outlives its page, edits of comments show in the next render, and the lists of all pages
+// stay within their budget.
 #include "engine/fpdf_view.h"
 #include "engine/testing/render_testing.h"
 #include "engine_ext/fpdf_zoannot.h"
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <vector>
 
 using namespace ZoEngineTest;
 
@@ -277,6 +279,88 @@ private slots:
         QVERIFY(sameBytes(expected, filled));
         QCOMPARE(filled.pixelColor(10, 10), QColor(Qt::white));
         QCOMPARE(filled.pixelColor(390, 490), QColor(Qt::white));
+    }
+
+    // An opaque four-byte bitmap of a heavy page is drawn as three-byte pixels in its own
+    // rows and widened there: the pixels are those of a three-byte bitmap with an opaque
+    // fourth byte, and nothing outside the page's place changes, the padding at the rows'
+    // ends included.
+    void drawingInTheBitmapsOwnRowsMatchesThreeBytes_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QSize>("bitmap");
+        QTest::addColumn<QRect>("placement");
+        QTest::addColumn<int>("rotate");
+        QTest::addColumn<int>("padding");
+        QTest::addColumn<int>("bands");
+        QTest::addColumn<int>("zoFlags");
+
+        QTest::newRow("whole page") << 0 << QSize(612, 792) << QRect(0, 0, 612, 792) << 0 << 0 << 1 << 0;
+        QTest::newRow("page inside the bitmap over old pixels, odd widths")
+            << 2 << QSize(701, 803) << QRect(37, 41, 613, 791) << 0 << 12 << 1 << 0;
+        QTest::newRow("page inside the bitmap, filled white")
+            << 2 << QSize(701, 803) << QRect(37, 41, 613, 791) << 0 << 12 << 1 << int(FPDF_ZORENDER_FILL_WHITE);
+        QTest::newRow("clip from the page's middle, banded on threads")
+            << 0 << QSize(1203, 1001) << QRect(-500, -700, 2550, 3300) << 0 << 20 << 0 << 0;
+        QTest::newRow("cropped page turned three times, banded")
+            << 1 << QSize(1650, 1275) << QRect(0, 0, 1650, 1275) << 3 << 4 << 0 << int(FPDF_ZORENDER_FILL_WHITE);
+        QTest::newRow("three pixels wide") << 0 << QSize(3, 300) << QRect(0, 0, 230, 300) << 0 << 0 << 1 << 0;
+    }
+
+    void drawingInTheBitmapsOwnRowsMatchesThreeBytes()
+    {
+        QFETCH(int, page);
+        QFETCH(QSize, bitmap);
+        QFETCH(QRect, placement);
+        QFETCH(int, rotate);
+        QFETCH(int, padding);
+        QFETCH(int, bands);
+        QFETCH(int, zoFlags);
+        PagePtr loaded(heavyPage(page));
+        QVERIFY(loaded);
+        const int width = bitmap.width();
+        const int height = bitmap.height();
+        const int stride4 = width * 4 + padding;
+        const int stride3 = width * 3;
+        // Old pixels with an opaque fourth byte, and the same colours three bytes each.
+        std::vector<unsigned char> start4(static_cast<size_t>(stride4) * height);
+        std::vector<unsigned char> start3(static_cast<size_t>(stride3) * height);
+        for (int y = 0; y < height; ++y) {
+            for (int i = 0; i < stride4; ++i)
+                start4[y * stride4 + i] =
+                    static_cast<unsigned char>(i % 4 == 3 && i < width * 4 ? 0xFF : (i * 7 + y * 13) % 251);
+            for (int x = 0; x < width; ++x)
+                std::memcpy(&start3[y * stride3 + x * 3], &start4[y * stride4 + x * 4], 3);
+        }
+        const auto draw = [&](std::vector<unsigned char> *p_pixels, int p_format, int p_stride) {
+            BitmapPtr target(FPDFBitmap_CreateEx(width, height, p_format, p_pixels->data(), p_stride));
+            FPDF_ZORENDER render =
+                FPDF_ZoPrepareRender(target.get(), loaded.get(), nullptr, placement.x(), placement.y(),
+                                     placement.width(), placement.height(), rotate, FPDF_ANNOT, zoFlags);
+            QVERIFY(render);
+            FPDF_ZoDrawPreparedRender(render, bands);
+            FPDF_ZoClosePreparedRender(render);
+        };
+        std::vector<unsigned char> four = start4;
+        std::vector<unsigned char> three = start3;
+        draw(&four, FPDFBitmap_BGRx, stride4);
+        draw(&three, FPDFBitmap_BGR, stride3);
+        QVERIFY(three != start3);
+
+        const QRect area = placement & QRect(QPoint(0, 0), bitmap);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const unsigned char *got = &four[y * stride4 + x * 4];
+                unsigned char expected[4] = {three[y * stride3 + x * 3], three[y * stride3 + x * 3 + 1],
+                                             three[y * stride3 + x * 3 + 2], 0xFF};
+                if (!area.contains(x, y) && !(zoFlags & FPDF_ZORENDER_FILL_WHITE))
+                    std::memcpy(expected, &start4[y * stride4 + x * 4], 4);
+                if (std::memcmp(got, expected, 4) != 0)
+                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+            }
+            QVERIFY(std::memcmp(&four[y * stride4 + width * 4], &start4[y * stride4 + width * 4],
+                                static_cast<size_t>(padding)) == 0);
+        }
     }
 
     // The prepared render holds what it draws: the page and its document may close first.

@@ -1,7 +1,8 @@
 // The frame of a single view without a window system: its widget tree, rulers and split
 // handles shown and sized on request, scroll bars that mirror the layout and drive the
 // view, wheel turns over the bars, the split drag reaching the document view, the ruler's
-// scale, and a fit that a showing and hiding scroll bar would make oscillate.
+// scale, a fit that a showing and hiding scroll bar would make oscillate, and a first paint
+// at the size the bars leave.
 #include "app/zolengthunit.h"
 #include "tests/view/viewtesthelpers.h"
 #include "view/zopdfdocumentrulerview.h"
@@ -40,7 +41,9 @@ public:
 class ScrollFixture
 {
 public:
-    ScrollFixture(const QByteArray &p_pdf, const QSize &p_size, bool p_keepDefaultFit = false)
+    // p_watch, when given, filters the single view's events from before the window shows.
+    ScrollFixture(const QByteArray &p_pdf, const QSize &p_size, bool p_keepDefaultFit = false,
+                  QObject *p_watch = nullptr)
     {
         const QString path = dir.filePath(QStringLiteral("fixture.pdf"));
         if (!ZoTest::writeFile(path, p_pdf))
@@ -52,6 +55,8 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         scrollView = new ZoPDFDocumentScrollView(documentView.get(), documentView.get(), documentView->commandManager());
         view = scrollView->singleView();
+        if (p_watch)
+            view->installEventFilter(p_watch);
         if (!p_keepDefaultFit)
             view->setFitMode(0);
         layout->addWidget(scrollView);
@@ -107,6 +112,19 @@ void sendMouse(QWidget *p_target, QEvent::Type p_type, Qt::MouseButton p_button,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(p_target, &event);
 }
+
+// The size a widget has at each of its paints.
+class PaintSizes : public QObject
+{
+public:
+    QList<QSize> sizes;
+    bool eventFilter(QObject *p_object, QEvent *p_event) override
+    {
+        if (p_event->type() == QEvent::Paint)
+            sizes << static_cast<QWidget *>(p_object)->size();
+        return false;
+    }
+};
 
 } // namespace
 
@@ -265,6 +283,25 @@ private slots:
         QCOMPARE(view->zoom(), 3.0);
         const QPointF after = view->mapPoint(cellPoint, Graph::SpaceCellUnits, Graph::SpaceViewPixels, &page);
         QVERIFY(std::abs(after.x() - pointer.x()) < 0.01 && std::abs(after.y() - pointer.y()) < 0.01);
+    }
+
+    // Before its first size the view shows both bars; at that size the fitted pages need only
+    // the vertical one. The hidden bar's room is the view's before anything is painted: each
+    // paint, and so each render it queues, is at the size the view keeps.
+    void theFirstPaintIsAtTheSizeTheBarsLeave()
+    {
+        PaintSizes paints;
+        ScrollFixture fixture(markedPagesPdf(4), QSize(500, 400), true, &paints);
+        QVERIFY(fixture.isLoaded());
+        QCOMPARE(fixture.view->fitMode(), 1);
+        QTRY_VERIFY(!paints.sizes.isEmpty());
+        ScrollFixture::settle();
+        QVERIFY(!fixture.scrollView->horizontalScrollBar()->isVisible());
+        QVERIFY(fixture.scrollView->verticalScrollBar()->isVisible());
+        const QSize settled = fixture.view->geometry().size();
+        QCOMPARE(settled.height(), fixture.scrollView->height());
+        for (const QSize &size : qAsConst(paints.sizes))
+            QCOMPARE(size, settled);
     }
 
     // The view fits the page width. Without the vertical bar the page is taller than the
