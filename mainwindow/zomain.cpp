@@ -2,6 +2,7 @@
 #include "mainwindow/zomain.h"
 
 #include "app/zoapplication.h"
+#include "app/zofontconfigwarmup.h"
 #include "app/zopdfgeneralprogressreporter.h"
 #include "app/zosettings.h"
 #include "app/zoterminationsignalwatcher.h"
@@ -104,6 +105,7 @@ void ZoMain::storeWindowGeometry(const ZoResizeableTitlebarlessWindow *p_window,
 
 int ZoMain::run(int p_argc, char *p_argv[])
 {
+    ZoFontConfigWarmUp fontConfigWarmUp;
     QList<QByteArray> arguments = rebuildArguments(p_argc, p_argv);
     std::vector<char *> argv;
     for (QByteArray &argument : arguments)
@@ -133,6 +135,8 @@ int ZoMain::run(int p_argc, char *p_argv[])
     ZoPDFCommentPopupManager::install();
     int exitCode = 0;
     auto app = std::make_unique<ZoApplication>(argc, argv.data());
+    // The splash's text is the first; the configuration has been read by now, or nearly.
+    fontConfigWarmUp.wait();
     // Timer scripts of open forms run from the library's pump.
     ZoPDFLibrary::instance()->setScriptTaskRunner([]() { return FORM_ZoRunPendingScriptTask() != 0; });
     FORM_ZoSetScriptTaskNotifier([]() { ZoPDFLibrary::instance()->wakeScriptPump(); });

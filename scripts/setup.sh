@@ -9,7 +9,7 @@ packages=(
     libqt5multimedia5-plugins libqt5svg5
     libmupdf-dev libmujs-dev libgumbo-dev libopenjp2-7-dev libjbig2dec0-dev libharfbuzz-dev
     libfreetype-dev libjpeg-dev zlib1g-dev libbrotli-dev libpng-dev
-    libxkbcommon-dev libxkbcommon-x11-dev libxcb-xtest0-dev
+    libxkbcommon-dev libxkbcommon-x11-dev libxcb-xtest0-dev libfontconfig-dev
     libbenchmark-dev
     xvfb xauth x11-utils x11-xkb-utils poppler-utils mupdf-tools mupdf qpdf dbus-daemon
     shared-mime-info breeze-icon-theme xdg-utils libkf5syntaxhighlighting-dev
