@@ -384,8 +384,9 @@ void ZoApplication::loadCursors()
         QString name;
         int hotX = -1, hotY = -1;
         parseCursorFileName(baseName, name, hotX, hotY);
-        const QPixmap pixmap = QIcon(file.filePath()).pixmap(QSize(32, 32), QIcon::Normal, QIcon::Off);
-        cursors.insert(name, QCursor(pixmap, hotX, hotY));
+        // Drawn when first asked for: most runs never use most of them, and the first page
+        // needs none.
+        cursorFiles.insert(name, qMakePair(file.filePath(), QPoint(hotX, hotY)));
     }
 }
 
@@ -426,7 +427,16 @@ void ZoApplication::readScreenFactors()
 
 QCursor ZoApplication::cursor(const QString &p_name) const
 {
-    return cursors.value(p_name, QCursor());
+    const auto drawn = cursors.constFind(p_name);
+    if (drawn != cursors.constEnd())
+        return drawn.value();
+    const auto file = cursorFiles.constFind(p_name);
+    if (file == cursorFiles.constEnd())
+        return QCursor();
+    const QPixmap pixmap = QIcon(file.value().first).pixmap(QSize(32, 32), QIcon::Normal, QIcon::Off);
+    const QCursor made(pixmap, file.value().second.x(), file.value().second.y());
+    cursors.insert(p_name, made);
+    return made;
 }
 
 QString ZoApplication::soundPath(int p_index) const

@@ -64,6 +64,8 @@ public:
     QString applicationDataFolder() const { return dataFolder; }
     QString documentsFolder() const { return docsFolder; }
 
+    // The cursor drawn from the resources' cursor file of that name, the arrow for an
+    // unknown name. Each is drawn the first time it is asked for.
     QCursor cursor(const QString &p_name) const;
     double dpiScaleFactor() const { return dpiFactor; }
     double inverseDpiScaleFactor() const { return inverseDpiFactor; }
@@ -174,7 +176,9 @@ private:
     std::unique_ptr<ZoSettings> settingsStore;
     QList<ZoLanguageEntry *> languageEntries;
     int currentLanguage = -1;
-    QHash<QString, QCursor> cursors;
+    // Cursor name to its file and hot spot, listed at start; the cursors drawn so far.
+    QHash<QString, QPair<QString, QPoint>> cursorFiles;
+    mutable QHash<QString, QCursor> cursors;
     double dpiFactor = 1.0;
     double inverseDpiFactor = 1.0;
     std::unique_ptr<ZoSharedBlock> handOverBlock;

@@ -165,6 +165,8 @@ private slots:
                 drawn += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
         QVERIFY2(drawn > 20, qPrintable(QString::number(drawn)));
         QCOMPARE(cursor.hotSpot(), hotSpot);
+        // Drawn at the first ask, kept for the next.
+        QCOMPARE(app()->cursor(name).pixmap().cacheKey(), cursor.pixmap().cacheKey());
     }
 
     void unknownCursorIsTheArrow()
