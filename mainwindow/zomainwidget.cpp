@@ -303,12 +303,13 @@ QString categoryQuickPin(const char *p_tab, const char *p_key)
     return QString();
 }
 
+// The button's action is the one made ahead for it under p_premade, if one waits there.
 void addRibbonButton(ZoRibbonCategory *p_category, ZoCommandManager *p_manager, ZoCommandId p_id,
-                     const QString &p_quickPinCategory)
+                     const QString &p_quickPinCategory, QObject *p_premade)
 {
     const ZoCommandCatalogue::Presentation *entry = ZoCommandCatalogue::find(p_id);
     auto *button = new ZoRibbonToolButton(p_category->content(), entry ? entry->sizes : ZoRibbonItem::Small);
-    ZoCommandAction *action = createCatalogueCommandAction(p_manager, p_id, p_quickPinCategory);
+    ZoCommandAction *action = takeCatalogueCommandAction(p_premade, p_manager, p_id, p_quickPinCategory);
     action->setParent(button);
     button->setDefaultAction(action);
     p_category->content()->addItem(button);
@@ -351,7 +352,7 @@ void addToolsCategory(ZoMainWidget *p_mainWidget, ZoRibbonTab *p_tab)
         return;
     ZoRibbonCategory *category = p_tab->category(QStringLiteral("tools"));
     for (ZoCommandId id : toolsCategoryCommands)
-        addRibbonButton(category, p_mainWidget->commandManager(), id, categoryQuickPin("start", "tools"));
+        addRibbonButton(category, p_mainWidget->commandManager(), id, categoryQuickPin("start", "tools"), p_tab);
 }
 
 ZoRibbonMenu *ZoMainWidget::buildRibbon()
@@ -361,6 +362,10 @@ ZoRibbonMenu *ZoMainWidget::buildRibbon()
     ribbonMainMenu = new ZoMainMenu(nullptr, this);
     ribbon->mainButton()->setMenuWidget(ribbonMainMenu);
 
+    // Only the pages are made now, each with the actions of its items: their shortcuts,
+    // quick-access entries and states work from the start, in the order in which the items
+    // have always made them, since the first action made for a key or an entry is the one
+    // that is taken. The items come when the page is first shown or asked for.
     const struct
     {
         const char *name;
@@ -369,31 +374,69 @@ ZoRibbonMenu *ZoMainWidget::buildRibbon()
     for (const auto &entry : tabs) {
         ribbon->addTab(QString::fromLatin1(entry.name), tr(entry.label));
         ZoRibbonTab *tab = ribbon->tab(QString::fromLatin1(entry.name));
-        addToolsCategory(this, tab);
-        for (const RibbonCategoryRow &row : categoryRows)
-            if (qstrcmp(row.tab, entry.name) == 0)
-                tab->addCategory(QString::fromLatin1(row.key), tr(row.label));
+        for (ZoCommandId id : toolsCategoryCommands)
+            premakeCatalogueCommandAction(tab, &rootManager, id, categoryQuickPin("start", "tools"));
+        tab->setContentBuilder([this](ZoRibbonTab *p_tab) { buildRibbonTab(p_tab); });
     }
 
     for (const RibbonPlace &place : ribbonPlaces) {
-        ZoRibbonCategory *category =
-            ribbon->tab(QString::fromLatin1(place.tab))->category(QString::fromLatin1(place.category));
+        ZoRibbonTab *tab = ribbon->tab(QString::fromLatin1(place.tab));
         switch (place.kind) {
         case RibbonItemKind::Button:
-            addRibbonButton(category, &rootManager, place.commandId, categoryQuickPin(place.tab, place.category));
+            premakeCatalogueCommandAction(tab, &rootManager, place.commandId,
+                                          categoryQuickPin(place.tab, place.category));
             break;
         case RibbonItemKind::SearchItem:
-            searchItem = new ZoSearchTextCustomRibbonToolButton(category->content(), &rootManager);
+            ZoSearchTextCustomRibbonToolButton::premakeActions(tab, &rootManager);
+            break;
+        case RibbonItemKind::ZoomItem:
+            ZoViewScaleCustomRibbonItem::premakeActions(tab, &rootManager);
+            break;
+        case RibbonItemKind::PageNumberItem:
+            ZoPageNrCustomRibbonItem::premakeActions(tab, &rootManager);
+            break;
+        case RibbonItemKind::RotateButton:
+            for (ZoCommandId id : rotationMenuCommands)
+                premakeCatalogueCommandAction(tab, &rootManager, id, categoryQuickPin("view", "layout"));
+            break;
+        default:
+            // The style and text-format items' actions have neither shortcut nor
+            // quick-access entry: they come with their items.
+            break;
+        }
+    }
+    return ribbon;
+}
+
+void ZoMainWidget::buildRibbonTab(ZoRibbonTab *p_tab)
+{
+    const QByteArray name = p_tab->objectName().toLatin1();
+    addToolsCategory(this, p_tab);
+    for (const RibbonCategoryRow &row : categoryRows)
+        if (name == row.tab)
+            p_tab->addCategory(QString::fromLatin1(row.key), tr(row.label));
+
+    for (const RibbonPlace &place : ribbonPlaces) {
+        if (name != place.tab)
+            continue;
+        ZoRibbonCategory *category = p_tab->category(QString::fromLatin1(place.category));
+        switch (place.kind) {
+        case RibbonItemKind::Button:
+            addRibbonButton(category, &rootManager, place.commandId, categoryQuickPin(place.tab, place.category), p_tab);
+            break;
+        case RibbonItemKind::SearchItem:
+            searchItem = new ZoSearchTextCustomRibbonToolButton(category->content(), &rootManager, p_tab);
             category->content()->addItem(searchItem);
             break;
         case RibbonItemKind::ZoomItem:
-            category->content()->addItem(new ZoViewScaleCustomRibbonItem(category->content(), &rootManager));
+            category->content()->addItem(new ZoViewScaleCustomRibbonItem(category->content(), &rootManager, p_tab));
             break;
         case RibbonItemKind::PageNumberItem:
-            category->content()->addItem(new ZoPageNrCustomRibbonItem(category->content(), &rootManager, true));
+            category->content()->addItem(
+                new ZoPageNrCustomRibbonItem(category->content(), &rootManager, true, p_tab));
             break;
         case RibbonItemKind::RotateButton:
-            category->content()->addItem(buildRotateButton(category->content()));
+            category->content()->addItem(buildRotateButton(category->content(), p_tab));
             break;
         case RibbonItemKind::ColorItem:
         case RibbonItemKind::OpacityItem:
@@ -408,10 +451,12 @@ ZoRibbonMenu *ZoMainWidget::buildRibbon()
             break;
         }
     }
-    return ribbon;
+    applyRibbonEnabled(p_tab);
+    // The actions the items made just now show what their commands show now.
+    rootManager.refreshCommandActions(p_tab->findChildren<ZoCommandAction *>(), false);
 }
 
-ZoRibbonToolButton *ZoMainWidget::buildRotateButton(QWidget *p_parent)
+ZoRibbonToolButton *ZoMainWidget::buildRotateButton(QWidget *p_parent, QObject *p_premade)
 {
     auto *button = new ZoRibbonToolButton(p_parent, ZoRibbonItem::Large);
     button->setPopupMode(QToolButton::MenuButtonPopup);
@@ -428,12 +473,21 @@ ZoRibbonToolButton *ZoMainWidget::buildRotateButton(QWidget *p_parent)
     rotationMenu = new ZoMenu(button);
     connect(rotationMenu, &QMenu::aboutToShow, this, &ZoMainWidget::updateRotationMenuTexts);
     for (ZoCommandId id : rotationMenuCommands) {
-        ZoCommandAction *action = createCatalogueCommandAction(&rootManager, id, categoryQuickPin("view", "layout"));
+        ZoCommandAction *action =
+            takeCatalogueCommandAction(p_premade, &rootManager, id, categoryQuickPin("view", "layout"));
         action->setParent(rotationMenu);
         rotationMenu->addAction(action);
     }
     button->setMenu(rotationMenu);
     return button;
+}
+
+ZoMenu *ZoMainWidget::rotationViewMenu() const
+{
+    if (!rotationMenu && ribbonMenu)
+        if (ZoRibbonTab *tab = ribbonMenu->tab(QStringLiteral("view")))
+            tab->buildContent();
+    return rotationMenu;
 }
 
 void ZoMainWidget::updateRotationMenuTexts()
@@ -640,11 +694,19 @@ void ZoMainWidget::editSettings()
 
 void ZoMainWidget::setRibbonEnabled(bool p_enabled)
 {
+    ribbonEnabled = p_enabled;
     if (!ribbonMenu)
         return;
+    // A page not made yet takes the state when it is made.
     for (ZoRibbonTab *tab : ribbonMenu->tabs())
-        for (ZoRibbonCategory *category : tab->categories())
-            category->setEnabled(p_enabled || (tab->objectName() == QLatin1String("start") &&
+        if (!tab->isContentPending())
+            applyRibbonEnabled(tab);
+}
+
+void ZoMainWidget::applyRibbonEnabled(ZoRibbonTab *p_tab) const
+{
+    for (ZoRibbonCategory *category : p_tab->categories())
+        category->setEnabled(ribbonEnabled || (p_tab->objectName() == QLatin1String("start") &&
                                                category->objectName() == QLatin1String("help")));
 }
 
@@ -1058,21 +1120,31 @@ void ZoMainWidget::showEvent(QShowEvent *p_event)
 
 QString ZoMainWidget::searchText() const
 {
+    // A field not made yet holds no text.
     return searchItem ? searchItem->searchText() : QString();
+}
+
+ZoSearchTextCustomRibbonToolButton *ZoMainWidget::searchTextItem() const
+{
+    if (!searchItem && ribbonMenu)
+        if (ZoRibbonTab *tab = ribbonMenu->tab(QStringLiteral("start")))
+            tab->buildContent();
+    return searchItem;
 }
 
 void ZoMainWidget::clearSearchText()
 {
-    if (searchItem)
-        searchItem->clearSearchText();
+    if (ZoSearchTextCustomRibbonToolButton *item = searchTextItem())
+        item->clearSearchText();
 }
 
 void ZoMainWidget::focusSearchField()
 {
-    if (!searchItem)
+    if (!ribbonMenu)
         return;
-    const ZoRibbonTab *current = ribbonMenu ? ribbonMenu->currentTab() : nullptr;
-    if (ribbonMenu && (!current || current->objectName() != QLatin1String("start")))
+    const ZoRibbonTab *current = ribbonMenu->currentTab();
+    if (!current || current->objectName() != QLatin1String("start"))
         ribbonMenu->activateTab(QStringLiteral("start"));
-    searchItem->focusSearchField();
+    if (ZoSearchTextCustomRibbonToolButton *item = searchTextItem())
+        item->focusSearchField();
 }

@@ -94,7 +94,7 @@ public:
     QSplitter *documentGroupSplitter() const { return groupSplitter; }
     ZoRibbonMenu *ribbon() const { return ribbonMenu; }
     ZoMainMenu *mainMenu() const { return ribbonMainMenu; }
-    ZoMenu *rotationViewMenu() const { return rotationMenu; }
+    ZoMenu *rotationViewMenu() const;
     ZoLandingPageWidget *landingPage() const { return landing; }
     ZoLandingPageAdWidget *landingPageAdWidget() const { return landingAd; }
     ZoPDFUnsupportedFeatureNotificationWidget *unsupportedFeatureNotice() const { return unsupportedNotice; }
@@ -104,7 +104,9 @@ public:
     QString searchText() const;
     void clearSearchText();
     void focusSearchField();
-    ZoSearchTextCustomRibbonToolButton *searchTextItem() const { return searchItem; }
+    // The ribbon's pages make their items when first shown; these two make their page's
+    // items when asked for first.
+    ZoSearchTextCustomRibbonToolButton *searchTextItem() const;
 
     bool triggerShortcut(const QKeySequence &p_sequence) override;
     void openFilesFromParser(const QCommandLineParser &p_parser, bool p_bringToFront) override;
@@ -146,8 +148,12 @@ protected:
 
 private:
     ZoRibbonMenu *buildRibbon();
-    // Made under p_parent, the place it goes to, so that it is styled once.
-    ZoRibbonToolButton *buildRotateButton(QWidget *p_parent);
+    // The groups and items of one ribbon page, when it is first shown or asked for.
+    void buildRibbonTab(ZoRibbonTab *p_tab);
+    void applyRibbonEnabled(ZoRibbonTab *p_tab) const;
+    // Made under p_parent, the place it goes to, so that it is styled once; its menu takes
+    // the actions waiting under p_premade.
+    ZoRibbonToolButton *buildRotateButton(QWidget *p_parent, QObject *p_premade);
     ZoDocumentGroupView *createDocumentGroup();
     void placeFloatingChildren();
 
@@ -161,6 +167,7 @@ private:
     int split = 0;
     QPointer<ZoDocumentView> activeView;
     ZoRibbonMenu *ribbonMenu = nullptr;
+    bool ribbonEnabled = false;
     ZoMainMenu *ribbonMainMenu = nullptr;
     ZoSearchTextCustomRibbonToolButton *searchItem = nullptr;
     ZoMenu *rotationMenu = nullptr;

@@ -142,7 +142,7 @@ void ZoCommandManager::setCommandCustomDataValue(ZoCommandId p_id, const QString
 namespace {
 
 // Every step re-checks the action: receivers of its change signals may delete it.
-void bringInLine(const QPointer<ZoCommandAction> &p_action, const ZoCommand *p_command, bool p_force)
+void bringActionInLine(const QPointer<ZoCommandAction> &p_action, const ZoCommand *p_command, bool p_force)
 {
     if (p_force) {
         if (p_action->isEnabled() == p_command->isEnabled())
@@ -167,11 +167,25 @@ void ZoCommandManager::refreshCommandActions(bool p_force)
 {
     QList<QPointer<ZoCommandAction>> all;
     root()->collectActions(all);
-    for (const QPointer<ZoCommandAction> &action : qAsConst(all)) {
+    bringInLine(all, p_force);
+}
+
+void ZoCommandManager::refreshCommandActions(const QList<ZoCommandAction *> &p_actions, bool p_force)
+{
+    QList<QPointer<ZoCommandAction>> guarded;
+    guarded.reserve(p_actions.size());
+    for (ZoCommandAction *action : p_actions)
+        guarded.append(action);
+    bringInLine(guarded, p_force);
+}
+
+void ZoCommandManager::bringInLine(const QList<QPointer<ZoCommandAction>> &p_actions, bool p_force) const
+{
+    for (const QPointer<ZoCommandAction> &action : p_actions) {
         if (!action)
             continue;
         if (const ZoCommand *command = findCommandFromRoot(action->commandId()))
-            bringInLine(action, command, p_force);
+            bringActionInLine(action, command, p_force);
     }
 }
 

@@ -65,6 +65,8 @@ public:
     // Brings every action of the tree in line with the command its id now reaches; with
     // p_force every state is flipped first so that bound widgets redraw.
     void refreshCommandActions(bool p_force);
+    // The same for p_actions only, such as those of widgets made just now.
+    void refreshCommandActions(const QList<ZoCommandAction *> &p_actions, bool p_force);
 
     // Fires the first of the root's own application-shortcut actions that matches.
     bool triggerShortcut(const QKeySequence &p_sequence);
@@ -78,6 +80,7 @@ public slots:
 private:
     ZoCommand *ownCommand(ZoCommandId p_id) const;
     void collectActions(QList<QPointer<ZoCommandAction>> &p_list) const;
+    void bringInLine(const QList<QPointer<ZoCommandAction>> &p_actions, bool p_force) const;
     // The actions of the whole tree bound to p_id, disabled managers included. Taken as a
     // snapshot: a receiver of the action's change signals may delete actions.
     QList<QPointer<ZoCommandAction>> treeActionsFor(ZoCommandId p_id) const;

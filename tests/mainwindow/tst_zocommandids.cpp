@@ -203,7 +203,10 @@ private slots:
             QCOMPARE(action->whatsThis(), entry->whatsThis());
         }
         QVERIFY(shown > 0);
-        // Every presented command exists and reaches an action somewhere.
+        // Every presented command exists and reaches an action somewhere, once every ribbon
+        // page has made its items.
+        for (ZoRibbonTab *tab : mainWidget->ribbon()->tabs())
+            tab->buildContent();
         for (const ZoCommandCatalogue::Presentation &entry : ZoCommandCatalogue::entries()) {
             QVERIFY2(findRow(entry.id), qPrintable(QString::number(entry.id)));
             QVERIFY2(entry.text && entry.icon && entry.context, qPrintable(QString::number(entry.id)));

@@ -30,6 +30,15 @@
 #include "view/zopdftoolmanager.h"
 #include "view/zopdfunsupportedfeaturenotificationwidget.h"
 #include "widgets/messagebox/zomessagebox.h"
+#include "widgets/ribbon/zocolorpickmenu.h"
+#include "widgets/ribbon/zocolorpickmenucustomribbontoolbutton.h"
+#include "widgets/ribbon/zocommandbounditem.h"
+#include "widgets/ribbon/zoribboncategory.h"
+#include "widgets/ribbon/zoribboncategorycontent.h"
+#include "widgets/ribbon/zoribbonmenu.h"
+#include "widgets/ribbon/zoribbontab.h"
+#include "widgets/ribbon/zoribbontoolbutton.h"
+#include "widgets/ribbon/zosearchtextcustomribbontoolbutton.h"
 #include "widgets/window/zocustomtitlebar.h"
 #include "widgets/window/zocustomtitlebarwindow.h"
 
@@ -463,6 +472,126 @@ private slots:
         QTRY_VERIFY(showsChecked(ZoPDFTool::HandTool));
         view->toolManager()->setActiveTool(25);
         QTRY_VERIFY(showsChecked(25));
+    }
+
+    // Only the page in front has made its groups and buttons; another makes them when it is
+    // first brought to the front, and they show at once what their commands show then: the
+    // greyed state without a document (but for the help group), the checked tool, the
+    // colour the style item's command publishes.
+    void ribbonPagesAreMadeWhenFirstShown_data()
+    {
+        QTest::addColumn<bool>("withDocument");
+        QTest::newRow("no document") << false;
+        QTest::newRow("document") << true;
+    }
+
+    void ribbonPagesAreMadeWhenFirstShown()
+    {
+        QFETCH(bool, withDocument);
+        ZoPDFInteractionCreator::install();
+        struct Uninstall
+        {
+            ~Uninstall() { ZoPDFInteractionFactory::setCreator({}); }
+        } uninstall;
+        ZoRibbonMenu *ribbon = mainWidget->ribbon();
+        QTRY_VERIFY(ribbon->currentTab());
+        QCOMPARE(ribbon->currentTab()->objectName(), QStringLiteral("view"));
+        QVERIFY(!ribbon->currentTab()->findChildren<ZoRibbonToolButton *>().isEmpty());
+        for (const char *name : {"start", "comment"}) {
+            const ZoRibbonTab *hidden = ribbon->tab(QLatin1String(name));
+            QVERIFY(hidden->isContentPending());
+            QVERIFY2(hidden->findChildren<ZoRibbonCategory *>().isEmpty(), name);
+            QVERIFY2(hidden->findChildren<ZoRibbonToolButton *>().isEmpty(), name);
+        }
+
+        ZoCommandManager *manager = mainWidget->commandManager();
+        QColor published;
+        if (withDocument) {
+            QCOMPARE(open({fixture("comment.pdf")}), int(ZoCommand::ResultDone));
+            auto *view = qobject_cast<ZoPDFDocumentView *>(mainWidget->activeDocumentView());
+            QVERIFY(view);
+            view->toolManager()->setActiveTool(ZoCommandIds::ToolHighlight - ZoCommandIds::ActivateToolBase);
+            QVERIFY(manager->findCommandFromRoot(ZoCommandIds::ToolHighlight)->isChecked());
+            ZoCommand *stroke = manager->findCommandFromRoot(ZoCommandIds::CommentStrokeColor);
+            QVERIFY(stroke);
+            published = QColor(0x12, 0x80, 0xe0);
+            stroke->setCustomData(ZoColorPickMenu::pickData(ZoColorPickMenuPickColor, published));
+        }
+
+        for (const char *name : {"comment", "start"}) {
+            ribbon->activateTab(QLatin1String(name));
+            ZoRibbonTab *tab = ribbon->currentTab();
+            QCOMPARE(tab->objectName(), QLatin1String(name));
+            QVERIFY(!tab->isContentPending());
+            QVERIFY(tab->isVisible());
+            for (ZoRibbonCategory *category : tab->categories()) {
+                const bool help = category->objectName() == QLatin1String("help");
+                QVERIFY2(category->isEnabled() == (withDocument || help), qPrintable(category->objectName()));
+            }
+            for (ZoRibbonToolButton *button : tab->findChildren<ZoRibbonToolButton *>()) {
+                auto *action = qobject_cast<ZoCommandAction *>(button->defaultAction());
+                if (!action)
+                    continue;
+                const ZoCommand *command = manager->findCommandFromRoot(action->commandId());
+                QVERIFY2(action->isEnabled() == (command && command->isEnabled()), qPrintable(action->text()));
+                QVERIFY2(button->isChecked() == (command && command->isChecked()), qPrintable(action->text()));
+                if (withDocument && action->commandId() == ZoCommandIds::ToolHighlight)
+                    QVERIFY(button->isChecked());
+            }
+        }
+        auto *strokeItem = qobject_cast<ZoColorPickMenuCustomRibbonToolButton *>(
+            ribbon->tab(QStringLiteral("comment"))->category(QStringLiteral("style"))->content()->itemList().first()->widget());
+        QVERIFY(strokeItem);
+        QCOMPARE(ZoCommandBoundItem::findAction(strokeItem)->isEnabled(), withDocument);
+        if (withDocument)
+            QCOMPARE(strokeItem->colorMenu()->color(), published);
+    }
+
+    // A key of a page not made yet fires the command it always fired, and leaves the page
+    // unmade; the search field's key brings the start page to the front, made.
+    void shortcutsOfPagesNotMadeYet_data()
+    {
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<ZoCommandId>("command");
+        QTest::newRow("hand") << QKeySequence(QStringLiteral("Alt+1")) << ZoCommandIds::ToolHand;
+        QTest::newRow("select text") << QKeySequence(QStringLiteral("Alt+3")) << ZoCommandIds::ToolTextSelect;
+        QTest::newRow("bookmark") << QKeySequence(QStringLiteral("Ctrl+B")) << ZoCommandIds::CreateBookmarkFromView;
+        QTest::newRow("search") << QKeySequence(QKeySequence::Find) << ZoCommandIds::SearchFocus;
+    }
+
+    void shortcutsOfPagesNotMadeYet()
+    {
+        QFETCH(QKeySequence, key);
+        QFETCH(ZoCommandId, command);
+        ZoPDFInteractionCreator::install();
+        struct Uninstall
+        {
+            ~Uninstall() { ZoPDFInteractionFactory::setCreator({}); }
+        } uninstall;
+        QCOMPARE(open({fixture("keys.pdf")}), int(ZoCommand::ResultDone));
+        auto *view = qobject_cast<ZoPDFDocumentView *>(mainWidget->activeDocumentView());
+        QVERIFY(view);
+        ZoRibbonMenu *ribbon = mainWidget->ribbon();
+        QTRY_VERIFY(ribbon->currentTab());
+        ZoRibbonTab *start = ribbon->tab(QStringLiteral("start"));
+        QVERIFY(start->isContentPending());
+        // The other tool first, so that the key's tool is a change.
+        view->toolManager()->setActiveTool(command == ZoCommandIds::ToolHand ? 7 : ZoPDFTool::HandTool);
+
+        QList<ZoCommandId> fired;
+        for (ZoCommandAction *action : mainWidget->commandManager()->commandActions())
+            connect(action, &QAction::triggered, this, [&fired, action] { fired.append(action->commandId()); });
+        QVERIFY(mainWidget->triggerShortcut(key));
+        QCOMPARE(fired, QList<ZoCommandId>{command});
+        if (command == ZoCommandIds::SearchFocus) {
+            QCOMPARE(ribbon->currentTab(), start);
+            QVERIFY(!start->isContentPending());
+            QVERIFY(mainWidget->searchTextItem()->isVisible());
+            return;
+        }
+        QVERIFY(start->isContentPending());
+        if (command == ZoCommandIds::ToolHand || command == ZoCommandIds::ToolTextSelect)
+            QCOMPARE(view->toolManager()->activeToolId(), command - ZoCommandIds::ActivateToolBase);
     }
 
     // The window opens once, at the document area's corner; its close button hands the view

@@ -496,6 +496,55 @@ private slots:
         QTRY_COMPARE(groupStates(home), QStringLiteral("444"));
     }
 
+    // A page with a builder makes its groups once: when its tab first comes to the front,
+    // or when its groups are first asked for; the page shown is fitted with them.
+    void pageMadeLate_data()
+    {
+        QTest::addColumn<bool>("askFirst");
+        QTest::newRow("shown") << false;
+        QTest::newRow("asked for") << true;
+    }
+
+    void pageMadeLate()
+    {
+        QFETCH(bool, askFirst);
+        ZoRibbonMenu ribbon(nullptr);
+        ribbon.addTab(QStringLiteral("home"), QStringLiteral("Home"));
+        ribbon.addTab(QStringLiteral("late"), QStringLiteral("Late"));
+        ZoRibbonTab *late = ribbon.tab(QStringLiteral("late"));
+        int runs = 0;
+        late->setContentBuilder([&runs](ZoRibbonTab *p_tab) {
+            ++runs;
+            for (int index = 0; index < 3; ++index) {
+                p_tab->addCategory(QStringLiteral("g%1").arg(index), QStringLiteral("Group %1").arg(index));
+                fillGroup(p_tab->category(QStringLiteral("g%1").arg(index)), 15);
+            }
+        });
+        ribbon.resize(400, 150);
+        ribbon.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ribbon));
+        ribbon.activateTab(QStringLiteral("home"));
+        QVERIFY(late->isContentPending());
+        QCOMPARE(runs, 0);
+        QVERIFY(late->findChildren<ZoRibbonCategory *>().isEmpty());
+
+        if (askFirst) {
+            QVERIFY(late->category(QStringLiteral("g1")));
+            QCOMPARE(runs, 1);
+            QVERIFY(late->isHidden());
+        }
+        ribbon.activateTab(QStringLiteral("late"));
+        QCOMPARE(runs, 1);
+        QVERIFY(!late->isContentPending());
+        QCOMPARE(late->categories().size(), 3);
+        // Fitted to the narrow page at once, as a page made at the start is.
+        QVERIFY(groupStates(late).contains(QLatin1Char('C')));
+        ribbon.activateTab(QStringLiteral("home"));
+        ribbon.activateTab(QStringLiteral("late"));
+        QCOMPARE(runs, 1);
+        QCOMPARE(late->categories().size(), 3);
+    }
+
     void mainMenuPane()
     {
         RecordingMainMenu menu(nullptr);

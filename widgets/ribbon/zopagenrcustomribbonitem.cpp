@@ -22,10 +22,25 @@ constexpr int lineEditTextMargin = 2;
 // Air beside the digits at 96 dpi, shared by both sides.
 constexpr int numberPadding = 6;
 
+// The item's catalogue commands in the order it makes their actions.
+const ZoCommandId catalogueCommands[] = {ZoCommandIds::JumpToFirstPage, ZoCommandIds::JumpToPreviousPage,
+                                         ZoCommandIds::JumpToNextPage, ZoCommandIds::JumpToLastPage};
+
+QString quickPinCategory()
+{
+    return ZoPageNrCustomRibbonItem::tr("View -> Goto");
+}
+
 } // namespace
 
+void ZoPageNrCustomRibbonItem::premakeActions(QWidget *p_holder, ZoCommandManager *p_manager)
+{
+    for (ZoCommandId id : catalogueCommands)
+        premakeCatalogueCommandAction(p_holder, p_manager, id, quickPinCategory());
+}
+
 ZoPageNrCustomRibbonItem::ZoPageNrCustomRibbonItem(QWidget *p_parent, ZoCommandManager *p_manager,
-                                                   bool p_showFirstLast)
+                                                   bool p_showFirstLast, QObject *p_premade)
     : QWidget(p_parent), ZoRibbonItem(2)
 {
     setFixedHeight(uiScaled(28, this));
@@ -33,14 +48,14 @@ ZoPageNrCustomRibbonItem::ZoPageNrCustomRibbonItem(QWidget *p_parent, ZoCommandM
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    const QString category = tr("View -> Goto");
+    const QString category = quickPinCategory();
     auto button = [&](ZoCommandId p_id) {
-        return createRibbonCommandButton(this, createCatalogueCommandAction(p_manager, p_id, category));
+        return createRibbonCommandButton(this, takeCatalogueCommandAction(p_premade, p_manager, p_id, category));
     };
-    QToolButton *first = button(ZoCommandIds::JumpToFirstPage);
-    QToolButton *previous = button(ZoCommandIds::JumpToPreviousPage);
-    QToolButton *next = button(ZoCommandIds::JumpToNextPage);
-    QToolButton *last = button(ZoCommandIds::JumpToLastPage);
+    QToolButton *first = button(catalogueCommands[0]);
+    QToolButton *previous = button(catalogueCommands[1]);
+    QToolButton *next = button(catalogueCommands[2]);
+    QToolButton *last = button(catalogueCommands[3]);
     first->setVisible(p_showFirstLast);
     last->setVisible(p_showFirstLast);
 

@@ -18,8 +18,13 @@ class ZoPageNrCustomRibbonItem : public QWidget, public ZoRibbonItem
 
 public:
     // p_manager is the root command manager (not null); the quick-access panel leaves out
-    // the first and last buttons.
-    ZoPageNrCustomRibbonItem(QWidget *p_parent, ZoCommandManager *p_manager, bool p_showFirstLast);
+    // the first and last buttons. p_premade, when given, holds the actions made ahead by
+    // premakeActions.
+    ZoPageNrCustomRibbonItem(QWidget *p_parent, ZoCommandManager *p_manager, bool p_showFirstLast,
+                             QObject *p_premade = nullptr);
+    // Makes the item's catalogue actions ahead under p_holder (see
+    // premakeCatalogueCommandAction), for an item made later with p_holder as its p_premade.
+    static void premakeActions(QWidget *p_holder, ZoCommandManager *p_manager);
     ~ZoPageNrCustomRibbonItem() override;
 
     void sizeChanged(int, int) override {}

@@ -58,6 +58,31 @@ ZoCommandAction *createCatalogueCommandAction(ZoCommandManager *p_manager, ZoCom
     return createRibbonCommandAction(p_manager, catalogueActionInfo(p_id, p_quickPinCategory));
 }
 
+ZoCommandAction *premakeCatalogueCommandAction(QWidget *p_holder, ZoCommandManager *p_manager, ZoCommandId p_id,
+                                               const QString &p_quickPinCategory)
+{
+    ZoCommandAction *action = createCatalogueCommandAction(p_manager, p_id, p_quickPinCategory);
+    // A widget parent also lets the root manager's shortcut dispatch take the action.
+    action->setParent(p_holder);
+    return action;
+}
+
+ZoCommandAction *takeCatalogueCommandAction(QObject *p_holder, ZoCommandManager *p_manager, ZoCommandId p_id,
+                                            const QString &p_quickPinCategory)
+{
+    if (p_holder) {
+        // Children keep the order in which they were made: the first waiting one is taken.
+        for (QObject *child : p_holder->children()) {
+            auto *action = qobject_cast<ZoCommandAction *>(child);
+            if (action && action->commandId() == p_id) {
+                action->setParent(nullptr);
+                return action;
+            }
+        }
+    }
+    return createCatalogueCommandAction(p_manager, p_id, p_quickPinCategory);
+}
+
 QToolButton *createRibbonCommandButton(QWidget *p_parent, ZoCommandAction *p_action)
 {
     auto *button = new QToolButton(p_parent);

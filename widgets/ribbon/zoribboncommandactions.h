@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QString>
 
+class QObject;
 class QToolButton;
 class QWidget;
 class ZoCommandAction;
@@ -39,6 +40,17 @@ ZoCommandAction *createRibbonCommandAction(ZoCommandManager *p_manager, const Zo
 ZoRibbonActionInfo catalogueActionInfo(ZoCommandId p_id, const QString &p_quickPinCategory);
 ZoCommandAction *createCatalogueCommandAction(ZoCommandManager *p_manager, ZoCommandId p_id,
                                               const QString &p_quickPinCategory);
+
+// A ribbon page may make its items late, but the actions they show must work from the start
+// (shortcuts, quick-access entries, command states): such an action is made ahead, as
+// createCatalogueCommandAction makes it, and waits as a child of p_holder (the page) until
+// the item that shows it takes it.
+ZoCommandAction *premakeCatalogueCommandAction(QWidget *p_holder, ZoCommandManager *p_manager, ZoCommandId p_id,
+                                               const QString &p_quickPinCategory);
+// The first action of p_id waiting under p_holder, now without parent, for the item to take;
+// without one (or without holder) an action made now.
+ZoCommandAction *takeCatalogueCommandAction(QObject *p_holder, ZoCommandManager *p_manager, ZoCommandId p_id,
+                                            const QString &p_quickPinCategory);
 
 // The auto-raised 28 x 28 icon button of the composite items, with p_action as its default
 // action and child.

@@ -154,8 +154,12 @@ void ZoRibbonMenu::onTabButtonClicked(ZoRibbonTabButton *p_button, bool p_checke
                 other->tab->hide();
         }
     }
-    if (p_button->tab)
+    if (p_button->tab) {
+        // Made before it shows, so that the page comes up whole in one layout run.
+        if (p_checked)
+            p_button->tab->buildContent();
         p_button->tab->setVisible(p_checked);
+    }
     pageScroll->setVisible(p_checked);
     if (p_button->tab) {
         // A page area that was hidden gets its width only from the next layout run; run it

@@ -25,6 +25,21 @@ ZoRibbonTab::ZoRibbonTab(QWidget *p_parent, const QString &p_name) : QWidget(p_p
 
 ZoRibbonTab::~ZoRibbonTab() = default;
 
+void ZoRibbonTab::setContentBuilder(const ContentBuilder &p_builder)
+{
+    builder = p_builder;
+}
+
+void ZoRibbonTab::buildContent()
+{
+    if (!builder)
+        return;
+    // Dropped before it runs: the builder asks for the groups it adds.
+    ContentBuilder pending;
+    pending.swap(builder);
+    pending(this);
+}
+
 bool ZoRibbonTab::addCategory(const QString &p_name, const QString &p_label)
 {
     return insertCategory(-1, p_name, p_label);
@@ -45,11 +60,14 @@ bool ZoRibbonTab::insertCategory(int p_index, const QString &p_name, const QStri
 
 ZoRibbonCategory *ZoRibbonTab::category(const QString &p_name) const
 {
+    // Made on the first ask, so that every caller finds the groups it always found.
+    const_cast<ZoRibbonTab *>(this)->buildContent();
     return findChild<ZoRibbonCategory *>(p_name, Qt::FindDirectChildrenOnly);
 }
 
 QList<ZoRibbonCategory *> ZoRibbonTab::categories() const
 {
+    const_cast<ZoRibbonTab *>(this)->buildContent();
     return findChildren<ZoRibbonCategory *>(QString(), Qt::FindDirectChildrenOnly);
 }
 

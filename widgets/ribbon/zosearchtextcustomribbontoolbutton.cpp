@@ -34,9 +34,25 @@ bool readSetting(const char *p_key)
     return false;
 }
 
+// The item's catalogue commands in the order it makes their actions.
+const ZoCommandId catalogueCommands[] = {ZoCommandIds::SearchFocus, ZoCommandIds::SearchReset,
+                                         ZoCommandIds::SearchPrevious, ZoCommandIds::SearchNext};
+
+QString quickPinCategory()
+{
+    return ZoSearchTextCustomRibbonToolButton::tr("Start -> Search");
+}
+
 } // namespace
 
-ZoSearchTextCustomRibbonToolButton::ZoSearchTextCustomRibbonToolButton(QWidget *p_parent, ZoCommandManager *p_manager)
+void ZoSearchTextCustomRibbonToolButton::premakeActions(QWidget *p_holder, ZoCommandManager *p_manager)
+{
+    for (ZoCommandId id : catalogueCommands)
+        premakeCatalogueCommandAction(p_holder, p_manager, id, quickPinCategory());
+}
+
+ZoSearchTextCustomRibbonToolButton::ZoSearchTextCustomRibbonToolButton(QWidget *p_parent, ZoCommandManager *p_manager,
+                                                                       QObject *p_premade)
     : QWidget(p_parent), ZoRibbonItem(4), manager(p_manager)
 {
     setFixedHeight(uiScaled(78, this));
@@ -52,22 +68,22 @@ ZoSearchTextCustomRibbonToolButton::ZoSearchTextCustomRibbonToolButton(QWidget *
     layout->addLayout(top);
     layout->addLayout(bottom);
 
-    const QString category = tr("Start -> Search");
-    auto action = [&](ZoCommandId p_id) { return createCatalogueCommandAction(p_manager, p_id, category); };
+    const QString category = quickPinCategory();
+    auto action = [&](ZoCommandId p_id) { return takeCatalogueCommandAction(p_premade, p_manager, p_id, category); };
 
     searchLineEdit = new QLineEdit(this);
     // Reached through its shortcut and the quick-access panel only, never through a button.
-    ZoCommandAction *search = action(ZoCommandIds::SearchFocus);
+    ZoCommandAction *search = action(catalogueCommands[0]);
     search->setParent(searchLineEdit);
     searchLineEdit->addAction(search);
     connect(searchLineEdit, &QLineEdit::returnPressed, this,
             &ZoSearchTextCustomRibbonToolButton::onSearchTextLineEditReturnPressed);
-    QToolButton *reset = createRibbonCommandButton(this, action(ZoCommandIds::SearchReset));
+    QToolButton *reset = createRibbonCommandButton(this, action(catalogueCommands[1]));
     top->addWidget(searchLineEdit);
     top->addWidget(reset);
 
-    QToolButton *previous = createRibbonCommandButton(this, action(ZoCommandIds::SearchPrevious));
-    QToolButton *next = createRibbonCommandButton(this, action(ZoCommandIds::SearchNext));
+    QToolButton *previous = createRibbonCommandButton(this, action(catalogueCommands[2]));
+    QToolButton *next = createRibbonCommandButton(this, action(catalogueCommands[3]));
 
     options = new QToolButton(this);
     options->setAutoRaise(true);

@@ -15,8 +15,12 @@ class ZoSearchTextCustomRibbonToolButton : public QWidget, public ZoRibbonItem
     Q_OBJECT
 
 public:
-    // p_manager is the root command manager (not null).
-    ZoSearchTextCustomRibbonToolButton(QWidget *p_parent, ZoCommandManager *p_manager);
+    // p_manager is the root command manager (not null); p_premade, when given, holds the
+    // actions made ahead by premakeActions.
+    ZoSearchTextCustomRibbonToolButton(QWidget *p_parent, ZoCommandManager *p_manager, QObject *p_premade = nullptr);
+    // Makes the item's catalogue actions ahead under p_holder (see
+    // premakeCatalogueCommandAction), for an item made later with p_holder as its p_premade.
+    static void premakeActions(QWidget *p_holder, ZoCommandManager *p_manager);
     ~ZoSearchTextCustomRibbonToolButton() override;
 
     void sizeChanged(int, int) override {}

@@ -25,14 +25,29 @@ const double presetFactors[] = {0.01, 0.02, 0.04, 0.0625, 0.125, 0.25, 0.33, 0.5
 // accepted too, since typed numbers may use either.
 const QString percentPattern = QStringLiteral("^\\d*[\\,\\.]?\\d*\\s?\\%?$");
 
+// The item's catalogue commands in the order it makes their actions.
+const ZoCommandId catalogueCommands[] = {ZoCommandIds::ZoomOut, ZoCommandIds::ZoomIn};
+
+QString quickPinCategory()
+{
+    return ZoViewScaleCustomRibbonItem::tr("View -> Zoom");
+}
+
 } // namespace
+
+void ZoViewScaleCustomRibbonItem::premakeActions(QWidget *p_holder, ZoCommandManager *p_manager)
+{
+    for (ZoCommandId id : catalogueCommands)
+        premakeCatalogueCommandAction(p_holder, p_manager, id, quickPinCategory());
+}
 
 QString ZoViewScaleCustomRibbonItem::percentText(double p_factor)
 {
     return commaPercentText(p_factor);
 }
 
-ZoViewScaleCustomRibbonItem::ZoViewScaleCustomRibbonItem(QWidget *p_parent, ZoCommandManager *p_manager)
+ZoViewScaleCustomRibbonItem::ZoViewScaleCustomRibbonItem(QWidget *p_parent, ZoCommandManager *p_manager,
+                                                         QObject *p_premade)
     : QWidget(p_parent), ZoRibbonItem(2)
 {
     setFixedHeight(uiScaled(28, this));
@@ -40,12 +55,12 @@ ZoViewScaleCustomRibbonItem::ZoViewScaleCustomRibbonItem(QWidget *p_parent, ZoCo
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    const QString category = tr("View -> Zoom");
+    const QString category = quickPinCategory();
     auto button = [&](ZoCommandId p_id) {
-        return createRibbonCommandButton(this, createCatalogueCommandAction(p_manager, p_id, category));
+        return createRibbonCommandButton(this, takeCatalogueCommandAction(p_premade, p_manager, p_id, category));
     };
-    QToolButton *zoomOut = button(ZoCommandIds::ZoomOut);
-    QToolButton *zoomIn = button(ZoCommandIds::ZoomIn);
+    QToolButton *zoomOut = button(catalogueCommands[0]);
+    QToolButton *zoomIn = button(catalogueCommands[1]);
 
     zoomComboBox = new QComboBox(this);
     zoomComboBox->setToolTip(tr("Zoom"));
