@@ -225,53 +225,48 @@ void fillWhiteAround(const ZoEngineBitmap &p_bitmap, fz_irect p_area)
     fillWhite(p_bitmap, fz_make_irect(p_area.x1, p_area.y0, p_bitmap.width, p_area.y1));
 }
 
-// Three-byte rows to the bitmap's four-byte pixels with opaque alpha, and back, in the
-// bitmap's own memory: a row's three-byte pixels fill the first three quarters of the bytes
-// its four-byte pixels take, so the page needs no second buffer. Drawing without an alpha
-// channel is what makes heavy pages fast; these two passes over rows that are still in the
-// cache cost far less. Widening walks right to left and narrowing left to right, so that
-// each pixel is read before anything is written over its bytes.
+// Three-byte rows to the bitmap's four-byte pixels with opaque alpha, and back. Drawing
+// without an alpha channel is what makes heavy pages fast; these two passes over rows that
+// are still in the cache cost far less. The three-byte rows may lie in the bitmap's own
+// memory, a row's pixels in the first three quarters of the bytes its four-byte pixels
+// take: widening walks right to left and narrowing left to right, so that each pixel is
+// read before anything is written over its bytes.
+
+// Groups of four pixels the fast passes may take. A group reads or writes sixteen bytes for
+// its twelve three-byte ones: within a row of the bitmap's own memory the four extra bytes
+// still belong to the row; in a separate three-byte row they must not pass its end.
+int fastGroups(int p_count, bool p_sameMemory)
+{
+    if (p_sameMemory)
+        return p_count / 4;
+    return p_count >= 6 ? (p_count - 2) / 4 : 0;
+}
+
 #if defined(__x86_64__) || defined(__i386__)
-// Returns the pixels left at the row's start.
-__attribute__((target("ssse3"))) int widenFast(unsigned char *p_row, int p_count)
+// Widens the first p_groups groups, last group first: a group's store reaches only bytes of
+// pixels already widened.
+__attribute__((target("ssse3"))) void widenFast(const unsigned char *p_from, unsigned char *p_to, int p_groups)
 {
     const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    // Groups of four pixels from the start, widened last group first. A group's load takes
-    // sixteen bytes for its twelve; the four past them are never used and lie within the
-    // row's own bytes, and the group's store reaches only bytes of pixels already widened.
-    int groups = p_count / 4;
-    const int tail = p_count - groups * 4;
-    for (int x = p_count - 1; x >= p_count - tail; --x) {
-        const unsigned char blue = p_row[x * 3];
-        const unsigned char green = p_row[x * 3 + 1];
-        const unsigned char red = p_row[x * 3 + 2];
-        p_row[x * 4] = blue;
-        p_row[x * 4 + 1] = green;
-        p_row[x * 4 + 2] = red;
-        p_row[x * 4 + 3] = 0xFF;
-    }
-    while (groups-- > 0) {
-        const int x = groups * 4;
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p_row + x * 3));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(p_row + x * 4),
+    for (int group = p_groups - 1; group >= 0; --group) {
+        const int x = group * 4;
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p_from + x * 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p_to + x * 4),
                          _mm_or_si128(_mm_shuffle_epi8(bytes, spread), opaque));
     }
-    return 0;
 }
 
-// Returns the first pixel not narrowed.
-__attribute__((target("ssse3"))) int narrowFast(unsigned char *p_row, int p_count)
+// Narrows the first p_groups groups, first group first: a group's four extra bytes land on
+// the next group's three-byte place, before the bytes that group is read from.
+__attribute__((target("ssse3"))) void narrowFast(const unsigned char *p_from, unsigned char *p_to, int p_groups)
 {
     const __m128i gather = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
-    int x = 0;
-    // Sixteen bytes are written for four pixels' twelve; the four extra land on the next
-    // group's three-byte place, before the bytes that group is read from.
-    for (; x + 4 <= p_count; x += 4) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p_row + x * 4));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(p_row + x * 3), _mm_shuffle_epi8(bytes, gather));
+    for (int group = 0; group < p_groups; ++group) {
+        const int x = group * 4;
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p_from + x * 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p_to + x * 3), _mm_shuffle_epi8(bytes, gather));
     }
-    return x;
 }
 
 bool haveShuffle()
@@ -280,15 +275,9 @@ bool haveShuffle()
     return have;
 }
 #else
-int widenFast(unsigned char *, int p_count)
-{
-    return p_count;
-}
+void widenFast(const unsigned char *, unsigned char *, int) {}
 
-int narrowFast(unsigned char *, int)
-{
-    return 0;
-}
+void narrowFast(const unsigned char *, unsigned char *, int) {}
 
 bool haveShuffle()
 {
@@ -301,34 +290,47 @@ unsigned char *bitmapRow(const ZoEngineBitmap &p_bitmap, int p_x, int p_y)
     return p_bitmap.buffer + static_cast<std::ptrdiff_t>(p_y) * p_bitmap.stride + static_cast<std::ptrdiff_t>(p_x) * 4;
 }
 
-void widen(const ZoEngineBitmap &p_bitmap, fz_irect p_rect)
+// Rows of three-byte pixels: the first one's first pixel and the distance between rows.
+struct ThreeByteRows
 {
-    const bool fast = haveShuffle();
+    unsigned char *first;
+    std::ptrdiff_t stride;
+};
+
+// The three-byte rows of the rectangle into the bitmap's pixels.
+void widen(ThreeByteRows p_from, const ZoEngineBitmap &p_to, fz_irect p_rect)
+{
     const int count = p_rect.x1 - p_rect.x0;
+    const int groups = haveShuffle() ? fastGroups(count, p_from.first == bitmapRow(p_to, p_rect.x0, p_rect.y0)) : 0;
     for (int y = p_rect.y0; y < p_rect.y1; ++y) {
-        unsigned char *row = bitmapRow(p_bitmap, p_rect.x0, y);
-        for (int x = (fast ? widenFast(row, count) : count) - 1; x >= 0; --x) {
-            const unsigned char blue = row[x * 3];
-            const unsigned char green = row[x * 3 + 1];
-            const unsigned char red = row[x * 3 + 2];
-            row[x * 4] = blue;
-            row[x * 4 + 1] = green;
-            row[x * 4 + 2] = red;
-            row[x * 4 + 3] = 0xFF;
+        const unsigned char *from = p_from.first + (y - p_rect.y0) * p_from.stride;
+        unsigned char *to = bitmapRow(p_to, p_rect.x0, y);
+        for (int x = count - 1; x >= groups * 4; --x) {
+            const unsigned char blue = from[x * 3];
+            const unsigned char green = from[x * 3 + 1];
+            const unsigned char red = from[x * 3 + 2];
+            to[x * 4] = blue;
+            to[x * 4 + 1] = green;
+            to[x * 4 + 2] = red;
+            to[x * 4 + 3] = 0xFF;
         }
+        widenFast(from, to, groups);
     }
 }
 
-void narrow(const ZoEngineBitmap &p_bitmap, fz_irect p_rect)
+// The bitmap's pixels of the rectangle into three-byte rows.
+void narrow(const ZoEngineBitmap &p_from, fz_irect p_rect, ThreeByteRows p_to)
 {
-    const bool fast = haveShuffle();
     const int count = p_rect.x1 - p_rect.x0;
+    const int groups = haveShuffle() ? fastGroups(count, p_to.first == bitmapRow(p_from, p_rect.x0, p_rect.y0)) : 0;
     for (int y = p_rect.y0; y < p_rect.y1; ++y) {
-        unsigned char *row = bitmapRow(p_bitmap, p_rect.x0, y);
-        for (int x = fast ? narrowFast(row, count) : 0; x < count; ++x) {
-            row[x * 3] = row[x * 4];
-            row[x * 3 + 1] = row[x * 4 + 1];
-            row[x * 3 + 2] = row[x * 4 + 2];
+        const unsigned char *from = bitmapRow(p_from, p_rect.x0, y);
+        unsigned char *to = p_to.first + (y - p_rect.y0) * p_to.stride;
+        narrowFast(from, to, groups);
+        for (int x = groups * 4; x < count; ++x) {
+            to[x * 3] = from[x * 4];
+            to[x * 3 + 1] = from[x * 4 + 1];
+            to[x * 3 + 2] = from[x * 4 + 2];
         }
     }
 }
@@ -340,7 +342,7 @@ enum DrawMode
     DrawDirect,
     // Straight into a four-byte bitmap with alpha: the bitmap is really transparent.
     DrawDirectAlpha,
-    // Into three-byte rows in the opaque four-byte bitmap's memory, widened afterwards.
+    // Into three-byte rows widened into the opaque four-byte bitmap.
     DrawWidened,
     // Into grey with alpha, laid over the bitmap (FPDF_GRAYSCALE on a colour bitmap).
     DrawGrey,
@@ -351,6 +353,11 @@ struct DrawJob
     const ZoPreparedRender *render;
     DrawMode mode;
     int bandRows;
+    // DrawWidened's three-byte rows lie in the bitmap's own memory rather than a buffer of
+    // their own. Only for bands drawn one after another: bands drawn at once would all take
+    // their part of the bitmap before any of them draws, on top of the drawing's own
+    // buffers, where separate rows come and go band by band.
+    bool inPlace;
 };
 
 fz_colorspace *colourSpace(fz_context *p_ctx, const ZoPreparedRender *p_render, DrawMode p_mode)
@@ -394,14 +401,20 @@ bool drawBand(fz_context *p_ctx, void *p_job, int p_band)
             device = fz_new_draw_device_with_bbox(p_ctx, fz_identity, target, &band);
             break;
         case DrawWidened:
-            if (render.fillWhite)
-                fillWhite(bitmap, band);
-            target = fz_new_pixmap_with_data(p_ctx, colorspace, band.x1 - band.x0, y1 - y0, nullptr, 0, bitmap.stride,
-                                             bitmapRow(bitmap, band.x0, y0));
-            target->x = band.x0;
-            target->y = y0;
+            if (job.inPlace) {
+                if (render.fillWhite)
+                    fillWhite(bitmap, band);
+                target = fz_new_pixmap_with_data(p_ctx, colorspace, band.x1 - band.x0, y1 - y0, nullptr, 0,
+                                                 bitmap.stride, bitmapRow(bitmap, band.x0, y0));
+                target->x = band.x0;
+                target->y = y0;
+            } else {
+                target = fz_new_pixmap_with_bbox(p_ctx, colorspace, band, nullptr, 0);
+                if (render.fillWhite)
+                    fz_clear_pixmap_with_value(p_ctx, target, 0xFF);
+            }
             if (!render.fillWhite)
-                narrow(bitmap, band);
+                narrow(bitmap, band, {target->samples, target->stride});
             device = fz_new_draw_device(p_ctx, fz_identity, target);
             break;
         case DrawGrey:
@@ -426,7 +439,7 @@ bool drawBand(fz_context *p_ctx, void *p_job, int p_band)
     }
     // What was drawn goes out, also after a failure part-way.
     if (target && job.mode == DrawWidened)
-        widen(bitmap, band);
+        widen({target->samples, target->stride}, bitmap, band);
     else if (target && job.mode == DrawGrey)
         composeGrey(const_cast<FPDF_BITMAP>(&bitmap), target);
     fz_drop_pixmap(p_ctx, target);
@@ -549,9 +562,10 @@ bool zo_render_draw(ZoPreparedRender *p_render, int p_threads)
         premultiply(const_cast<FPDF_BITMAP>(&bitmap), p_render->area);
 
     const int bands = bandsFor(p_render);
-    DrawJob job = {p_render, mode, (p_render->area.y1 - p_render->area.y0 + bands - 1) / bands};
+    const bool helped = bands > 1 && p_threads != 1 && zo_render_parallelism() > 1;
+    DrawJob job = {p_render, mode, (p_render->area.y1 - p_render->area.y0 + bands - 1) / bands, !helped};
     bool ok = true;
-    if (bands > 1 && p_threads != 1) {
+    if (helped) {
         ok = zo_render_pool_run(p_render->work.ctx, bands, drawBand, &job);
     } else {
         for (int band = 0; band < bands; ++band)

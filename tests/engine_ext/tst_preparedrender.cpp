@@ -281,10 +281,10 @@ private slots:
         QCOMPARE(filled.pixelColor(390, 490), QColor(Qt::white));
     }
 
-    // An opaque four-byte bitmap of a heavy page is drawn as three-byte pixels in its own
-    // rows and widened there: the pixels are those of a three-byte bitmap with an opaque
-    // fourth byte, and nothing outside the page's place changes, the padding at the rows'
-    // ends included.
+    // An opaque four-byte bitmap of a heavy page is drawn as three-byte pixels (in its own
+    // rows when the bands are drawn one after another) and widened: the pixels are those of a
+    // three-byte bitmap with an opaque fourth byte, and nothing outside the page's place
+    // changes, the padding at the rows' ends included.
     void drawingInTheBitmapsOwnRowsMatchesThreeBytes_data()
     {
         QTest::addColumn<int>("page");
@@ -302,8 +302,8 @@ private slots:
             << 2 << QSize(701, 803) << QRect(37, 41, 613, 791) << 0 << 12 << 1 << int(FPDF_ZORENDER_FILL_WHITE);
         QTest::newRow("clip from the page's middle, banded on threads")
             << 0 << QSize(1203, 1001) << QRect(-500, -700, 2550, 3300) << 0 << 20 << 0 << 0;
-        QTest::newRow("cropped page turned three times, banded")
-            << 1 << QSize(1650, 1275) << QRect(0, 0, 1650, 1275) << 3 << 4 << 0 << int(FPDF_ZORENDER_FILL_WHITE);
+        QTest::newRow("cropped page turned three times, bands one after another")
+            << 1 << QSize(1650, 1275) << QRect(0, 0, 1650, 1275) << 3 << 4 << 1 << int(FPDF_ZORENDER_FILL_WHITE);
         QTest::newRow("three pixels wide") << 0 << QSize(3, 300) << QRect(0, 0, 230, 300) << 0 << 0 << 1 << 0;
     }
 
