@@ -1,6 +1,7 @@
 // Icons of the compiled-in resources.
 #include "app/zoiconloader.h"
 
+#include "app/zodeferrediconengine.h"
 #include "app/zofilepath.h"
 
 #include <QDebug>
@@ -81,6 +82,13 @@ bool parseIconFileSuffix(const QString &p_prefix, const QString &p_filePath, int
     p_mode = mode;
     p_state = match.captured(4) == QLatin1String("1") ? QIcon::On : QIcon::Off;
     return true;
+}
+
+QIcon loadIconDeferred(const QString &p_path)
+{
+    if (p_path.isEmpty())
+        return QIcon();
+    return QIcon(new ZoDeferredIconEngine(p_path));
 }
 
 QIcon loadIcon(const QString &p_path)

@@ -9,6 +9,9 @@
 // p_path names the icon by folder and base name (an extension is ignored), e.g.
 // ":img/menu/comment_polyline". An empty path gives an empty icon.
 QIcon loadIcon(const QString &p_path);
+// The same icon, read only when it is first drawn, measured or asked about: for the many
+// actions made at the start whose buttons may never show.
+QIcon loadIconDeferred(const QString &p_path);
 
 // True when p_filePath is p_prefix followed by one of ".png", "_WxH.png", "_WxH_M[S].png"
 // or "_M[S].png" (M one of n, d, a, s; S 0 or 1; letters of the mode and of "png" in

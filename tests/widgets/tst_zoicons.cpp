@@ -1,11 +1,13 @@
 // Every icon the program names is in its resources and draws something: the theme icons
 // that the build takes from the icon theme through its table, and our own drawings.
+#include "app/zodeferrediconengine.h"
 #include "app/zoiconloader.h"
 #include "tests/support/zotestimage.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QtTest>
@@ -242,6 +244,46 @@ private slots:
             else
                 QVERIFY2(opaquePixels(icon, size) >= 4, qPrintable(path + " draws nothing"));
         }
+    }
+
+    // A deferred icon reads nothing until it is asked, then draws, measures and answers
+    // exactly as the icon read at once: a drawing, a size-named PNG that finds its drawing,
+    // a name of nothing.
+    void deferredIconMatchesLoaded_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("drawing") << QStringLiteral(":img/menu/comment_text_highlight.svg");
+        QTest::newRow("sized name") << QStringLiteral(":img/titlebar/dark/close_24x24.png");
+        QTest::newRow("nothing") << QStringLiteral(":img/menu/no_such_icon.svg");
+    }
+
+    void deferredIconMatchesLoaded()
+    {
+        QFETCH(QString, path);
+        const QIcon loaded = loadIcon(path);
+        auto *engine = new ZoDeferredIconEngine(path);
+        const QIcon deferred(engine);
+        QVERIFY(!engine->isLoaded());
+        QCOMPARE(deferred.isNull(), loaded.isNull());
+        QVERIFY(engine->isLoaded());
+        QCOMPARE(deferred.availableSizes(), loaded.availableSizes());
+        for (int size : {16, 24, 48}) {
+            QCOMPARE(deferred.actualSize(QSize(size, size)), loaded.actualSize(QSize(size, size)));
+            for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled})
+                QCOMPARE(deferred.pixmap(size, mode).toImage(), loaded.pixmap(size, mode).toImage());
+            QImage painted(size, size, QImage::Format_ARGB32_Premultiplied);
+            QImage expected = painted;
+            painted.fill(Qt::transparent);
+            expected.fill(Qt::transparent);
+            {
+                QPainter painter(&painted);
+                deferred.paint(&painter, painted.rect());
+                QPainter reference(&expected);
+                loaded.paint(&reference, expected.rect());
+            }
+            QCOMPARE(painted, expected);
+        }
+        QVERIFY(loadIconDeferred(QString()).isNull());
     }
 
     // The table the build reads: each line names a resource path that exists and draws,

@@ -12,8 +12,9 @@
 
 ZoCommandAction *createRibbonCommandAction(ZoCommandManager *p_manager, const ZoRibbonActionInfo &p_info)
 {
-    ZoCommandAction *action = p_manager->createCommandAction(p_info.commandId, loadIcon(p_info.iconPath), p_info.text,
-                                                             p_info.checkable, p_info.syncFlags);
+    const QIcon icon = p_info.deferredIcon ? loadIconDeferred(p_info.iconPath) : loadIcon(p_info.iconPath);
+    ZoCommandAction *action =
+        p_manager->createCommandAction(p_info.commandId, icon, p_info.text, p_info.checkable, p_info.syncFlags);
     action->setEnabled(false);
     if (!p_info.shortcut.isEmpty()) {
         action->setShortcut(p_info.shortcut);
@@ -61,7 +62,10 @@ ZoCommandAction *createCatalogueCommandAction(ZoCommandManager *p_manager, ZoCom
 ZoCommandAction *premakeCatalogueCommandAction(QWidget *p_holder, ZoCommandManager *p_manager, ZoCommandId p_id,
                                                const QString &p_quickPinCategory)
 {
-    ZoCommandAction *action = createCatalogueCommandAction(p_manager, p_id, p_quickPinCategory);
+    // Most of these wait for a page that may never be shown: their drawings are read when drawn.
+    ZoRibbonActionInfo info = catalogueActionInfo(p_id, p_quickPinCategory);
+    info.deferredIcon = true;
+    ZoCommandAction *action = createRibbonCommandAction(p_manager, info);
     // A widget parent also lets the root manager's shortcut dispatch take the action.
     action->setParent(p_holder);
     return action;

@@ -27,6 +27,8 @@ struct ZoRibbonActionInfo
     int syncFlags = 0;
     // Null: the text.
     QString tooltipTitle;
+    // The drawing is read when first drawn (loadIconDeferred).
+    bool deferredIcon = false;
 };
 
 // An action with a shortcut fires from anywhere in the program: the application shortcut
