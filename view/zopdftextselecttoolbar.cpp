@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QAction>
 #include <QToolBar>
 
 #include <algorithm>
@@ -49,10 +50,7 @@ const ZoPDFTextSelectToolbar::Button ZoPDFTextSelectToolbar::Buttons[8] = {
 
 void ZoPDFTextSelectToolbar::build(ZoPDFDocumentSingleView *p_view, ZoCommandManager *p_manager)
 {
-    bar = new QToolBar(p_view);
-    bar->setStyleSheet(QStringLiteral(".QToolBar {background: white; border: 1px solid gray; }"));
-    bar->setIconSize(uiScaled(QSize(24, 24), p_view));
-    bar->hide();
+    view = p_view;
     const int selected = zoSettingValue(QStringLiteral("view/text_select_toolbar/buttons")).toInt();
     for (const Button &button : Buttons) {
         if (!(selected & button.bit))
@@ -65,22 +63,39 @@ void ZoPDFTextSelectToolbar::build(ZoPDFDocumentSingleView *p_view, ZoCommandMan
                                            false, 0);
         action->setWhatsThis(QCoreApplication::translate("ZoPDFDocumentSingleView", button.whatsThis));
         ZoAction::applyTooltip(action);
+        action->setParent(p_view);
+        actions.append(action);
+    }
+}
+
+QToolBar *ZoPDFTextSelectToolbar::toolBar() const
+{
+    if (bar || !view)
+        return bar;
+    bar = new QToolBar(view);
+    bar->setStyleSheet(QStringLiteral(".QToolBar {background: white; border: 1px solid gray; }"));
+    bar->setIconSize(uiScaled(QSize(24, 24), view));
+    bar->hide();
+    for (QAction *action : actions) {
+        if (!action)
+            continue;
         action->setParent(bar);
         bar->addAction(action);
     }
+    return bar;
 }
 
 void ZoPDFTextSelectToolbar::place(ZoPDFDocumentSingleView *p_view)
 {
-    if (!bar)
-        return;
     const bool show = requested && zoSettingValue(QStringLiteral("view/text_select_toolbar/enabled")).toBool()
                       && anchorPage >= 0 && p_view->visiblePages().contains(anchorPage);
     if (!show) {
-        if (!bar->isHidden())
+        if (bar && !bar->isHidden())
             bar->hide();
         return;
     }
+    if (!toolBar())
+        return;
     if (bar->isHidden())
         bar->show();
     // A child without a layout keeps whatever size it had; the buttons decide it.

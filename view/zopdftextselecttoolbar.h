@@ -3,6 +3,7 @@
 // selection tool asks for it and its anchor page is on screen.
 #pragma once
 
+#include <QList>
 #include <QPointF>
 #include <QPointer>
 #include <QToolBar>
@@ -24,9 +25,12 @@ public:
     };
     static const Button Buttons[8];
 
-    // Makes the tool bar a child of the view with the command actions of its manager.
+    // Makes the command actions of the view's manager for the chosen buttons. The tool bar
+    // itself, a child of the view, is made when first shown or asked for: the first tool
+    // bar of the process loads every image format plugin (for its extension button's
+    // picture), which the first page does not need.
     void build(ZoPDFDocumentSingleView *p_view, ZoCommandManager *p_manager);
-    QToolBar *toolBar() const { return bar; }
+    QToolBar *toolBar() const;
 
     bool requested = false;
     // -1 for none.
@@ -39,5 +43,9 @@ public:
     void place(ZoPDFDocumentSingleView *p_view);
 
 private:
-    QPointer<QToolBar> bar;
+    // The view that holds this tool bar, and so outlives it.
+    ZoPDFDocumentSingleView *view = nullptr;
+    // Children of the view until the tool bar takes them.
+    QList<QPointer<QAction>> actions;
+    mutable QPointer<QToolBar> bar;
 };

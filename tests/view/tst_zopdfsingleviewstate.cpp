@@ -322,8 +322,11 @@ private slots:
     {
         ViewFixture fixture(1);
         QVERIFY(fixture.isLoaded());
+        // Not made before it is first shown or asked for.
+        QVERIFY(!fixture.view->findChild<QToolBar *>());
         QToolBar *bar = fixture.view->textSelectToolbar();
         QVERIFY(bar);
+        QCOMPARE(fixture.view->textSelectToolbar(), bar);
         QCOMPARE(bar->parentWidget(), fixture.view);
         QCOMPARE(bar->iconSize(), QSize(24, 24));
         QStringList texts;
@@ -341,13 +344,17 @@ private slots:
         QVERIFY(fixture.isLoaded());
         ZoPDFDocumentSingleView *view = fixture.view;
         view->setViewMode(1);
-        QToolBar *bar = view->textSelectToolbar();
         const QPointF anchor(10.0, 200.0);
 
         view->setTextSelectToolbarAnchor(0, anchor);
-        QVERIFY(bar->isHidden());
+        QVERIFY(!view->findChild<QToolBar *>());
+        // The first request to show it makes it.
         view->setTextSelectToolbarRequested(true);
+        QToolBar *bar = view->findChild<QToolBar *>();
+        QVERIFY(bar);
+        QCOMPARE(view->textSelectToolbar(), bar);
         QVERIFY(!bar->isHidden());
+        QCOMPARE(bar->actions().size(), 3);
         int page = 0;
         const QPointF at = view->mapPoint(anchor, Graph::SpacePDFUserSpace, Graph::SpaceViewPixels, &page);
         QCOMPARE(bar->geometry().bottomLeft() + QPoint(0, 1), QPoint(int(at.x()), int(at.y())));
