@@ -58,15 +58,18 @@ bool readWhole(const std::string &p_path, Bytes *p_bytes)
     return read;
 }
 
-bool firstPageLoads(FPDF_DOCUMENT p_document)
+// Whether the document opened and its first page loads; the document is closed either way.
+bool firstPageLoadsThenClose(FPDF_DOCUMENT p_document)
 {
-    if (!p_document || FPDF_GetPageCount(p_document) < 1)
-        return false;
-    FPDF_PAGE page = FPDF_LoadPage(p_document, 0);
-    if (!page)
-        return false;
-    FPDF_ClosePage(page);
-    return true;
+    bool loaded = false;
+    if (p_document && FPDF_GetPageCount(p_document) > 0) {
+        FPDF_PAGE page = FPDF_LoadPage(p_document, 0);
+        loaded = page != nullptr;
+        if (page)
+            FPDF_ClosePage(page);
+    }
+    FPDF_CloseDocument(p_document);
+    return loaded;
 }
 
 void BM_OpenAfterReadingWhole(benchmark::State &p_state)
@@ -80,10 +83,7 @@ void BM_OpenAfterReadingWhole(benchmark::State &p_state)
             p_state.SkipWithError("the manual cannot be read");
             break;
         }
-        FPDF_DOCUMENT document = FPDF_LoadMemDocument64(bytes.data.get(), bytes.size, nullptr);
-        const bool loaded = firstPageLoads(document);
-        FPDF_CloseDocument(document);
-        if (!loaded) {
+        if (!firstPageLoadsThenClose(FPDF_LoadMemDocument64(bytes.data.get(), bytes.size, nullptr))) {
             p_state.SkipWithError("the engine did not open the manual");
             break;
         }
@@ -97,10 +97,7 @@ void BM_OpenOnFile(benchmark::State &p_state)
     const std::string path = manualPath();
     FPDF_InitLibrary();
     for (auto _ : p_state) {
-        FPDF_DOCUMENT document = FPDF_LoadDocument(path.c_str(), nullptr);
-        const bool loaded = firstPageLoads(document);
-        FPDF_CloseDocument(document);
-        if (!loaded) {
+        if (!firstPageLoadsThenClose(FPDF_LoadDocument(path.c_str(), nullptr))) {
             p_state.SkipWithError("the engine did not open the manual");
             break;
         }

@@ -46,6 +46,20 @@ int charactersOn(FPDF_DOCUMENT p_document, int p_index)
     return count;
 }
 
+// The file overwritten where it lies and then removed; the document still reads its second
+// page whole, from whatever it moved onto.
+bool readsWithoutItsFile(FPDF_DOCUMENT p_document, const QString &p_path)
+{
+    QFile file(p_path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const qint64 size = file.size();
+    if (file.write(QByteArray(int(size), 'x')) != size)
+        return false;
+    file.close();
+    return QFile::remove(p_path) && charactersOn(p_document, 1) == 5;
+}
+
 } // namespace
 
 class TstDocumentSource : public QObject
@@ -126,12 +140,7 @@ private slots:
             return;
         }
         // Taken: the file may now be overwritten where it lies, or go.
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.write(QByteArray(bytes.size(), 'x')) == bytes.size());
-        file.close();
-        QVERIFY(QFile::remove(path));
-        QCOMPARE(charactersOn(document.get(), 1), 5);
+        QVERIFY(readsWithoutItsFile(document.get(), path));
     }
 
     void memoryTakenOnlyWhenItIsTheFile_data()
@@ -204,12 +213,7 @@ private slots:
         QCOMPARE(FPDF_ZoGetSourceFileSize(document.get()), -1LL);
         QCOMPARE(FPDF_ZoOpenSourceDescriptor(document.get()), -1);
         // Taken: the file may now be overwritten where it lies, or go.
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.write(QByteArray(bytes.size(), 'x')) == bytes.size());
-        file.close();
-        QVERIFY(QFile::remove(path));
-        QCOMPARE(charactersOn(document.get(), 1), 5);
+        QVERIFY(readsWithoutItsFile(document.get(), path));
     }
 
     void onlyDocumentsOpenedFromAFile()

@@ -115,6 +115,17 @@ public:
     std::function<void()> onDelete;
 };
 
+// p_pages pages, each a blue square after p_kilobytes KB of comment: drawing one reads the
+// file far beyond anything the engine read while opening it.
+QByteArray paddedBook(int p_pages, int p_kilobytes)
+{
+    ZoTestPdfBuilder builder;
+    const QByteArray content = "%" + QByteArray(p_kilobytes * 1024, 'c') + "\n0 0 1 rg 10 10 50 50 re f\n";
+    for (int i = 0; i < p_pages; ++i)
+        builder.addPage("/MediaBox [0 0 612 792]", content);
+    return builder.build();
+}
+
 } // namespace
 
 class TstZoPDFDocument : public QObject
@@ -1191,13 +1202,7 @@ private slots:
     {
         QFETCH(QString, meanwhile);
         QFETCH(QString, expected);
-        // Twenty pages whose blue square follows 100 KB of comment: drawing one reads the
-        // file far beyond anything the engine read while opening it.
-        ZoTestPdfBuilder builder;
-        const QByteArray content = "%" + QByteArray(100 * 1024, 'c') + "\n0 0 1 rg 10 10 50 50 re f\n";
-        for (int i = 0; i < 20; ++i)
-            builder.addPage("/MediaBox [0 0 612 792]", content);
-        const QByteArray bytes = builder.build();
+        const QByteArray bytes = paddedBook(20, 100);
         QVERIFY(bytes.size() < Threshold);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
@@ -1281,13 +1286,7 @@ private slots:
     void copyMadeWhileTheDocumentIsShown()
     {
         QFETCH(QString, meanwhile);
-        // Forty pages whose blue square follows 300 KB of comment: drawing one reads the
-        // file far beyond anything the engine read while opening it.
-        ZoTestPdfBuilder builder;
-        const QByteArray content = "%" + QByteArray(300 * 1024, 'c') + "\n0 0 1 rg 10 10 50 50 re f\n";
-        for (int i = 0; i < 40; ++i)
-            builder.addPage("/MediaBox [0 0 612 792]", content);
-        const QByteArray bytes = builder.build();
+        const QByteArray bytes = paddedBook(40, 300);
         QVERIFY(bytes.size() > Threshold);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
